@@ -1,0 +1,33 @@
+# Shared by scripts/play and scripts/test: install what is missing, then configure and build.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+PACKAGES=(cmake ninja-build g++ pkg-config libglfw3-dev libgles-dev libegl-dev libglm-dev
+          nlohmann-json3-dev libstb-dev fonts-dejavu-core libcurl4-openssl-dev libgtest-dev
+          libbenchmark-dev libcpp-httplib-dev xvfb xauth)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "installing: ${missing[*]}"
+  local cmd=(apt-get install -y --no-install-recommends "${missing[@]}")
+  if [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq || true
+    DEBIAN_FRONTEND=noninteractive "${cmd[@]}"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo DEBIAN_FRONTEND=noninteractive apt-get update -qq || true
+    sudo DEBIAN_FRONTEND=noninteractive "${cmd[@]}"
+  else
+    echo "cannot install packages: run as root:  ${cmd[*]}" >&2
+    exit 1
+  fi
+}
+
+build_preset() {
+  local preset="$1"
+  cmake --preset "$preset" -S "$ROOT" >/dev/null
+  cmake --build "$ROOT/build/$preset" -j "$(nproc)"
+}
