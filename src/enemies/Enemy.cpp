@@ -1,0 +1,29 @@
+#include "enemies/Enemy.h"
+
+#include "enemies/EnemyAnimator.h"
+
+void Enemy::InjectDependencies(engine::Container&) {
+  // Resolved once the configuration assets are in the tree.
+}
+
+void Enemy::DependencyInjection(AssetsConfiguration* assets, GameplayConfiguration* gameplay) {
+  assetsConfig = assets;
+  gameplayConfig = gameplay;
+}
+
+EnemyState Enemy::State() const { return animator ? animator->State() : EnemyState::Idle; }
+
+// The enemy actor's behaviour is filled in by its developer.
+void Enemy::SetMaterial(MatColor color) { Color = color; }
+void Enemy::SetRandomMaterial() {}
+void Enemy::TurnGray() {}
+void Enemy::RunPath(const std::vector<engine::Vec3>&) {}
+void Enemy::WalkPath(const std::vector<engine::Vec3>&) {}
+void Enemy::GoIdle() { IsMoving = false; }
+void Enemy::Atack(bool) {}
+Enemy* Enemy::ChangeType(EnemyType type) {
+  Type = type;
+  return this;
+}
+void Enemy::Freeze() {}
+void Enemy::Unfreeze() {}
