@@ -10,8 +10,8 @@ namespace engine {
 class CapsuleCollider : public Collider {
  public:
   CapsuleCollider() = default;
-  CapsuleCollider(Vec3 center, float radius, float height, int direction = 1)
-      : center_(center), radius_(radius), height_(height), direction_(direction) {}
+  // Throws std::out_of_range for an axis other than 0, 1, 2.
+  CapsuleCollider(Vec3 center, float radius, float height, int direction = 1);
 
   Vec3 Center() const { return center_; }
   void SetCenter(Vec3 center) { center_ = center; }

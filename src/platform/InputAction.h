@@ -13,6 +13,7 @@
 //   performed; back to the default → canceled.
 // - PassThrough: every change → performed.
 // Times are the engine's real (unscaled) time of the frame an event is applied.
+// Do not destroy an action from inside its own callbacks.
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -105,11 +106,13 @@ class InputAction {
   void OnFrame(double time);
   void OnInputStateGone() { state_ = nullptr; enabled_ = false; phase_ = InputActionPhase::Disabled; }
   void RunInitialStateCheck(double time);
+  // Runs a notification; false when the action was disabled by a callback.
+  bool Fire(InputActionPhase phase, double time);
 
   bool BindingActive(const BoundControl& bound) const;
   Vec2 CombinedValue(bool& isPress) const;
-  void Process(double time);
-  void Notify(InputActionPhase phase, double time);
+  void Baseline();
+  void Process(double time, bool wasPressed, Vec2 oldValue);
   bool ValueIsVector() const;
 
   InputActionMap* map_;
@@ -132,6 +135,7 @@ class InputAction {
   double startTime_ = 0;
   Vec2 value_{0.0f};
   bool pressed_ = false;
+  int lastChanged_ = -1;  // the control that moved a vector value last
 };
 
 template <>

@@ -4,7 +4,9 @@
 // the enabled input actions it drives. At the input stage of every frame it
 // clears last frame's down/up flags, applies the queued events in order
 // (telling enabled actions about every control that changed), then lets the
-// actions run their timers.
+// actions run their timers. A frame system that reads input at the input
+// stage should get this service before adding itself, so that it runs after
+// the events of the frame are applied.
 #include <map>
 #include <string>
 #include <vector>
@@ -63,7 +65,7 @@ class InputState {
  private:
   enum class EventKind { PointerDown, PointerMove, PointerUp, MouseButton, Key, Text };
   struct Event {
-    EventKind kind;
+    EventKind kind = EventKind::PointerMove;
     Vec2 position{0.0f};
     bool touch = false;
     int button = 0;
@@ -71,6 +73,7 @@ class InputState {
     KeyCode key = KeyCode::None;
     std::string text;
   };
+  static Event Pointer(EventKind kind, Vec2 position, bool touch);
   void Apply(const Event& event, double time);
   void SetPosition(InputDevice device, Vec2 position, double time);
   void SetButton(InputDevice device, int button, bool down, double time);
