@@ -1,0 +1,34 @@
+#pragma once
+// The persistent key-value store: small settings kept between runs. Values are
+// held in memory and written by Save() to one JSON file in the persistent data
+// folder (atomically). A key holds one kind of value; asking for another kind
+// gives the fallback. The file is read on first use, and again whenever the
+// data folder has changed since.
+#include <string>
+
+namespace engine {
+
+class PlayerPrefs {
+ public:
+  static constexpr const char* FILE_NAME = "playerprefs.json";
+
+  static void SetInt(const std::string& key, int value);
+  static int GetInt(const std::string& key, int fallback = 0);
+  static void SetFloat(const std::string& key, float value);
+  static float GetFloat(const std::string& key, float fallback = 0);
+  static void SetString(const std::string& key, const std::string& value);
+  static std::string GetString(const std::string& key, const std::string& fallback = "");
+
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  // Writes the store to its file. Throws FileError when that fails.
+  static void Save();
+
+  // The file's path in the current data folder.
+  static std::string FilePath();
+  // Drops what is in memory and reads the file again (unsaved changes are lost).
+  static void Reload();
+};
+
+}  // namespace engine
