@@ -1,0 +1,64 @@
+#pragma once
+// HTTP requests driven by the frame loop. curl's multi interface is pumped once
+// a frame by a frame system: no thread of ours, nothing blocks the frame, and
+// completions run on the main thread. Certificate checks of HTTPS stay on.
+// Every handle is freed when its request completes or when the engine shuts
+// down (requests still in flight then are dropped without their completion).
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+class HttpClient {
+ public:
+  struct Response {
+    long status = 0;    // HTTP status; 0 when no answer came
+    std::string body;   // the answer, read into memory
+    std::string error;  // transport failure text; empty when an answer came
+  };
+  using Headers = std::vector<std::pair<std::string, std::string>>;
+  using Completion = std::function<void(const Response&)>;
+
+  explicit HttpClient(Engine& engine);
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // The client of the current engine.
+  static HttpClient& Current();
+
+  // Starts a POST of `body` and returns at once; `done` runs on a later frame.
+  // Throws std::invalid_argument when `url` is not an absolute http or https
+  // address, std::runtime_error when the transfer cannot be started.
+  void Post(const std::string& url, const Headers& headers, std::string body,
+            Completion done = {});
+
+  // Requests started and not yet completed by this client.
+  size_t InFlight() const { return transfers_.size(); }
+  // Transfers alive in the whole process, across engines (leak checks).
+  static size_t LiveTransfers();
+
+  // Moves every transfer on and runs the completions of those that ended.
+  // The engine calls it once a frame.
+  void Poll();
+  // Drops every request in flight without running its completion.
+  void AbortAll();
+
+ private:
+  struct Transfer;
+  Engine& engine_;
+  void* multi_ = nullptr;  // CURLM*
+  int systemId_ = 0;
+  bool polling_ = false;
+  std::map<void*, std::unique_ptr<Transfer>> transfers_;  // by CURL*
+};
+
+}  // namespace engine
