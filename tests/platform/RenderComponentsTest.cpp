@@ -1,0 +1,157 @@
+// Mesh renderers, materials and lights as the frame's draw queue sees them:
+// own material copies, instanced batches, what is left out, blob shadows.
+#include <gtest/gtest.h>
+
+#include "platform/DrawQueue.h"
+#include "platform/Engine.h"
+#include "platform/Light.h"
+#include "platform/Log.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Primitives.h"
+#include "platform/RenderWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class RenderComponentsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine_.Scenes().Register("Test", [](Scene&) {});
+    engine_.Scenes().LoadSceneNow("Test");
+  }
+  Scene& scene() { return *engine_.Scenes().ActiveScene(); }
+  MeshRenderer* Make(const std::string& name, MeshRef mesh, MaterialRef material, Vec3 at = Vec3(0)) {
+    GameObject* o = scene().CreateObject(name);
+    o->transform().SetPosition(at);
+    return o->AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
+  }
+  DrawQueue Build(int mask = -1) {
+    DrawQueue q;
+    q.Build(engine_.Service<RenderWorld>(), mask);
+    return q;
+  }
+  Engine engine_;
+  MaterialRef red_ = std::make_shared<Material>("Red", Vec4(1, 0, 0, 1));
+};
+
+TEST_F(RenderComponentsTest, OwnMaterialIsClonedOnceAndLeavesTheSharedOneAlone) {
+  auto* a = Make("a", Primitives::Shared(PrimitiveType::Cube), red_);
+  auto* b = Make("b", Primitives::Shared(PrimitiveType::Cube), red_);
+  EXPECT_FALSE(a->HasOwnMaterial());
+  const MaterialRef own = a->Material();
+  EXPECT_NE(own, red_);
+  EXPECT_EQ(a->Material(), own) << "the second request gives the same copy";
+  own->SetFloat("_Erode", 0.5f);
+  own->SetColor(Vec4(0, 0, 1, 1));
+  EXPECT_FALSE(red_->HasFloat("_Erode"));
+  EXPECT_EQ(b->SharedMaterial(), red_);
+  EXPECT_EQ(a->SharedMaterial(), own) << "the renderer draws with its copy";
+
+  auto blue = std::make_shared<Material>("Blue", Vec4(0, 0, 1, 1));
+  a->SetSharedMaterial(blue);
+  EXPECT_FALSE(a->HasOwnMaterial());
+  EXPECT_EQ(a->SharedMaterial(), blue);
+}
+
+TEST_F(RenderComponentsTest, RepeatedMeshAndShaderBatchTogetherWhateverTheColour) {
+  // Five colours of stick-figure parts, each renderer with its own material.
+  const Vec4 colours[5] = {{0, 0, 1, 1}, {0, 1, 0, 1}, {0.5f, 0, 1, 1}, {1, 0, 0, 1}, {1, 1, 0, 1}};
+  for (int i = 0; i < 200; ++i) {
+    auto* r = Make("part", Primitives::Shared(PrimitiveType::Capsule), red_, Vec3(i, 0, 0));
+    r->Material()->SetColor(colours[i % 5]);
+  }
+  Make("head", Primitives::Shared(PrimitiveType::Sphere), red_);
+  Make("spark", Primitives::Shared(PrimitiveType::Sphere), std::make_shared<Material>("G", Vec4(1), "glow"));
+  Make("ghost", Primitives::Shared(PrimitiveType::Capsule), std::make_shared<Material>("T", Vec4(1, 1, 1, 0.5f)));
+  auto* mirrored = Make("left horn", Primitives::Shared(PrimitiveType::Capsule), red_);
+  mirrored->transform().SetLocalScale(Vec3(-1, 1, 1));
+
+  DrawQueue q = Build();
+  ASSERT_EQ(q.Batches().size(), 5u);
+  const auto& parts = q.Batches()[0];
+  EXPECT_EQ(parts.mesh, Primitives::Shared(PrimitiveType::Capsule));
+  ASSERT_EQ(parts.instances.size(), 200u);
+  EXPECT_EQ(parts.instances[3].color, colours[3]);
+  EXPECT_EQ(parts.instances[3].model[3], Vec4(3, 0, 0, 1));
+  EXPECT_EQ(q.Batches()[1].shader, DrawQueue::Shader::Lit);
+  EXPECT_EQ(q.Batches()[2].shader, DrawQueue::Shader::Glow);
+  EXPECT_TRUE(q.Batches()[3].mirrored);
+  EXPECT_TRUE(q.Batches().back().transparent) << "blended batches come last";
+  EXPECT_EQ(q.InstanceCount(), 204u);
+}
+
+TEST_F(RenderComponentsTest, HiddenRenderersAreLeftOut) {
+  auto cube = Primitives::Shared(PrimitiveType::Cube);
+  Make("shown", cube, red_);
+  Make("disabled", cube, red_)->SetEnabled(false);
+  Make("inactive", cube, red_)->gameObject().SetActive(false);
+  Make("no mesh", nullptr, red_);
+  Make("melted", cube, red_)->Material()->SetFloat("_Erode", 1.0f);
+  Make("flat", cube, red_)->transform().SetLocalScale(Vec3(1, 0, 1));
+  auto* ui = Make("other layer", cube, red_);
+  ui->gameObject().SetLayer(5);
+  auto* gone = Make("destroyed", cube, red_);
+  scene().Destroy(&gone->gameObject());
+  engine_.Tick(1.0 / 60);
+
+  EXPECT_EQ(Build().InstanceCount(), 2u) << "shown and other layer";
+  EXPECT_EQ(Build(~(1 << 5)).InstanceCount(), 1u) << "a culling mask without layer 5";
+  auto* melting = Make("melting", cube, red_);
+  melting->Material()->SetFloat("_Erode", 0.4f);
+  EXPECT_FLOAT_EQ(Build().Batches()[0].instances.back().params.x, 0.4f);
+}
+
+TEST_F(RenderComponentsTest, ShadowCastersGetABlobThatFadesWithHeight) {
+  auto cube = Primitives::Shared(PrimitiveType::Cube);
+  auto* low = Make("barricade", cube, red_, Vec3(2, 0.5f, 3));
+  low->SetCastShadows(true);
+  auto* high = Make("flying", cube, red_, Vec3(-1, 2.0f, 0));
+  high->SetCastShadows(true);
+  high->SetShadowRadius(0.8f);
+  Make("ground", Primitives::Shared(PrimitiveType::Plane), red_);
+  auto* away = Make("bird", cube, red_, Vec3(0, 10, 0));
+  away->SetCastShadows(true);
+
+  DrawQueue q = Build();
+  ASSERT_EQ(q.Blobs().size(), 2u);
+  const auto& a = q.Blobs()[0];
+  EXPECT_EQ(a.center, Vec3(2, 0, 3));
+  EXPECT_NEAR(a.radius, 0.55f, 1e-5f);
+  EXPECT_FLOAT_EQ(a.strength, DrawQueue::SHADOW_STRENGTH);
+  const auto& b = q.Blobs()[1];
+  EXPECT_FLOAT_EQ(b.radius, 0.8f);
+  EXPECT_NEAR(b.strength, DrawQueue::SHADOW_STRENGTH * (1 - 1.5f / DrawQueue::SHADOW_FADE_HEIGHT), 1e-5f);
+}
+
+TEST_F(RenderComponentsTest, TheFirstLightLightsTheSceneAndUnknownShadersAreReported) {
+  EXPECT_EQ(Build().Lighting().color, DrawQueue::LightState{}.color) << "a default sun without a light";
+  GameObject* sun = scene().CreateObject("Sun");
+  sun->transform().SetRotation(Euler(90, 0, 0));  // straight down
+  auto* light = sun->AddComponent<Light>();
+  light->SetColor(Vec3(1, 0.5f, 0.25f));
+  light->SetIntensity(2);
+  light->SetAmbientColor(Vec3(0.1f));
+  scene().CreateObject("Second")->AddComponent<Light>()->SetIntensity(0);
+
+  DrawQueue q = Build();
+  EXPECT_NEAR(q.Lighting().direction.y, -1.0f, 1e-5f);
+  EXPECT_EQ(q.Lighting().color, Vec3(2, 1, 0.5f));
+  EXPECT_EQ(q.Lighting().ambient, Vec3(0.1f));
+  light->SetEnabled(false);
+  EXPECT_EQ(Build().Lighting().color, Vec3(0)) << "the second light takes over";
+
+  std::vector<std::string> warnings;
+  int id = Log::Subscribe([&](const LogMessage& m) {
+    if (m.type == LogType::Warning) warnings.push_back(m.text);
+  });
+  Make("odd", Primitives::Shared(PrimitiveType::Cube), std::make_shared<Material>("Odd", Vec4(1), "toon"));
+  DrawQueue odd = Build();
+  Build();
+  Log::Unsubscribe(id);
+  EXPECT_EQ(odd.Batches()[0].shader, DrawQueue::Shader::Lit);
+  ASSERT_EQ(warnings.size(), 1u) << "reported once, not every frame";
+  EXPECT_NE(warnings[0].find("toon"), std::string::npos);
+}
+
+}  // namespace
