@@ -83,7 +83,7 @@ bool CapsuleCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance
       normal = glm::normalize(ray.GetPoint(t) - end);
     }
   }
-  if (!(best <= maxDistance)) return false;
+  if (std::isinf(best) || best > maxDistance) return false;
   hit.collider = const_cast<CapsuleCollider*>(this);
   hit.distance = best;
   hit.point = ray.GetPoint(best);
