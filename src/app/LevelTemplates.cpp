@@ -1,0 +1,170 @@
+#include "app/LevelTemplates.h"
+
+#include <string>
+
+#include "core/Level.h"
+#include "core/TemplateNames.h"
+#include "grid/ArrowsManager.h"
+#include "input/FirstTutorial.h"
+#include "input/SecondTutorial.h"
+#include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Primitives.h"
+#include "platform/Scene.h"
+
+using engine::GameObject;
+using engine::PrimitiveType;
+using engine::Vec3;
+
+namespace {
+
+engine::MaterialRef SharedMaterial(const char* name, engine::Vec4 color) {
+  return std::make_shared<engine::Material>(name, color);
+}
+
+const engine::MaterialRef& Stone() {
+  static auto m = SharedMaterial("CastleStone", {0.72f, 0.70f, 0.66f, 1});
+  return m;
+}
+const engine::MaterialRef& Roof() {
+  static auto m = SharedMaterial("CastleRoof", {0.62f, 0.22f, 0.18f, 1});
+  return m;
+}
+const engine::MaterialRef& Wood() {
+  static auto m = SharedMaterial("Wood", {0.50f, 0.34f, 0.20f, 1});
+  return m;
+}
+const engine::MaterialRef& Leaves() {
+  static auto m = SharedMaterial("Leaves", {0.26f, 0.56f, 0.26f, 1});
+  return m;
+}
+const engine::MaterialRef& Rock() {
+  static auto m = SharedMaterial("Rock", {0.52f, 0.53f, 0.56f, 1});
+  return m;
+}
+const engine::MaterialRef& Flowers() {
+  static auto m = SharedMaterial("Flowers", {0.93f, 0.80f, 0.30f, 1});
+  return m;
+}
+
+// A child object showing a shared primitive at a local position and scale.
+GameObject* Part(GameObject& parent, const std::string& name, PrimitiveType type, Vec3 position,
+                 Vec3 scale, const engine::MaterialRef& material, bool shadow = true) {
+  GameObject* part = parent.GetScene().CreateObject(name, &parent.transform());
+  part->transform().SetLocalPosition(position);
+  part->transform().SetLocalScale(scale);
+  auto* renderer = part->AddComponent<engine::MeshRenderer>(engine::Primitives::Shared(type), material);
+  renderer->SetCastShadows(shadow);
+  return part;
+}
+
+GameObject* Group(GameObject& parent, const std::string& name, Vec3 position = Vec3(0)) {
+  GameObject* group = parent.GetScene().CreateObject(name, &parent.transform());
+  group->transform().SetLocalPosition(position);
+  return group;
+}
+
+// The castle across the whole width of the grid: a keep in the middle, a wall,
+// and a tower at each end (plus one in the middle of wide castles) carrying a
+// turret. Returns the castle object; the turrets are appended to `turrets`.
+GameObject* BuildCastle(GameObject& root, const LevelTemplates::Frame& frame,
+                        std::vector<engine::Transform*>& turrets) {
+  const float depth = 2.5f;
+  const float width = static_cast<float>(frame.columns) + 1.0f;
+  GameObject* castle =
+      Group(root, "Castle", Vec3(0, 0, LevelTemplates::CastleFrontZ(frame.rows) + depth * 0.5f));
+  Part(*castle, "Wall", PrimitiveType::Cube, Vec3(0, 0.9f, 0), Vec3(width, 1.8f, depth * 0.6f), Stone());
+  Part(*castle, "Keep", PrimitiveType::Cube, Vec3(0, 1.6f, 0.3f), Vec3(2.2f, 3.2f, 2.0f), Stone());
+  Part(*castle, "KeepRoof", PrimitiveType::Cone, Vec3(0, 3.9f, 0.3f), Vec3(3.0f, 1.4f, 2.6f), Roof());
+  Part(*castle, "Gate", PrimitiveType::Cube, Vec3(0, 0.6f, -1.02f), Vec3(0.9f, 1.2f, 0.1f), Wood(), false);
+
+  std::vector<float> towerX = {-width * 0.5f, width * 0.5f};
+  if (frame.queueX.size() > 2) towerX = {-width * 0.5f, -width * 0.25f, width * 0.25f, width * 0.5f};
+  for (size_t i = 0; i < towerX.size(); ++i) {
+    GameObject* tower = Group(*castle, "Tower_" + std::to_string(i), Vec3(towerX[i], 0, -0.2f));
+    Part(*tower, "Body", PrimitiveType::Cylinder, Vec3(0, 1.4f, 0), Vec3(1.3f, 2.8f, 1.3f), Stone());
+    Part(*tower, "Roof", PrimitiveType::Cone, Vec3(0, 3.3f, 0), Vec3(1.6f, 1.2f, 1.6f), Roof());
+    GameObject* turret = Group(*tower, "Turret", Vec3(0, 2.9f, -0.4f));
+    turrets.push_back(&turret->transform());
+  }
+  return castle;
+}
+
+// Alternative surroundings of the battlefield; the level shows one of them.
+void BuildVisuals(GameObject& root, const LevelTemplates::Frame& frame, std::vector<GameObject*>& visuals) {
+  const float side = static_cast<float>(frame.columns) * 0.5f + 1.8f;
+  const float halfDepth = static_cast<float>(frame.rows) * 0.5f;
+
+  GameObject* woods = Group(root, "Visuals_Woods");
+  for (int i = 0; i < 4; ++i) {
+    float z = -halfDepth + static_cast<float>(i) * (halfDepth * 2.0f / 3.0f);
+    for (float x : {-side, side}) {
+      GameObject* tree = Group(*woods, "Tree", Vec3(x + (i % 2 ? 0.4f : -0.2f) * (x < 0 ? 1 : -1), 0, z));
+      Part(*tree, "Trunk", PrimitiveType::Cylinder, Vec3(0, 0.5f, 0), Vec3(0.25f, 1.0f, 0.25f), Wood());
+      Part(*tree, "Crown", PrimitiveType::Cone, Vec3(0, 1.6f, 0), Vec3(1.2f, 1.8f, 1.2f), Leaves());
+    }
+  }
+
+  GameObject* rocks = Group(root, "Visuals_Rocks");
+  for (int i = 0; i < 5; ++i) {
+    float z = -halfDepth + static_cast<float>(i) * (halfDepth * 0.5f);
+    float size = 0.5f + 0.15f * static_cast<float>(i % 3);
+    for (float x : {-side, side})
+      Part(*rocks, "Rock", PrimitiveType::Sphere, Vec3(x, size * 0.3f, z), Vec3(size, size * 0.7f, size), Rock());
+  }
+
+  GameObject* meadow = Group(root, "Visuals_Meadow");
+  for (int i = 0; i < 6; ++i) {
+    float z = -halfDepth + static_cast<float>(i) * (halfDepth * 0.4f);
+    for (float x : {-side, side}) {
+      Part(*meadow, "Bush", PrimitiveType::Sphere, Vec3(x, 0.25f, z), Vec3(0.7f, 0.5f, 0.7f), Leaves());
+      Part(*meadow, "Flower", PrimitiveType::Sphere, Vec3(x, 0.55f, z), Vec3(0.2f), Flowers(), false);
+    }
+  }
+
+  visuals = {woods, rocks, meadow};
+}
+
+void BuildLevel(GameObject& root, const LevelTemplates::Frame& frame) {
+  auto* level = root.AddComponent<Level>();
+  root.AddComponent<FirstTutorial>();
+  root.AddComponent<SecondTutorial>();
+
+  std::vector<engine::Transform*> turrets;
+  GameObject* castle = BuildCastle(root, frame, turrets);
+  level->castleTransform = &castle->transform();
+
+  GameObject* pivot = Group(root, "SliderPivot", Vec3(0, 4.8f, castle->transform().LocalPosition().z));
+  level->sliderPivot = &pivot->transform();
+
+  GameObject* arrows = Group(root, "Arrows");
+  auto* arrowsManager = arrows->AddComponent<ArrowsManager>();
+  arrowsManager->turrets = turrets;
+  level->ArrowsManager = arrowsManager;
+
+  BuildVisuals(root, frame, level->visuals);
+
+  GameObject* spawns = Group(root, "SpawnPoints");
+  for (size_t i = 0; i < frame.queueX.size(); ++i) {
+    GameObject* spawn = Group(*spawns, "SpawnPoint_" + std::to_string(i),
+                              Vec3(frame.queueX[i], 0, LevelTemplates::SpawnZ(frame.rows)));
+    level->SpawnTransforms.push_back(&spawn->transform());
+  }
+}
+
+}  // namespace
+
+const std::vector<LevelTemplates::Frame>& LevelTemplates::Frames() {
+  static const std::vector<Frame> frames = {
+      {TemplateNames::LEVEL_SMALL, 5, 7, {-1.0f, 1.0f}},
+      {TemplateNames::LEVEL_MEDIUM, 6, 8, {-1.5f, 1.5f}},
+      {TemplateNames::LEVEL_LARGE, 7, 10, {-2.0f, 0.0f, 2.0f}},
+  };
+  return frames;
+}
+
+void LevelTemplates::Register(engine::TemplateRegistry& registry) {
+  for (const Frame& frame : Frames()) {
+    registry.Register(frame.name, [frame](GameObject& root) { BuildLevel(root, frame); });
+  }
+}
