@@ -1,0 +1,272 @@
+// Capture of the engine log by the console manager, the stored log file across
+// restarts, its bound, unreadable files, and the overlay button's scene rule.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "diagnostics/GUIConfigSceneManager.h"
+#include "diagnostics/LogSave.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "support/ScratchDir.h"
+
+using KIVExtensions::ConfigGUI::GUIConfigSceneManager;
+using KIVExtensions::ConfigGUI::JsonDateTime;
+using KIVExtensions::ConfigGUI::LogSave;
+using CapturedLog = KIVExtensions::ConfigGUI::Log;
+using engine::LogType;
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+constexpr int64_t kNewYear2024 = 133485408000000000;  // 2024-01-01 00:00:00 UTC
+
+class LogCaptureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetMirrorToStderr(false);
+    engine::Paths::SetPersistentDataPath(data_.Path());
+    engine::Paths::SetResourcesPath(content_.Path());
+    content_.Write("HttpsLogSenderSettings.json", R"({"Enabled":false,"ServerAddress":"","GameGUID":"g"})");
+  }
+  void TearDown() override {
+    engine_.reset();
+    engine::Paths::SetPersistentDataPath("");
+    engine::Paths::SetResourcesPath("");
+    engine::Log::SetMirrorToStderr(true);
+  }
+
+  // A run of the game: a fresh engine whose "Main" scene holds the manager.
+  GUIConfigSceneManager& Start() {
+    engine_.reset();
+    engine_ = std::make_unique<engine::Engine>();
+    engine_->Scenes().Register("Main", [](engine::Scene& s) { GUIConfigSceneManager::Create(s); });
+    engine_->Scenes().LoadSceneNow("Main");
+    Frames(1);
+    auto* manager = GUIConfigSceneManager::Instance();
+    if (!manager) throw std::runtime_error("no manager after the Main scene loaded");
+    return *manager;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->Tick(kStep);
+  }
+  std::string Stored() const { return data_.Read(LogSave::fileName); }
+  static std::vector<std::string> Texts(const std::deque<CapturedLog>& logs) {
+    std::vector<std::string> out;
+    for (const auto& log : logs) out.push_back(log.LogString);
+    return out;
+  }
+
+  testsupport::ScratchDir data_;
+  testsupport::ScratchDir content_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+TEST_F(LogCaptureTest, StartUpLeavesAReadableFile) {
+  const std::string oneEntry =
+      R"({"Logs":[{"Date":{"value":133485408000000000},"LogType":3,"LogString":"All data cleared!","StackTrace":""}]})";
+  struct Case {
+    const char* name;
+    bool fileExists;
+    std::string before;
+    std::string after;
+    size_t entries;
+  };
+  const std::vector<Case> cases = {
+      {"first run", false, "", R"({"Logs":[]})", 0},
+      {"empty file", true, "", R"({"Logs":[]})", 0},
+      {"no Logs member", true, "{}", R"({"Logs":[]})", 0},
+      {"stored entry", true, oneEntry, oneEntry, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_.reset();
+    std::filesystem::remove(data_.File(LogSave::fileName));
+    if (c.fileExists) data_.Write(LogSave::fileName, c.before);
+    GUIConfigSceneManager& manager = Start();
+    EXPECT_EQ(Stored(), c.after);
+    EXPECT_EQ(manager.LOG().size(), c.entries);
+  }
+}
+
+TEST_F(LogCaptureTest, MessagesAreStoredWithTypeTimeTextAndTrace) {
+  GUIConfigSceneManager& manager = Start();
+  manager.SetClock([] { return JsonDateTime(kNewYear2024); });
+
+  manager.HandleLog("All data cleared!", "", LogType::Log);
+  EXPECT_EQ(Stored(),
+            R"({"Logs":[{"Date":{"value":133485408000000000},"LogType":3,"LogString":"All data cleared!","StackTrace":""}]})");
+
+  // Through the engine's own log stream, each type keeps its number; an
+  // exception keeps its text and trace apart.
+  engine::Log::Warning("Low on arrows");
+  engine::Log::Exception("Grid is empty", "GridManager::EliminationSeq\nGameManager::Update");
+  engine::Log::Error("say \"hi\"\nand \xff go");
+  ASSERT_EQ(manager.LOG().size(), 4u);
+  const CapturedLog& warning = manager.LOG()[1];
+  EXPECT_EQ(warning.LogType, LogType::Warning);
+  EXPECT_EQ(warning.Date.value, kNewYear2024);
+  EXPECT_EQ(warning.LogString, "Low on arrows");
+  const CapturedLog& exception = manager.LOG()[2];
+  EXPECT_EQ(exception.LogType, LogType::Exception);
+  EXPECT_EQ(exception.LogString, "Grid is empty");
+  EXPECT_EQ(exception.StackTrace, "GridManager::EliminationSeq\nGameManager::Update");
+  EXPECT_NE(Stored().find(R"("LogType":2,"LogString":"Low on arrows")"), std::string::npos);
+
+  // The file reads back as what is in memory; a byte that is not UTF-8 is
+  // replaced rather than breaking the save.
+  auto reread = LogSave::Parse(Stored(), "stored");
+  ASSERT_EQ(reread.size(), 4u);
+  EXPECT_EQ(reread[2], exception);
+  EXPECT_EQ(reread[3].LogString, "say \"hi\"\nand \xEF\xBF\xBD go");
+  EXPECT_EQ(reread[3].LogType, LogType::Error);
+}
+
+TEST_F(LogCaptureTest, FileTimeCountMatchesTheCalendar) {
+  using namespace std::chrono;
+  auto newYear = JsonDateTime::DateTime(sys_days(year(2024) / January / 1));
+  EXPECT_EQ(JsonDateTime::FromDateTime(newYear).value, kNewYear2024);
+  EXPECT_EQ(JsonDateTime(kNewYear2024).ToDateTime(), newYear);
+  // The count starts in 1601, long before system_clock's nanoseconds reach.
+  EXPECT_EQ(JsonDateTime(0).ToDateTime(), JsonDateTime::DateTime(sys_days(year(1601) / January / 1)));
+}
+
+TEST_F(LogCaptureTest, EntriesOfThePreviousRunComeFirst) {
+  Start();
+  engine::Log::Info("first run, one");
+  engine::Log::Warning("first run, two");
+  Start();  // a restart: new engine, new manager, same data folder
+  engine::Log::Info("second run");
+  const std::vector<std::string> expected = {"first run, one", "first run, two", "second run"};
+  EXPECT_EQ(Texts(GUIConfigSceneManager::Instance()->LOG()), expected);
+  std::vector<std::string> stored;
+  for (const auto& log : LogSave::Parse(Stored(), "stored")) stored.push_back(log.LogString);
+  EXPECT_EQ(stored, expected);
+}
+
+TEST_F(LogCaptureTest, OnlyTheNewestEntriesAreKept) {
+  // A file from a longer run than the bound allows: the oldest go.
+  std::string text = "{\"Logs\":[";
+  for (size_t i = 0; i < LogSave::MAX_LOGS + 1; ++i) {
+    if (i) text += ',';
+    text += CapturedLog(LogType::Log, JsonDateTime(int64_t(i)), "old " + std::to_string(i), "").ToJson();
+  }
+  data_.Write(LogSave::fileName, text + "]}");
+
+  GUIConfigSceneManager& manager = Start();
+  ASSERT_EQ(manager.LOG().size(), LogSave::MAX_LOGS);
+  EXPECT_EQ(manager.LOG().front().LogString, "old 1");
+
+  engine::Log::Info("new");
+  ASSERT_EQ(manager.LOG().size(), LogSave::MAX_LOGS);
+  EXPECT_EQ(manager.LOG().front().LogString, "old 2");
+  EXPECT_EQ(manager.LOG().back().LogString, "new");
+  auto stored = LogSave::Parse(Stored(), "stored");
+  ASSERT_EQ(stored.size(), LogSave::MAX_LOGS);
+  EXPECT_EQ(stored.front().LogString, "old 2");
+  EXPECT_EQ(stored.back().LogString, "new");
+}
+
+TEST_F(LogCaptureTest, LoadingMainAgainKeepsOneManagerAndOneCapturePerMessage) {
+  GUIConfigSceneManager& first = Start();
+  engine_->Scenes().LoadScene("Main");
+  Frames(2);
+  engine_->Scenes().LoadScene("Main");
+  Frames(2);
+
+  EXPECT_EQ(GUIConfigSceneManager::Instance(), &first);
+  size_t managers = 0, buttons = 0;
+  engine_->Scenes().ForEachScene([&](engine::Scene& s) {
+    managers += s.FindObjectsOfType<GUIConfigSceneManager>(true).size();
+    for (auto* root : s.RootObjects())
+      buttons += root->FindChild(GUIConfigSceneManager::OVERLAY_BUTTON_NAME) ? 1 : 0;
+  });
+  EXPECT_EQ(managers, 1u);
+  EXPECT_EQ(buttons, 1u);
+
+  engine::Log::Info("after two reloads");
+  EXPECT_EQ(Texts(first.LOG()), std::vector<std::string>{"after two reloads"});
+}
+
+TEST_F(LogCaptureTest, CaptureFollowsTheManagersEnabledState) {
+  GUIConfigSceneManager& manager = Start();
+  manager.SetEnabled(false);
+  engine::Log::Info("while disabled");
+  manager.SetEnabled(true);
+  manager.SetEnabled(false);
+  manager.SetEnabled(true);
+  engine::Log::Info("enabled again");
+  EXPECT_EQ(Texts(manager.LOG()), std::vector<std::string>{"enabled again"});
+}
+
+TEST_F(LogCaptureTest, UnreadableFileIsMovedAsideAndTheLogStartsEmpty) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string reason;  // part of the warning
+  };
+  const std::vector<Case> cases = {
+      {"not JSON", "{\"Logs\":[{\"Date\":", "not valid JSON"},
+      {"not an object", "[1,2]", "expected an object"},
+      {"Logs not a list", R"({"Logs":5})", "\"Logs\" must be a list"},
+      {"unknown log type", R"({"Logs":[{"LogType":3},{"LogType":9}]})", "Logs[1].LogType"},
+      {"text not a string", R"({"Logs":[{"LogString":7}]})", "Logs[0].LogString"},
+  };
+  std::vector<std::string> warnings;
+  int listener = engine::Log::Subscribe([&](const engine::LogMessage& m) {
+    if (m.type == LogType::Warning) warnings.push_back(m.text);
+  });
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    warnings.clear();
+    engine_.reset();
+    data_.Write(LogSave::fileName, c.text);
+    GUIConfigSceneManager& manager = Start();
+
+    // Earlier corrupt files stay: each one gets its own name.
+    std::string aside = std::string(LogSave::fileName) + ".corrupt" + (i ? "." + std::to_string(i + 1) : "");
+    ASSERT_TRUE(data_.Has(aside)) << aside;
+    EXPECT_EQ(data_.Read(aside), c.text);
+    EXPECT_EQ(Stored(), R"({"Logs":[]})");
+    EXPECT_TRUE(manager.LOG().empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(aside), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
+  }
+  engine::Log::Unsubscribe(listener);
+}
+
+TEST_F(LogCaptureTest, OverlayButtonIsHiddenOnlyInTheConsoleScene) {
+  GUIConfigSceneManager& manager = Start();
+  engine::GameObject* button = manager.OverlayButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->ActiveSelf());
+
+  // While the console scene is not part of the game, asking for it reports
+  // the loader's error and the game scene stays.
+  manager.GoToSettings();
+  Frames(2);
+  EXPECT_EQ(engine_->Scenes().ActiveName(), "Main");
+  EXPECT_TRUE(button->ActiveSelf());
+  ASSERT_FALSE(manager.LOG().empty());
+  EXPECT_EQ(manager.LOG().back().LogType, LogType::Error);
+  EXPECT_NE(manager.LOG().back().LogString.find(GUIConfigSceneManager::SETTINGS_SCENE), std::string::npos);
+
+  engine_->Scenes().Register(GUIConfigSceneManager::SETTINGS_SCENE, [](engine::Scene&) {});
+  manager.GoToSettings();
+  Frames(1);
+  EXPECT_EQ(engine_->Scenes().ActiveName(), GUIConfigSceneManager::SETTINGS_SCENE);
+  EXPECT_FALSE(button->ActiveSelf());
+
+  manager.GoToGame();
+  Frames(1);
+  EXPECT_EQ(engine_->Scenes().ActiveName(), "Main");
+  EXPECT_TRUE(button->ActiveSelf());
+  EXPECT_EQ(manager.OverlayButton(), button);  // it survived both loads with the manager
+}
+
+}  // namespace
