@@ -104,9 +104,13 @@ void InputAction::AddBinding(const InputBinding& binding) {
     throw std::invalid_argument(where + "processors are not supported");
   auto control = InputControlPath::Parse(binding.path);
   if (!control) throw std::invalid_argument(where + "unknown control path");
-  if (!expectedControlType_.empty() && !Same(expectedControlType_, control->ControlType()))
+  // A button action expects buttons even when the map does not say so.
+  std::string expected = expectedControlType_.empty() && type_ == InputActionType::Button
+                             ? std::string("Button")
+                             : expectedControlType_;
+  if (!expected.empty() && !Same(expected, control->ControlType()))
     throw std::invalid_argument(where + "the control gives a " + control->ControlType() +
-                                " but the action expects a " + expectedControlType_);
+                                " but the action expects a " + expected);
   InputBinding stored = binding;
   if (stored.action.empty()) stored.action = name_;
   bindings_.push_back(stored);
