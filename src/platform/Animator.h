@@ -32,6 +32,7 @@ class Animator : public Component {
   void SetSpeed(float speed);
   // True: advance on real time, unaffected by the time scale.
   void SetUnscaledTime(bool unscaled) { unscaledTime_ = unscaled; }
+  bool UsesUnscaledTime() const { return unscaledTime_; }
 
   // Jumps to a state, at a fraction of its length. Unknown names are reported
   // and change nothing.

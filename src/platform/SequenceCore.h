@@ -22,7 +22,8 @@ class SequenceCore : public TweenCore {
   void AddCallback(double at, std::function<void()> callback);
   void Extend(double seconds) { length_ += seconds; }
   double LastStart() const { return lastStart_; }
-  void KillChildren();
+  // Ends the sequence and every tween in it.
+  void KillNow() override;
 
  protected:
   void Show(double local, bool atEnd, bool callbacks) override;

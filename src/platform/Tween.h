@@ -56,7 +56,8 @@ class Tween {
   const TweenTarget& Target() const;
 
   explicit operator bool() const { return IsActive(); }
-  TweenCore* Core() const;
+  // The tween itself; empty once the engine has let it go.
+  std::shared_ptr<TweenCore> Core() const { return core_.lock(); }
 
  private:
   std::weak_ptr<TweenCore> core_;

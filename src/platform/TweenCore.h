@@ -50,7 +50,7 @@ class TweenCore {
   // Jumps to the end, a tween still in its delay too.
   void CompleteNow(bool callbacks);
   // Ends where it is, without callbacks.
-  void KillNow();
+  virtual void KillNow();
   // False once the target of this tween (or of any tween in a sequence) is gone.
   virtual bool TargetsAlive() const { return target.IsAlive(); }
 

@@ -26,8 +26,6 @@ class TweenManager {
   // Takes a new tween; it plays from the next frame.
   Tween Add(std::shared_ptr<TweenCore> core);
   Sequence NewSequence();
-  // The owning pointer of a core, for a sequence taking a tween in.
-  std::shared_ptr<TweenCore> Share(const TweenCore* core) const;
 
   void Step();
 
