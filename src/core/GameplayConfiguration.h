@@ -1,0 +1,26 @@
+#pragma once
+// Speeds, timings and combo thresholds of play.
+#include <cstdint>
+
+#include "core/Configuration.h"
+#include "platform/Transform.h"
+
+class GameplayConfiguration : public Configuration {
+ public:
+  static constexpr const char* CLASS_NAME = "GameplayConfiguration";
+  const char* ClassName() const override { return CLASS_NAME; }
+
+  bool PreloadLevelOnStartup = false;
+  float CameraMargin = 0;
+  engine::Vec3 CameraOffset{0, 0, 0};
+  int32_t InputLayerMask = 0;  // bit n: a tap ray may hit layer n
+  float RunSpeedMultiplier = 1;   // at least 1; a run step of length d takes d / this seconds
+  float WalkSpeedMultiplier = 1;  // at least 1; same for walking
+  float SpawnInterval = 0;        // seconds between enemies leaving a queue
+  float FlyightDuration = 0;      // seconds an arrow volley flies
+  int32_t MinComboToShow = 0;
+  int32_t MinComboForModifier = 0;
+
+  // Deletes the progress file and clears the key-value store (a designer's reset).
+  void ClearAllGameFiles();
+};

@@ -1,0 +1,38 @@
+#include "core/LevelsConfiguration.h"
+
+#include <stdexcept>
+
+#include "platform/Random.h"
+
+std::shared_ptr<LevelData> LevelsConfiguration::GetReapitingLevel(int32_t levelProgress) const {
+  const int32_t count = static_cast<int32_t>(Levels.size());
+  const int32_t repeat = LevelRepeatStartIndex;
+  if (count == 0) throw std::logic_error("LevelsConfiguration has no levels");
+  if (repeat < 0 || repeat >= count)
+    throw std::logic_error("LevelRepeatStartIndex " + std::to_string(repeat) + " is outside the " +
+                           std::to_string(count) + " levels");
+  if (levelProgress < 0) throw std::out_of_range("Level progress " + std::to_string(levelProgress) + " is negative");
+  int32_t index = levelProgress < count ? levelProgress : repeat + (levelProgress - repeat) % (count - repeat);
+  return Levels[static_cast<size_t>(index)];
+}
+
+void LevelsConfiguration::SetLevel(int32_t startHeight, int32_t enemiesToDefeat, int32_t vikingsToDefeat,
+                                   std::shared_ptr<ColorSet> colorSet) {
+  StartHeight = startHeight;
+  EnemiesToDefeat = enemiesToDefeat;
+  VikingsToDefeat = vikingsToDefeat;
+  CurrentColorSet = std::move(colorSet);
+}
+
+MatColor LevelsConfiguration::GetRandomColor() const {
+  if (!CurrentColorSet || CurrentColorSet->Colors.empty())
+    throw std::logic_error("The current colour set has no colours to draw from");
+  int index = engine::Random::Range(0, CurrentColorSet->ColorsCount());
+  return CurrentColorSet->Colors[static_cast<size_t>(index)];
+}
+
+std::shared_ptr<LevelData> LevelsConfiguration::FindLevel(const std::string& assetName) const {
+  for (const auto& level : Levels)
+    if (level && level->Name() == assetName) return level;
+  return nullptr;
+}

@@ -1,0 +1,29 @@
+#include "persistence/PlayerProgress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+PlayerProgress::DateTime PlayerProgress::ZeroDate() {
+  using namespace std::chrono;
+  return DateTime(local_days(year(1) / January / 1).time_since_epoch());
+}
+
+void PlayerProgress::FillData() {
+  using namespace std::chrono;
+  double micros = appQuitTime * 60.0 * 1e6;
+  // A stored time far outside any calendar (or not a number) falls back to the zero date.
+  if (!std::isfinite(micros) || std::fabs(micros) > 1e18) micros = 0;
+  appQuitDateTime = ZeroDate() + microseconds(static_cast<int64_t>(std::llround(micros)));
+}
+
+void PlayerProgress::AddCoins(int32_t newCoins) {
+  int64_t sum = int64_t(currency) + newCoins;
+  currency = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                      std::numeric_limits<int32_t>::max()));
+}
+
+void PlayerProgress::SpendCoins(int32_t coins) {
+  int64_t left = int64_t(currency) - coins;
+  currency = static_cast<int32_t>(std::clamp<int64_t>(left, 0, std::numeric_limits<int32_t>::max()));
+}

@@ -1,0 +1,264 @@
+#include "persistence/PlayerProgressHelper.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "persistence/Encryptor.h"
+#include "platform/Base64.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Utf8.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Thrown inside FromJson only; carries the field and what is wrong with it.
+struct BadField : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+Json Vec2IntJson(engine::Vec2Int v) { return Json{{"x", v.x}, {"y", v.y}}; }
+
+Json EnemyJson(const EnemyData& e) {
+  Json j;
+  j["Type"] = static_cast<int32_t>(e.Type);
+  j["Color"] = static_cast<int32_t>(e.Color);
+  j["IsGrid"] = e.IsGrid;
+  j["GridIndex"] = Vec2IntJson(e.GridIndex);
+  j["QueueNumber"] = e.QueueNumber;
+  j["QueueIndex"] = e.QueueIndex;
+  return j;
+}
+
+Json BarricadeJson(const BarricadeData& b) {
+  Json j;
+  j["Index"] = Vec2IntJson(b.Index);
+  j["HP"] = b.HP;
+  return j;
+}
+
+Json GameDataJson(const GameData& g) {
+  Json j;
+  j["LevelName"] = g.LevelName;
+  j["CastleHP"] = g.CastleHP;
+  j["EnemiesLeft"] = g.EnemiesLeft;
+  j["VikingsLeft"] = g.VikingsLeft;
+  j["Enemies"] = Json::array();
+  for (const auto& e : g.Enemies) j["Enemies"].push_back(EnemyJson(e));
+  j["Barricades"] = Json::array();
+  for (const auto& b : g.Barricades) j["Barricades"].push_back(BarricadeJson(b));
+  return j;
+}
+
+// Reads members of one JSON object; an absent member leaves the target alone.
+class Reader {
+ public:
+  Reader(const Json& object, std::string path) : object_(object), path_(std::move(path)) {
+    if (!object_.is_object()) throw BadField(Where("") + "is not an object");
+  }
+  void Int(const char* key, int32_t& out, int64_t min = std::numeric_limits<int32_t>::min(),
+           int64_t max = std::numeric_limits<int32_t>::max()) {
+    const Json* v = Find(key);
+    if (!v) return;
+    if (!v->is_number_integer()) throw BadField(Where(key) + "is not an integer");
+    if (v->is_number_unsigned() && v->get<uint64_t>() > uint64_t(max))
+      throw BadField(Where(key) + "is out of range");
+    int64_t n = v->get<int64_t>();
+    if (n < min || n > max) {
+      if (min == 0 && n < 0) throw BadField(Where(key) + "is negative (" + std::to_string(n) + ")");
+      throw BadField(Where(key) + "is out of range (" + std::to_string(n) + ")");
+    }
+    out = static_cast<int32_t>(n);
+  }
+  void Bool(const char* key, bool& out) {
+    const Json* v = Find(key);
+    if (!v) return;
+    if (!v->is_boolean()) throw BadField(Where(key) + "is not true or false");
+    out = v->get<bool>();
+  }
+  void Double(const char* key, double& out) {
+    const Json* v = Find(key);
+    if (!v) return;
+    if (!v->is_number()) throw BadField(Where(key) + "is not a number");
+    out = v->get<double>();
+  }
+  void String(const char* key, std::string& out) {
+    const Json* v = Find(key);
+    if (!v) return;
+    if (!v->is_string()) throw BadField(Where(key) + "is not a text");
+    out = v->get<std::string>();
+  }
+  void Vec2Int(const char* key, engine::Vec2Int& out) {
+    const Json* v = Find(key);
+    if (!v) return;
+    Reader inner(*v, Path(key));
+    inner.Int("x", out.x);
+    inner.Int("y", out.y);
+  }
+  const Json* Array(const char* key) {
+    const Json* v = Find(key);
+    if (v && !v->is_array()) throw BadField(Where(key) + "is not a list");
+    return v;
+  }
+  const Json* Find(const char* key) const {
+    auto it = object_.find(key);
+    return it == object_.end() ? nullptr : &*it;
+  }
+  std::string Path(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
+
+ private:
+  std::string Where(const std::string& key) const {
+    std::string p = key.empty() ? path_ : Path(key);
+    return (p.empty() ? std::string("the record") : p) + " ";
+  }
+  const Json& object_;
+  std::string path_;
+};
+
+EnemyData ReadEnemy(const Json& j, const std::string& path) {
+  Reader r(j, path);
+  EnemyData e;
+  int32_t type = static_cast<int32_t>(e.Type), color = static_cast<int32_t>(e.Color);
+  r.Int("Type", type, 0, static_cast<int32_t>(EnemyType::Viking));
+  r.Int("Color", color, 0, static_cast<int32_t>(MatColor::None));
+  e.Type = static_cast<EnemyType>(type);
+  e.Color = static_cast<MatColor>(color);
+  r.Bool("IsGrid", e.IsGrid);
+  r.Vec2Int("GridIndex", e.GridIndex);
+  r.Int("QueueNumber", e.QueueNumber);
+  r.Int("QueueIndex", e.QueueIndex);
+  return e;
+}
+
+BarricadeData ReadBarricade(const Json& j, const std::string& path) {
+  Reader r(j, path);
+  BarricadeData b;
+  r.Vec2Int("Index", b.Index);
+  r.Int("HP", b.HP);
+  return b;
+}
+
+GameData ReadGameData(const Json& j) {
+  Reader r(j, "GameData");
+  GameData g;
+  r.String("LevelName", g.LevelName);
+  r.Int("CastleHP", g.CastleHP);
+  r.Int("EnemiesLeft", g.EnemiesLeft);
+  r.Int("VikingsLeft", g.VikingsLeft);
+  if (const Json* list = r.Array("Enemies"))
+    for (size_t i = 0; i < list->size(); ++i)
+      g.Enemies.push_back(ReadEnemy((*list)[i], "GameData.Enemies[" + std::to_string(i) + "]"));
+  if (const Json* list = r.Array("Barricades"))
+    for (size_t i = 0; i < list->size(); ++i)
+      g.Barricades.push_back(ReadBarricade((*list)[i], "GameData.Barricades[" + std::to_string(i) + "]"));
+  return g;
+}
+
+// Keeps the unusable file for whoever wants to look at it; never overwrites an
+// earlier one.
+std::string SetAside(const std::string& path) {
+  std::string aside = path + PlayerProgressHelper::CORRUPT_SUFFIX;
+  for (int n = 2; engine::Files::Exists(aside); ++n)
+    aside = path + PlayerProgressHelper::CORRUPT_SUFFIX + "." + std::to_string(n);
+  engine::Files::Move(path, aside);
+  return aside;
+}
+
+PlayerProgress FreshRecord() {
+  PlayerProgress fresh;
+  PlayerProgressHelper::SavePlayerProgress(fresh);
+  return fresh;
+}
+
+}  // namespace
+
+std::string PlayerProgressHelper::SaveFilePath() {
+  return engine::Paths::Join(engine::Paths::PersistentDataPath(), FILE_NAME);
+}
+
+std::string PlayerProgressHelper::ToJson(const PlayerProgress& p) {
+  Json j;
+  j["Level"] = p.Level;
+  j["globalLevelDoneCount"] = p.globalLevelDoneCount;
+  j["FirstTutorialShown"] = p.FirstTutorialShown;
+  j["TutorialDone"] = p.TutorialDone;
+  j["ModIntroduced"] = p.ModIntroduced;
+  j["IsLevelSaved"] = p.IsLevelSaved;
+  j["currency"] = p.currency;
+  j["GameData"] = p.GameData ? GameDataJson(*p.GameData) : Json(nullptr);
+  j["musicOn"] = p.musicOn;
+  j["sfxOn"] = p.sfxOn;
+  j["hapticOn"] = p.hapticOn;
+  j["appQuitTime"] = p.appQuitTime;
+  j["finishedTutorials"] = p.finishedTutorials;
+  return j.dump();
+}
+
+bool PlayerProgressHelper::FromJson(const std::string& text, PlayerProgress& out, std::string& problem) {
+  Json j;
+  try {
+    j = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    problem = std::string("not valid JSON: ") + e.what();
+    return false;
+  }
+  try {
+    Reader r(j, "");
+    PlayerProgress p;
+    r.Int("Level", p.Level, 0);
+    r.Int("globalLevelDoneCount", p.globalLevelDoneCount);
+    r.Bool("FirstTutorialShown", p.FirstTutorialShown);
+    r.Bool("TutorialDone", p.TutorialDone);
+    r.Bool("ModIntroduced", p.ModIntroduced);
+    r.Bool("IsLevelSaved", p.IsLevelSaved);
+    r.Int("currency", p.currency);
+    if (const Json* g = r.Find("GameData"); g && !g->is_null()) p.GameData = std::make_shared<GameData>(ReadGameData(*g));
+    r.Bool("musicOn", p.musicOn);
+    r.Bool("sfxOn", p.sfxOn);
+    r.Bool("hapticOn", p.hapticOn);
+    r.Double("appQuitTime", p.appQuitTime);
+    r.Int("finishedTutorials", p.finishedTutorials);
+    out = std::move(p);
+    return true;
+  } catch (const BadField& e) {
+    problem = e.what();
+    return false;
+  }
+}
+
+void PlayerProgressHelper::SavePlayerProgress(const PlayerProgress* progress) {
+  if (!progress) return;
+  engine::Files::WriteAllText(SaveFilePath(), Encryptor::EncryptBase64(ToJson(*progress)));
+}
+
+PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
+  const std::string path = SaveFilePath();
+  if (!engine::Files::Exists(path)) return FreshRecord();
+  std::string text = engine::Files::ReadAllText(path);
+  // A line break added by a hand edit or a shell tool is not damage.
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  if (text.empty()) return FreshRecord();
+
+  std::string problem;
+  std::string decoded;
+  PlayerProgress progress;
+  if (!engine::Base64::Decode(text, decoded, &problem)) {
+    problem = "not Base64 (" + problem + ")";
+  } else if (size_t at = 0; !engine::Utf8::IsValid(decoded, &at)) {
+    problem = "not UTF-8 text (bad byte at offset " + std::to_string(at) + ")";
+  } else if (FromJson(decoded, progress, problem)) {
+    if (progress.IsLevelSaved && !progress.GameData) {
+      // Only the resume is lost; the levels won are kept.
+      engine::Log::Warning("Progress file '" + path + "' marks a saved level without its snapshot; starting the level afresh");
+      progress.IsLevelSaved = false;
+    }
+    return progress;
+  }
+  std::string aside = SetAside(path);
+  engine::Log::Warning("Progress file '" + path + "' cannot be used: " + problem + "; moved to '" + aside +
+                       "' and starting with fresh progress");
+  return FreshRecord();
+}
