@@ -28,6 +28,9 @@ class LoopbackServer {
       res.status = status;
       res.set_content(answer, "text/plain");
     };
+    // One request per connection: a client that keeps its connection open
+    // must not hold the server's shutdown.
+    server_.set_keep_alive_max_count(1);
     server_.Post(R"(/.*)", handler);
     server_.Get(R"(/.*)", handler);
     port_ = server_.bind_to_any_port("127.0.0.1");  // listening from here on
