@@ -1,0 +1,91 @@
+#pragma once
+// Draws a frame with OpenGL ES 3.0 (the same GLSL ES 3.00 runs in WebGL2):
+// the mesh batches of a draw queue, instanced, lit by one directional light
+// with ambient in a soft half-lambert look ("lit"), flat ("unlit") or with an
+// emissive lift ("glow"); the "_Erode" dissolve with a bright edge; soft blob
+// shadows on the ground; particles as camera-facing sprites; then the overlay
+// (UI) in window points on top. It renders into its own anti-aliased
+// framebuffer, shows it in the window, and can read it back as a picture.
+// Needs a current context.
+#include <GLES3/gl3.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/DrawQueue.h"
+#include "platform/Image.h"
+#include "platform/OverlayDrawList.h"
+#include "platform/gl/GlProgram.h"
+
+namespace engine {
+
+class Engine;
+
+class GlRenderer {
+ public:
+  struct View {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    Vec4 clearColor{0.19f, 0.3f, 0.47f, 1.0f};
+  };
+  struct Stats {
+    int drawCalls = 0;
+    int instances = 0;
+    int blobs = 0;
+    int sprites = 0;
+    int overlayQuads = 0;
+  };
+
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Compiles the shaders and makes the buffers. False with the reason.
+  bool Init(std::string* error);
+
+  // The engine's scenes from Camera::Main() (only the clear colour and the
+  // overlay without one), at `framebuffer` pixels for a screen of
+  // `windowPoints`; then shown in the window's framebuffer.
+  void RenderEngine(Engine& engine, Vec2Int framebuffer, Vec2 windowPoints);
+  void Render(const DrawQueue& queue, const View& view, const OverlayDrawList* overlay,
+              Vec2Int framebuffer, Vec2 windowPoints);
+
+  // The last frame rendered, top row first, fully opaque.
+  Image ReadPixels();
+  const Stats& LastStats() const { return stats_; }
+
+ private:
+  struct GpuMesh;
+  struct GpuTexture;
+  void EnsureTarget(Vec2Int size);
+  GpuMesh* Upload(const MeshRef& mesh);
+  GLuint TextureFor(const OverlayDrawList::TextureRef& texture);
+  void DrawBatches(const DrawQueue& queue, const View& view, bool transparent, bool flipFaces);
+  void DrawBlobs(const DrawQueue& queue, const View& view);
+  void DrawSprites(const std::vector<DrawQueue::Sprite>& sprites, const View& view, bool additive);
+  void DrawOverlay(const OverlayDrawList& overlay, Vec2Int framebuffer, Vec2 windowPoints);
+  void Present(Vec2Int size);
+
+  bool ready_ = false;
+  GlProgram meshProgram_, blobProgram_, darkenProgram_, spriteProgram_, overlayProgram_;
+  GLuint instanceBuffer_ = 0, blobBuffer_ = 0, spriteBuffer_ = 0;
+  GLuint quadBuffer_ = 0;  // a unit quad: corners -1..1
+  GLuint blobVao_ = 0, spriteVao_ = 0, emptyVao_ = 0;
+  GLuint overlayVao_ = 0, overlayBuffer_ = 0, overlayIndices_ = 0;
+  GLuint whiteTexture_ = 0;
+  // Anti-aliased target and its resolved copy (what is shown and read).
+  GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  GLuint resolveFbo_ = 0, resolveColor_ = 0;
+  Vec2Int targetSize_{0, 0};
+  int samples_ = 4;
+  std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+  std::map<const OverlayDrawList::Texture*, std::unique_ptr<GpuTexture>> textures_;
+  std::vector<float> scratch_;
+  DrawQueue queue_;
+  Stats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,251 @@
+#include "platform/gl/GlWindow.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+int openWindows = 0;
+
+GlWindow* Self(GLFWwindow* w) { return static_cast<GlWindow*>(glfwGetWindowUserPointer(w)); }
+
+KeyCode KeyFromGlfw(int key) {
+  if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - GLFW_KEY_A));
+  if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - GLFW_KEY_0));
+  if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - GLFW_KEY_F1));
+  switch (key) {
+    case GLFW_KEY_SPACE: return KeyCode::Space;
+    case GLFW_KEY_ENTER: return KeyCode::Return;
+    case GLFW_KEY_KP_ENTER: return KeyCode::Return;
+    case GLFW_KEY_ESCAPE: return KeyCode::Escape;
+    case GLFW_KEY_BACKSPACE: return KeyCode::Backspace;
+    case GLFW_KEY_TAB: return KeyCode::Tab;
+    case GLFW_KEY_DELETE: return KeyCode::Delete;
+    case GLFW_KEY_INSERT: return KeyCode::Insert;
+    case GLFW_KEY_HOME: return KeyCode::Home;
+    case GLFW_KEY_END: return KeyCode::End;
+    case GLFW_KEY_PAGE_UP: return KeyCode::PageUp;
+    case GLFW_KEY_PAGE_DOWN: return KeyCode::PageDown;
+    case GLFW_KEY_LEFT: return KeyCode::LeftArrow;
+    case GLFW_KEY_RIGHT: return KeyCode::RightArrow;
+    case GLFW_KEY_UP: return KeyCode::UpArrow;
+    case GLFW_KEY_DOWN: return KeyCode::DownArrow;
+    case GLFW_KEY_LEFT_SHIFT: return KeyCode::LeftShift;
+    case GLFW_KEY_RIGHT_SHIFT: return KeyCode::RightShift;
+    case GLFW_KEY_LEFT_CONTROL: return KeyCode::LeftControl;
+    case GLFW_KEY_RIGHT_CONTROL: return KeyCode::RightControl;
+    case GLFW_KEY_LEFT_ALT: return KeyCode::LeftAlt;
+    case GLFW_KEY_RIGHT_ALT: return KeyCode::RightAlt;
+    case GLFW_KEY_GRAVE_ACCENT: return KeyCode::BackQuote;
+    case GLFW_KEY_MINUS: return KeyCode::Minus;
+    case GLFW_KEY_EQUAL: return KeyCode::Equals;
+    case GLFW_KEY_COMMA: return KeyCode::Comma;
+    case GLFW_KEY_PERIOD: return KeyCode::Period;
+    case GLFW_KEY_SLASH: return KeyCode::Slash;
+    case GLFW_KEY_SEMICOLON: return KeyCode::Semicolon;
+    case GLFW_KEY_APOSTROPHE: return KeyCode::Quote;
+    case GLFW_KEY_LEFT_BRACKET: return KeyCode::LeftBracket;
+    case GLFW_KEY_RIGHT_BRACKET: return KeyCode::RightBracket;
+    case GLFW_KEY_BACKSLASH: return KeyCode::Backslash;
+    default: return KeyCode::None;
+  }
+}
+
+std::string Utf8(unsigned cp) {
+  std::string out;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x110000) {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+std::string GlfwError() {
+  const char* text = nullptr;
+  int code = glfwGetError(&text);
+  if (code == GLFW_NO_ERROR) return "unknown reason";
+  return text ? std::string(text) : "GLFW error " + std::to_string(code);
+}
+
+}  // namespace
+
+GlWindow::~GlWindow() { Close(); }
+
+bool GlWindow::Open(const Options& options, std::string* error) {
+  if (window_) return true;
+  if (openWindows == 0 && !glfwInit()) {
+    if (error) *error = "cannot start the window system: " + GlfwError();
+    return false;
+  }
+  auto hints = [&options] {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    // Depth and anti-aliasing live in the renderer's own framebuffer.
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
+  };
+  hints();
+  window_ = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+  if (!window_) {
+    // Some drivers give OpenGL ES only through EGL.
+    std::string native = GlfwError();
+    hints();
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    window_ = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+    if (!window_) {
+      if (error) *error = "cannot open an OpenGL ES 3.0 window: " + native + "; through EGL: " + GlfwError();
+      if (openWindows == 0) glfwTerminate();
+      return false;
+    }
+  }
+  ++openWindows;
+  glfwMakeContextCurrent(window_);
+  glfwSetWindowUserPointer(window_, this);
+  glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int, int) { Self(w)->OnResize(); });
+  glfwSetWindowSizeCallback(window_, [](GLFWwindow* w, int, int) { Self(w)->OnResize(); });
+  glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { Self(w)->OnCursor(x, y); });
+  glfwSetMouseButtonCallback(window_,
+                             [](GLFWwindow* w, int b, int a, int) { Self(w)->OnMouseButton(b, a); });
+  glfwSetKeyCallback(window_, [](GLFWwindow* w, int k, int, int a, int) { Self(w)->OnKey(k, a); });
+  glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned c) { Self(w)->OnChar(c); });
+  glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int f) { Self(w)->OnFocus(f == GLFW_TRUE); });
+  glfwSetWindowIconifyCallback(window_, [](GLFWwindow* w, int i) { Self(w)->OnIconify(i == GLFW_TRUE); });
+  glfwSetWindowCloseCallback(window_, [](GLFWwindow* w) { Self(w)->OnClose(); });
+  return true;
+}
+
+void GlWindow::Close() {
+  if (!window_) return;
+  glfwDestroyWindow(window_);
+  window_ = nullptr;
+  if (--openWindows == 0) glfwTerminate();
+}
+
+void GlWindow::Attach(Engine& engine) {
+  engine_ = &engine;
+  OnResize();
+  engine.Screen().refreshRate = RefreshRate();
+}
+
+void GlWindow::PollEvents() { glfwPollEvents(); }
+
+void GlWindow::SwapBuffers() { glfwSwapBuffers(window_); }
+
+void GlWindow::SetSwapInterval(int interval) {
+  if (interval == swapInterval_) return;
+  swapInterval_ = interval;
+  glfwSwapInterval(interval);
+}
+
+bool GlWindow::CloseRequested() const { return !window_ || glfwWindowShouldClose(window_); }
+
+Vec2Int GlWindow::WindowSize() const {
+  int w = 0, h = 0;
+  if (window_) glfwGetWindowSize(window_, &w, &h);
+  return {w, h};
+}
+
+Vec2Int GlWindow::FramebufferSize() const {
+  int w = 0, h = 0;
+  if (window_) glfwGetFramebufferSize(window_, &w, &h);
+  return {w, h};
+}
+
+int GlWindow::RefreshRate() const {
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+  return mode && mode->refreshRate > 0 ? mode->refreshRate : 60;
+}
+
+void GlWindow::OnResize() {
+  if (!engine_) return;
+  Vec2Int points = WindowSize();
+  Vec2Int pixels = FramebufferSize();
+  // A minimised window reports zero: keep the last real size.
+  if (points.x <= 0 || points.y <= 0) return;
+  engine_->SetScreenSize(points.x, points.y);
+  engine_->Screen().dpiScale = static_cast<float>(pixels.x) / static_cast<float>(points.x);
+}
+
+Vec2 GlWindow::ToScreen(double x, double y) const {
+  // GLFW counts from the top-left; the game's screen from the bottom-left.
+  return Vec2(static_cast<float>(x), static_cast<float>(WindowSize().y - y));
+}
+
+void GlWindow::OnCursor(double x, double y) {
+  cursor_ = ToScreen(x, y);
+  if (engine_) Input::FeedPointerMove(cursor_);
+}
+
+void GlWindow::OnMouseButton(int button, int action) {
+  if (!engine_) return;
+  const bool down = action == GLFW_PRESS;
+  if (button == GLFW_MOUSE_BUTTON_LEFT) {
+    double x = 0, y = 0;
+    glfwGetCursorPos(window_, &x, &y);
+    cursor_ = ToScreen(x, y);
+    if (down) Input::FeedPointerDown(cursor_);
+    else Input::FeedPointerUp(cursor_);
+  } else if (button == GLFW_MOUSE_BUTTON_RIGHT || button == GLFW_MOUSE_BUTTON_MIDDLE) {
+    Input::FeedMouseButton(button == GLFW_MOUSE_BUTTON_RIGHT ? 1 : 2, down);
+  }
+}
+
+void GlWindow::OnKey(int key, int action) {
+  if (!engine_ || action == GLFW_REPEAT) return;
+  KeyCode code = KeyFromGlfw(key);
+  if (code != KeyCode::None) Input::FeedKey(code, action == GLFW_PRESS);
+}
+
+void GlWindow::OnChar(unsigned codepoint) {
+  if (engine_) Input::FeedText(Utf8(codepoint));
+}
+
+void GlWindow::OnFocus(bool focused) {
+  focused_ = focused;
+  UpdatePause();
+}
+
+void GlWindow::OnIconify(bool iconified) {
+  iconified_ = iconified;
+  UpdatePause();
+}
+
+void GlWindow::UpdatePause() {
+  // Losing focus and then being minimised is one pause, not two.
+  const bool paused = iconified_ || !focused_;
+  if (paused == paused_ || !engine_) return;
+  paused_ = paused;
+  engine_->SendApplicationPause(paused);
+}
+
+void GlWindow::OnClose() {
+  if (engine_) engine_->RequestQuit();
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// The desktop window: GLFW with an OpenGL ES 3.0 context (the shaders are the
+// ones WebGL2 runs). Attached to an engine it keeps the engine's screen size
+// in window points (the framebuffer may have more pixels on HiDPI screens),
+// feeds mouse, keys and text to Input with the origin at the bottom-left,
+// pauses the application when the window is minimised or loses focus, and
+// asks the engine to quit when the window is closed.
+#include <string>
+
+#include "platform/Transform.h"
+
+struct GLFWwindow;
+
+namespace engine {
+
+class Engine;
+
+class GlWindow {
+ public:
+  struct Options {
+    int width = 540;  // window points
+    int height = 960;
+    std::string title = "tapfort";
+    bool visible = true;
+    bool resizable = true;
+  };
+
+  GlWindow() = default;
+  ~GlWindow();
+  GlWindow(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;
+
+  // Makes the window and its context current. False with the reason (no
+  // display, no OpenGL ES 3.0) in `error`.
+  bool Open(const Options& options, std::string* error);
+  void Close();
+  bool IsOpen() const { return window_ != nullptr; }
+
+  // Screen size, input and application events go to `engine` from now on.
+  void Attach(Engine& engine);
+
+  void PollEvents();
+  void SwapBuffers();
+  // 0: as fast as possible, 1: every display refresh, ...
+  void SetSwapInterval(int interval);
+  bool CloseRequested() const;
+
+  Vec2Int WindowSize() const;       // points
+  Vec2Int FramebufferSize() const;  // pixels
+  int RefreshRate() const;
+
+  // Called by the GLFW callbacks.
+  void OnResize();
+  void OnCursor(double x, double y);
+  void OnMouseButton(int button, int action);
+  void OnKey(int key, int action);
+  void OnChar(unsigned codepoint);
+  void OnFocus(bool focused);
+  void OnIconify(bool iconified);
+  void OnClose();
+
+ private:
+  void UpdatePause();
+  Vec2 ToScreen(double x, double y) const;
+
+  GLFWwindow* window_ = nullptr;
+  Engine* engine_ = nullptr;
+  bool focused_ = true;
+  bool iconified_ = false;
+  bool paused_ = false;
+  int swapInterval_ = -1;
+  Vec2 cursor_{0.0f};
+};
+
+}  // namespace engine

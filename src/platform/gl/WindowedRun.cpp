@@ -1,0 +1,117 @@
+#include "platform/gl/WindowedRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/GlWindow.h"
+
+namespace engine {
+
+namespace {
+
+const auto programStart = std::chrono::steady_clock::now();
+
+// The process's start in seconds after boot, from /proc (Linux), or < 0.
+double ProcessStartAfterBoot() {
+  std::ifstream in("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The command name may hold spaces: count fields after its closing bracket.
+  auto close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  // Field 22 overall is the start time; fields 3.. follow the bracket.
+  for (int i = 3; i <= 22 && fields >> field; ++i)
+    if (i == 22) {
+      long ticks = sysconf(_SC_CLK_TCK);
+      return ticks > 0 ? std::stod(field) / static_cast<double>(ticks) : -1;
+    }
+  return -1;
+}
+
+}  // namespace
+
+double SecondsSinceProcessStart() {
+  static const double startAfterBoot = ProcessStartAfterBoot();
+  timespec now{};
+  if (startAfterBoot >= 0 && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+    double elapsed = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - startAfterBoot;
+    if (elapsed >= 0) return elapsed;
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - programStart).count();
+}
+
+WindowedRunResult RunWindowed(Engine& engine, const WindowedRunOptions& options) {
+  WindowedRunResult result;
+  GlWindow window;
+  GlWindow::Options windowOptions;
+  windowOptions.width = options.width;
+  windowOptions.height = options.height;
+  windowOptions.title = options.title;
+  windowOptions.visible = options.visible;
+  if (!window.Open(windowOptions, &result.error)) return result;
+  window.Attach(engine);
+  GlRenderer renderer;
+  if (!renderer.Init(&result.error)) return result;
+  result.ok = true;
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  auto nextFrame = last;
+  while (!window.CloseRequested() && !engine.QuitRequested()) {
+    window.PollEvents();
+    const auto& time = engine.GetTime();
+    window.SetSwapInterval(std::max(0, time.vSyncCount));
+
+    const auto now = Clock::now();
+    double dt = options.fixedStep > 0 ? options.fixedStep : std::chrono::duration<double>(now - last).count();
+    last = now;
+    // A stall (a dragged window, a breakpoint) is not a leap in game time.
+    dt = std::clamp(dt, 0.0, 0.1);
+    engine.Tick(dt);
+    result.frames += 1;
+
+    Vec2Int points = window.WindowSize();
+    renderer.RenderEngine(engine, window.FramebufferSize(), Vec2(points));
+    const bool shoot = options.screenshotFrame > 0 && result.frames >= options.screenshotFrame;
+    Image shot;
+    if (shoot) shot = renderer.ReadPixels();
+    window.SwapBuffers();
+    if (result.frames == 1) {
+      result.secondsToFirstFrame = SecondsSinceProcessStart();
+      char line[96];
+      std::snprintf(line, sizeof line, "First frame shown %.0f ms after the process started",
+                    result.secondsToFirstFrame * 1000.0);
+      Log::Info(line);
+    }
+    if (shoot) {
+      const std::string path = options.screenshotPath.empty() ? "screenshot.png" : options.screenshotPath;
+      result.screenshotWritten = shot.WritePng(path);
+      if (!result.screenshotWritten) result.error = "could not write the screenshot " + path;
+      else Log::Info("Screenshot written to " + path);
+      break;
+    }
+    if (options.maxFrames > 0 && result.frames >= options.maxFrames) break;
+
+    // Without vertical sync, hold the target frame rate ourselves.
+    if (time.vSyncCount <= 0 && time.targetFrameRate > 0) {
+      nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / time.targetFrameRate));
+      const auto after = Clock::now();
+      if (nextFrame > after) std::this_thread::sleep_until(nextFrame);
+      else nextFrame = after;
+    }
+  }
+  if (window.CloseRequested() || engine.QuitRequested()) engine.SendApplicationQuit();
+  return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,336 @@
+// The windowed backend on a real display (Xvfb when there is none): a lit
+// scene of known colours with a blob shadow, a dissolving block, particles and
+// overlay quads rendered to a PNG and read back; the main loop's screenshot
+// and frame count; window events reaching the engine.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Light.h"
+#include "platform/Log.h"
+#include "platform/MeshRenderer.h"
+#include "platform/OverlayDrawList.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Primitives.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/GlWindow.h"
+#include "platform/gl/WindowedRun.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kChildFlag = "TAPFORT_RENDER_UNDER_XVFB";
+
+bool HasDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (d && *d) || (w && *w);
+}
+
+// Without a display, runs this one test again under xvfb-run and reports its
+// outcome. False when that is not possible (the caller skips).
+bool RerunUnderXvfb() {
+  if (std::getenv(kChildFlag) || std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return false;
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  char self[4096] = {0};
+  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return false;
+  const std::string log = std::string(TAPFORT_BUILD_DIR) + "/render_" + info->name() + ".log";
+  // Tests run side by side: start each search for a free display elsewhere.
+  const std::string server = std::to_string(100 + getpid() % 800);
+  const std::string command = std::string(kChildFlag) + "=1 xvfb-run -a -n " + server +
+                              " -s \"-screen 0 1280x1024x24\" '" + self + "' --gtest_filter='" + name +
+                              "' > '" + log + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(log);
+  std::stringstream output;
+  output << in.rdbuf();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "under xvfb-run:\n" << output.str();
+  EXPECT_EQ(output.str().find("[  SKIPPED ]"), std::string::npos) << output.str();
+  return true;
+}
+
+// Under Xvfb a window must open; on the user's own display it may not (skip).
+#define REQUIRE_WINDOW(w, h)                                     \
+  do {                                                           \
+    std::string why = OpenWindow(w, h);                          \
+    if (!why.empty()) {                                          \
+      if (std::getenv(kChildFlag)) FAIL() << "under Xvfb: " << why; \
+      GTEST_SKIP() << why;                                       \
+    }                                                            \
+  } while (0)
+
+#define REQUIRE_DISPLAY()                                        \
+  do {                                                           \
+    if (!HasDisplay()) {                                         \
+      if (RerunUnderXvfb()) return;                              \
+      GTEST_SKIP() << "no display and no xvfb-run";              \
+    }                                                            \
+  } while (0)
+
+// Where a world point lands in the picture (row 0 at the top).
+glm::ivec2 PixelOf(const Camera& camera, const Image& image, Vec3 world) {
+  Vec3 s = camera.WorldToScreenPoint(world);
+  float scale = static_cast<float>(image.Width()) / static_cast<float>(camera.PixelWidth());
+  return {static_cast<int>(s.x * scale), image.Height() - 1 - static_cast<int>(s.y * scale)};
+}
+
+bool Dominant(Vec4 c, int channel) {
+  for (int i = 0; i < 3; ++i)
+    if (i != channel && c[i] > c[channel] * 0.6f) return false;
+  return c[channel] > 0.35f;
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  // Opens a hidden window; the reason when it cannot.
+  std::string OpenWindow(int width, int height) {
+    GlWindow::Options o;
+    o.width = width;
+    o.height = height;
+    o.visible = false;
+    std::string error;
+    if (!window_.Open(o, &error)) return error.empty() ? "no window" : error;
+    window_.Attach(engine_);
+    return {};
+  }
+
+  GameObject* Object(const std::string& name, PrimitiveType type, Vec4 color, Vec3 at,
+                     Vec3 scale = Vec3(1)) {
+    GameObject* o = scene().CreateObject(name);
+    o->transform().SetPosition(at);
+    o->transform().SetLocalScale(scale);
+    o->AddComponent<MeshRenderer>(Primitives::Shared(type), std::make_shared<Material>(name, color));
+    return o;
+  }
+  Scene& scene() { return *engine_.Scenes().ActiveScene(); }
+
+  // A ground, three lit primitives, a floating ball with its shadow, a whole
+  // and a half-dissolved block of ice, a spark burst, and a camera that looks
+  // down on it all from the castle's side.
+  void BuildScene() {
+    engine_.Scenes().Register("Scene", [](Scene&) {});
+    engine_.Scenes().LoadSceneNow("Scene");
+    GameObject* cam = scene().CreateObject("Main Camera");
+    cam->SetTag(Camera::MAIN_CAMERA_TAG);
+    cam->transform().SetPosition(Vec3(0, 9, -9.5f));
+    cam->transform().SetRotation(LookRotation(Vec3(0, 0, 0.8f) - Vec3(0, 9, -9.5f)));
+    camera_ = cam->AddComponent<Camera>();
+    camera_->SetFieldOfView(50);
+    camera_->SetBackgroundColor(Vec4(0.1f, 0.1f, 0.12f, 1));
+    GameObject* sun = scene().CreateObject("Sun");
+    sun->transform().SetRotation(LookRotation(Vec3(-0.3f, -1, 0.5f)));
+    sun->AddComponent<Light>();
+
+    Object("Ground", PrimitiveType::Plane, Vec4(0.8f, 0.78f, 0.7f, 1), Vec3(0), Vec3(14, 1, 14));
+    Object("Red", PrimitiveType::Cube, Vec4(0.9f, 0.1f, 0.1f, 1), Vec3(-2.5f, 0.5f, 0))
+        ->GetComponent<MeshRenderer>()->SetCastShadows(true);
+    Object("Green", PrimitiveType::Sphere, Vec4(0.1f, 0.85f, 0.2f, 1), Vec3(0, 0.6f, 0), Vec3(1.2f));
+    Object("Blue", PrimitiveType::Capsule, Vec4(0.15f, 0.3f, 0.95f, 1), Vec3(2.5f, 1, 0));
+    auto* ball = Object("Floating", PrimitiveType::Sphere, Vec4(0.95f, 0.85f, 0.1f, 1), Vec3(0, 1.4f, -2.5f),
+                        Vec3(0.8f))->GetComponent<MeshRenderer>();
+    ball->SetCastShadows(true);
+    ball->SetShadowRadius(1.1f);
+    const Vec4 ice(0.55f, 0.8f, 0.95f, 1);
+    Object("Ice whole", PrimitiveType::Cube, ice, Vec3(-1.6f, 0.75f, 3.5f), Vec3(1.5f));
+    auto* melting = Object("Ice melting", PrimitiveType::Cube, ice, Vec3(1.6f, 0.75f, 3.5f), Vec3(1.5f))
+                        ->GetComponent<MeshRenderer>();
+    melting->Material()->SetFloat("_Erode", 0.5f);
+
+    GameObject* fx = scene().CreateObject("Sparks");
+    fx->transform().SetPosition(Vec3(1.6f, 2.6f, 2));
+    ParticleSystem::Settings s;
+    s.bursts = {{0, 40}};
+    s.spreadAngle = 180;
+    s.minSpeed = 0.2f;
+    s.maxSpeed = 0.6f;
+    s.minLifetime = s.maxLifetime = 5;
+    s.startSize = 0.35f;
+    s.startColor = Vec4(1, 0.6f, 0.2f, 1);
+    s.additive = true;
+    fx->AddComponent<ParticleSystem>(s);
+  }
+
+  Engine engine_;
+  GlWindow window_;
+  Camera* camera_ = nullptr;
+};
+
+TEST_F(RenderTest, LitSceneWithShadowDissolveParticlesAndOverlay) {
+  REQUIRE_DISPLAY();
+  REQUIRE_WINDOW(360, 540);
+  BuildScene();
+  GlRenderer renderer;
+  std::string error;
+  ASSERT_TRUE(renderer.Init(&error)) << error;
+
+  // Overlay: a solid bar along the bottom and a coverage-textured square at
+  // the top-left, in window points with the origin at the bottom-left.
+  auto atlas = std::make_shared<OverlayDrawList::Texture>();
+  atlas->width = atlas->height = 8;
+  atlas->pixels.assign(64, 255);
+  auto& overlay = engine_.Service<OverlayDrawList>();
+  overlay.AddSource(0, [](OverlayDrawList& list) { list.AddQuad(Vec2(0, 0), Vec2(360, 30), Vec4(1, 0, 1, 1)); });
+  overlay.AddSource(1, [atlas](OverlayDrawList& list) {
+    OverlayDrawList::Quad q;
+    q.min = Vec2(10, 480);
+    q.max = Vec2(50, 530);
+    q.color = Vec4(1, 1, 0, 1);
+    q.texture = atlas;
+    list.AddQuad(q);
+  });
+
+  for (int i = 0; i < 3; ++i) engine_.Tick(1.0 / 60);
+  const Vec2Int fb = window_.FramebufferSize();
+  renderer.RenderEngine(engine_, fb, Vec2(window_.WindowSize()));
+  window_.SwapBuffers();
+  EXPECT_EQ(renderer.LastStats().sprites, 40);
+  EXPECT_EQ(renderer.LastStats().blobs, 2);
+  EXPECT_EQ(renderer.LastStats().overlayQuads, 2);
+
+  const std::string path = std::string(TAPFORT_BUILD_DIR) + "/render_scene.png";
+  ASSERT_TRUE(renderer.ReadPixels().WritePng(path));
+  auto read = Image::ReadPng(path);
+  ASSERT_TRUE(read.has_value());
+  const Image& img = *read;
+  ASSERT_EQ(img.Width(), fb.x);
+  ASSERT_EQ(img.Height(), fb.y);
+
+  // Not blank: many different colours.
+  std::set<uint32_t> colours;
+  for (int y = 0; y < img.Height(); y += 3)
+    for (int x = 0; x < img.Width(); x += 3) {
+      Vec4 c = img.At(x, y);
+      colours.insert(uint32_t(c.r * 31) << 10 | uint32_t(c.g * 31) << 5 | uint32_t(c.b * 31));
+    }
+  EXPECT_GT(colours.size(), 40u);
+
+  // Each primitive shows its colour where the camera says it is (left stays left).
+  auto at = [&](Vec3 w) { auto p = PixelOf(*camera_, img, w); return img.At(p.x, p.y); };
+  EXPECT_TRUE(Dominant(at(Vec3(-2.5f, 0.5f, 0)), 0)) << "red cube";
+  EXPECT_TRUE(Dominant(at(Vec3(0, 0.6f, 0)), 1)) << "green sphere";
+  EXPECT_TRUE(Dominant(at(Vec3(2.5f, 1, 0)), 2)) << "blue capsule";
+  const Vec4 lit = at(Vec3(-2.5f, 1.0f, 0));      // the cube's top, facing the sun
+  const Vec4 side = at(Vec3(-2.5f, 0.3f, -0.5f));  // its side, turned away
+  EXPECT_GT(lit.r, side.r) << "the light shades the faces";
+
+  // The blob under the floating ball darkens the ground, fading outwards.
+  const float ground = glm::dot(Vec3(at(Vec3(2.2f, 0, -2.5f))), Vec3(1));
+  const float centre = glm::dot(Vec3(at(Vec3(0, 0, -2.5f))), Vec3(1));
+  const float rim = glm::dot(Vec3(at(Vec3(0.75f, 0, -2.5f))), Vec3(1));
+  EXPECT_LT(centre, ground * 0.8f);
+  EXPECT_GT(rim, centre);
+  EXPECT_LT(rim, ground);
+
+  // The dissolving block is partly gone: fewer ice-coloured pixels than its
+  // whole twin, and the ground shows through; the rest is still there.
+  auto countIce = [&](Vec3 centreWorld) {
+    auto lo = PixelOf(*camera_, img, centreWorld + Vec3(0.7f, 0.7f, -0.75f));
+    auto hi = PixelOf(*camera_, img, centreWorld + Vec3(-0.7f, -0.7f, -0.75f));
+    int ice = 0, total = 0;
+    for (int y = std::min(lo.y, hi.y); y <= std::max(lo.y, hi.y); ++y)
+      for (int x = std::min(lo.x, hi.x); x <= std::max(lo.x, hi.x); ++x, ++total) {
+        Vec4 c = img.At(x, y);
+        if (c.b > 0.45f && c.b > c.r * 1.12f && c.g > c.r) ++ice;
+      }
+    return total > 0 ? float(ice) / float(total) : 0.0f;
+  };
+  const float whole = countIce(Vec3(-1.6f, 0.75f, 3.5f));
+  const float melting = countIce(Vec3(1.6f, 0.75f, 3.5f));
+  EXPECT_GT(whole, 0.6f);
+  EXPECT_LT(melting, whole * 0.8f);
+  EXPECT_GT(melting, whole * 0.15f);
+
+  // Overlay on top, the right way up.
+  Vec4 bar = img.At(img.Width() / 2, img.Height() - 5);
+  EXPECT_GT(bar.r, 0.9f);
+  EXPECT_LT(bar.g, 0.1f);
+  EXPECT_GT(bar.b, 0.9f);
+  const float s = float(fb.x) / 360.0f;
+  Vec4 glyph = img.At(int(30 * s), int((540 - 505) * s));
+  EXPECT_GT(glyph.r, 0.9f);
+  EXPECT_GT(glyph.g, 0.9f);
+  EXPECT_LT(glyph.b, 0.1f);
+}
+
+TEST_F(RenderTest, MainLoopRunsFramesAndWritesAScreenshot) {
+  REQUIRE_DISPLAY();
+  BuildScene();
+  WindowedRunOptions o;
+  o.width = 270;
+  o.height = 480;
+  o.visible = false;
+  o.fixedStep = 1.0 / 60;
+  o.screenshotFrame = 4;
+  o.screenshotPath = std::string(TAPFORT_BUILD_DIR) + "/render_loop.png";
+  std::remove(o.screenshotPath.c_str());
+  WindowedRunResult r = RunWindowed(engine_, o);
+  if (!r.ok && !std::getenv(kChildFlag)) GTEST_SKIP() << r.error;
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.screenshotWritten) << r.error;
+  EXPECT_EQ(r.frames, 4);
+  EXPECT_EQ(engine_.GetTime().frameCount, 4);
+  EXPECT_GT(r.secondsToFirstFrame, 0.0);
+  EXPECT_LT(r.secondsToFirstFrame, 120.0);
+  EXPECT_EQ(engine_.Screen().width, 270) << "screen size in window points";
+  EXPECT_EQ(engine_.Screen().height, 480);
+
+  auto img = Image::ReadPng(o.screenshotPath);
+  ASSERT_TRUE(img.has_value());
+  EXPECT_EQ(img->Width(), int(270 * engine_.Screen().dpiScale));
+  // The top corner is sky (the camera's clear colour), the middle is not.
+  Vec4 sky = img->At(2, 2);
+  EXPECT_NEAR(sky.r, 0.1f, 0.02f);
+  EXPECT_NEAR(sky.b, 0.12f, 0.02f);
+  Vec4 middle = img->At(img->Width() / 2, img->Height() / 2);
+  EXPECT_GT(glm::dot(Vec3(middle), Vec3(1)), 0.6f);
+
+  // A frame count alone stops the loop too.
+  o.screenshotFrame = 0;
+  o.maxFrames = 2;
+  EXPECT_EQ(RunWindowed(engine_, o).frames, 2);
+}
+
+// Counts application pauses.
+class PauseProbe : public Component {
+ public:
+  std::vector<bool> seen;
+  void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+};
+
+TEST_F(RenderTest, WindowEventsReachTheEngine) {
+  REQUIRE_DISPLAY();
+  engine_.Scenes().Register("Scene", [](Scene&) {});
+  engine_.Scenes().LoadSceneNow("Scene");
+  auto* probe = scene().CreateObject("Probe")->AddComponent<PauseProbe>();
+  REQUIRE_WINDOW(200, 300);
+  engine_.Tick(1.0 / 60);  // the probe starts
+  EXPECT_EQ(engine_.Screen().width, 200);
+  EXPECT_EQ(engine_.Screen().height, 300);
+
+  // Losing focus, then being minimised, is one pause; coming back, one resume.
+  window_.OnFocus(false);
+  window_.OnIconify(true);
+  window_.OnIconify(false);
+  window_.OnFocus(true);
+  EXPECT_EQ(probe->seen, (std::vector<bool>{true, false}));
+
+  // GLFW's cursor counts from the top: the game's screen from the bottom.
+  window_.OnCursor(20, 50);
+  engine_.Tick(1.0 / 60);
+  EXPECT_EQ(Input::MousePosition(), Vec2(20, 250));
+
+  EXPECT_FALSE(engine_.QuitRequested());
+  window_.OnClose();
+  EXPECT_TRUE(engine_.QuitRequested());
+}
+
+}  // namespace
