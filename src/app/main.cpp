@@ -1,2 +1,103 @@
-// Placeholder entry point until the game's command line lands.
-int main() { return 0; }
+// tapfort: the game's program. Reads the command line, loads the content,
+// and runs the game in a window or headless at a fixed 1/60 s step.
+// Exit status: 0 after a normal run, 2 for a bad command line or content.
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/LaunchOptions.h"
+#include "app/MainScene.h"
+#include "core/ContentLoader.h"
+#include "platform/Engine.h"
+#include "platform/FileError.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Random.h"
+#include "platform/gl/WindowedRun.h"
+#include "platform/headless/HeadlessRunner.h"
+
+namespace {
+
+// Set by SIGINT and SIGTERM; the frame loop turns it into a quit, so the
+// progress is written on the main thread like any other quit.
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void OnStopSignal(int) { stopRequested = 1; }
+
+int Fail(const std::string& program, const std::string& message, bool usage) {
+  std::cerr << program << ": " << message << "\n";
+  if (usage) std::cerr << LaunchOptions::Usage(program);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string program = "tapfort";
+  LaunchOptions options;
+  std::string error;
+  if (!options.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) return Fail(program, error, true);
+  if (options.help) {
+    std::cout << LaunchOptions::Usage(program);
+    return 0;
+  }
+
+  if (options.contentDir) engine::Paths::SetResourcesPath(*options.contentDir);
+  if (options.checkContent) return ContentLoader::CheckContent(engine::Paths::ResourcesPath(), std::cout);
+
+  if (options.dataDir) engine::Paths::SetPersistentDataPath(*options.dataDir);
+  try {
+    engine::Paths::PersistentDataPath();  // created now, so a bad folder stops us before play
+  } catch (const engine::FileError& e) {
+    return Fail(program, std::string("cannot use the data folder: ") + e.what(), false);
+  }
+
+  ContentLoader loader = ContentLoader::FromFolder(engine::Paths::ResourcesPath());
+  if (!loader.Ok()) {
+    std::cerr << program << ": the content in " << engine::Paths::ResourcesPath() << " has problems:\n";
+    for (const ContentProblem& problem : loader.Problems()) std::cerr << "  " << problem.ToString() << "\n";
+    return 2;
+  }
+
+  if (options.seed) engine::Random::InitState(*options.seed);
+
+  engine::Engine engine;
+  engine.SetScreenSize(options.width, options.height);
+  MainScene::Register(engine, loader.Content());
+  if (!engine.Scenes().IsRegistered(options.scene))
+    return Fail(program, "unknown scene '" + options.scene + "'", false);
+
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  engine.AddFrameSystem(engine::FrameStage::Input, [&engine] {
+    if (stopRequested) engine.RequestQuit();
+  });
+
+  engine.Scenes().LoadSceneNow(options.scene);
+
+  if (options.headless) {
+    engine::HeadlessRunner runner(engine);
+    while (!stopRequested && !engine.QuitRequested()) {
+      if (options.frames && runner.FramesRun() >= *options.frames) break;
+      runner.RunFrame();
+    }
+    // The end of the run, whatever ended it, is the application quitting.
+    engine.SendApplicationQuit();
+    return 0;
+  }
+
+  engine::WindowedRunOptions windowed;
+  windowed.width = options.width;
+  windowed.height = options.height;
+  windowed.maxFrames = options.frames.value_or(0);
+  engine::WindowedRunResult result = engine::RunWindowed(engine, windowed);
+  if (!result.ok) {
+    std::cerr << program << ": no window (" << result.error << "); run with --headless instead\n";
+    return 1;
+  }
+  // A close or a signal has already told the game it quits; the end of --frames has not.
+  if (!engine.QuitRequested()) engine.SendApplicationQuit();
+  return 0;
+}

@@ -1,9 +1,11 @@
 #include "enemies/Enemy.h"
 
+#include "core/AssetsConfiguration.h"
+#include "core/GameplayConfiguration.h"
 #include "enemies/EnemyAnimator.h"
 
-void Enemy::InjectDependencies(engine::Container&) {
-  // Resolved once the configuration assets are in the tree.
+void Enemy::InjectDependencies(engine::Container& c) {
+  DependencyInjection(c.Resolve<AssetsConfiguration>(), c.Resolve<GameplayConfiguration>());
 }
 
 void Enemy::DependencyInjection(AssetsConfiguration* assets, GameplayConfiguration* gameplay) {

@@ -1,11 +1,17 @@
 #include "enemies/EnemyManager.h"
 
+#include "core/AssetsConfiguration.h"
+#include "core/GameManager.h"
+#include "core/GameplayConfiguration.h"
 #include "core/Level.h"
+#include "core/LevelsConfiguration.h"
 #include "core/Messenger.h"
+#include "grid/GridManager.h"
 #include "platform/GameObject.h"
 
-void EnemyManager::InjectDependencies(engine::Container&) {
-  // Resolved once the configuration assets are in the tree.
+void EnemyManager::InjectDependencies(engine::Container& c) {
+  DependencyInjection(c.Resolve<AssetsConfiguration>(), c.Resolve<GameplayConfiguration>(), c.Resolve<GameManager>(),
+                      c.Resolve<LevelsConfiguration>(), c.Resolve<GridManager>(), c.Resolve<Enemy::Factory>());
 }
 
 void EnemyManager::DependencyInjection(AssetsConfiguration* assets, GameplayConfiguration* gameplay,

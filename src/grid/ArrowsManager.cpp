@@ -1,7 +1,11 @@
 #include "grid/ArrowsManager.h"
 
-void ArrowsManager::InjectDependencies(engine::Container&) {
-  // Resolved once the configuration assets are in the tree.
+#include "core/AssetsConfiguration.h"
+#include "core/GameplayConfiguration.h"
+#include "platform/Container.h"
+
+void ArrowsManager::InjectDependencies(engine::Container& c) {
+  DependencyInjection(c.Resolve<AssetsConfiguration>(), c.Resolve<GameplayConfiguration>());
 }
 
 void ArrowsManager::DependencyInjection(AssetsConfiguration* assets, GameplayConfiguration* gameplay) {

@@ -1,7 +1,10 @@
 #include "grid/ParticleManager.h"
 
-void ParticleManager::InjectDependencies(engine::Container&) {
-  // Resolved once the configuration assets are in the tree.
+#include "core/AssetsConfiguration.h"
+#include "platform/Container.h"
+
+void ParticleManager::InjectDependencies(engine::Container& c) {
+  DependencyInjection(c.Resolve<AssetsConfiguration>());
 }
 
 void ParticleManager::DependencyInjection(AssetsConfiguration* assets) { assetsConfig = assets; }

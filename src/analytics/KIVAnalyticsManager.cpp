@@ -1,0 +1,37 @@
+#include "analytics/KIVAnalyticsManager.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/Messenger.h"
+#include "platform/Analytics.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
+void KIVAnalyticsManager::InjectDependencies(engine::Container& c) { DependencyInjection(c.Resolve<GameManager>()); }
+
+void KIVAnalyticsManager::DependencyInjection(GameManager* manager) { gameManager = manager; }
+
+void KIVAnalyticsManager::OnEnable() {
+  Messenger::AddListener(Message::PostGameStateChange, this, &KIVAnalyticsManager::OnGameStateChange, 0);
+}
+
+void KIVAnalyticsManager::OnDisable() {
+  Messenger::RemoveListener(Message::PostGameStateChange, this, &KIVAnalyticsManager::OnGameStateChange);
+}
+
+void KIVAnalyticsManager::OnGameStateChange(GameState gameState, GameState) {
+  auto& analytics = gameObject().GetScene().GetEngine().Service<engine::Analytics>();
+  switch (gameState) {
+    case GameState::Gameplay:
+      analytics.GameStarted();
+      break;
+    case GameState::GameOverWin:
+    case GameState::GameOverLose:
+      // Read now: a win raises Progress.Level only after this message.
+      analytics.GameFinished(gameState == GameState::GameOverWin, 0.0f, std::to_string(gameManager->Progress.Level));
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Reports the start and the end of every level to the publisher's analytics
+// service; it learns about levels only from the game-state messages.
+#include "core/GameState.h"
+#include "platform/Component.h"
+
+class GameManager;
+
+class KIVAnalyticsManager : public engine::Component {
+ public:
+  void InjectDependencies(engine::Container& container) override;
+  void DependencyInjection(GameManager* gameManager);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Gameplay: game started. GameOverWin / GameOverLose: game finished, with the
+  // number of levels won so far as the level name. Anything else: nothing.
+  void OnGameStateChange(GameState gameState, GameState previousGameState);
+
+ private:
+  GameManager* gameManager = nullptr;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The game scene, "Main": every level is one load of it. Its builder runs the
+// composition root (the configuration assets, then the managers and the
+// factories) and makes the scene's own objects: the main camera, the object
+// that carries the player's tap input, and the sun.
+#include <memory>
+
+#include "platform/Engine.h"
+
+class GameContent;
+
+class MainScene {
+ public:
+  static constexpr const char* NAME = "Main";
+  static constexpr const char* CAMERA_OBJECT = "Main Camera";
+  static constexpr const char* PLAYER_INPUT_OBJECT = "PlayerInput";
+  static constexpr const char* LIGHT_OBJECT = "Directional Light";
+  static constexpr const char* CONTEXT_OBJECT = "SceneContext";
+
+  // Registers the game's templates and the scene. The content is shared by
+  // every load of the scene for the whole run.
+  static void Register(engine::Engine& engine, std::shared_ptr<GameContent> content);
+  static void RegisterTemplates(engine::TemplateRegistry& registry);
+  static void Build(engine::Scene& scene, const GameContent& content);
+};
