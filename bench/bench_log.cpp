@@ -1,0 +1,115 @@
+// What one captured log message costs when the stored log already holds 9
+// entries against when it holds 4,999 (the bound keeps it there). Each capture
+// rewrites the whole file atomically, so the cost grows with the log; keeping
+// every entry's JSON from when it was added keeps that growth small.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "diagnostics/GUIConfigSceneManager.h"
+#include "diagnostics/LogSave.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+
+using KIVExtensions::ConfigGUI::GUIConfigSceneManager;
+using KIVExtensions::ConfigGUI::JsonDateTime;
+using KIVExtensions::ConfigGUI::LogSave;
+using CapturedLog = KIVExtensions::ConfigGUI::Log;
+
+namespace {
+
+const std::string kText = "Level 12 started: 5 colours, 3 barricades, grid 7x9";
+// About the depth of a message written from a component during a frame.
+const std::string kTrace =
+    "GameManager::StartLevel()\nGameManager::ChangeState(GameState)\nGameManager::Update()\n"
+    "engine::Scene::RunUpdates()\nengine::Engine::Tick(double)\nengine::HeadlessRunner::Run(int)\n"
+    "main\n__libc_start_call_main\n__libc_start_main_impl\n_start";
+
+std::string MakeFolder(const char* name) {
+  std::string pattern = std::string("/tmp/") + name + "-XXXXXX";
+  if (!mkdtemp(pattern.data())) std::abort();
+  return pattern;
+}
+
+// A stored log of `entries` messages like the one being captured.
+std::string StoredLog(size_t entries) {
+  std::string text = "{\"Logs\":[";
+  for (size_t i = 0; i < entries; ++i) {
+    if (i) text += ',';
+    text += CapturedLog(engine::LogType::Log, JsonDateTime::Now(), kText, kTrace).ToJson();
+  }
+  return text + "]}";
+}
+
+void BM_CaptureNth(benchmark::State& state) {
+  const size_t nth = static_cast<size_t>(state.range(0));
+  engine::Log::SetMirrorToStderr(false);
+  const std::string data = MakeFolder("tapfort-bench-data");
+  const std::string content = MakeFolder("tapfort-bench-content");
+  engine::Paths::SetPersistentDataPath(data);
+  engine::Paths::SetResourcesPath(content);
+  engine::Files::WriteAllText(engine::Paths::Join(content, "HttpsLogSenderSettings.json"),
+                              R"({"Enabled":false,"ServerAddress":"","GameGUID":"bench"})");
+  const std::string before = StoredLog(nth - 1);
+  const std::string file = engine::Paths::Join(data, LogSave::fileName);
+
+  for (auto _ : state) {
+    // A run whose stored log holds nth - 1 entries (not timed).
+    state.PauseTiming();
+    std::unique_ptr<engine::Engine> engine;
+    engine::Files::WriteAllText(file, before);
+    engine = std::make_unique<engine::Engine>();
+    engine->Scenes().Register("Main", [](engine::Scene& s) { GUIConfigSceneManager::Create(s); });
+    engine->Scenes().LoadSceneNow("Main");
+    GUIConfigSceneManager* manager = GUIConfigSceneManager::Instance();
+    state.ResumeTiming();
+
+    manager->HandleLog(kText, kTrace, engine::LogType::Log);
+
+    state.PauseTiming();
+    if (manager->LOG().size() != nth) state.SkipWithError("the log does not hold the expected entries");
+    engine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["file_bytes"] = static_cast<double>(before.size());
+  engine::Paths::SetPersistentDataPath("");
+  engine::Paths::SetResourcesPath("");
+  std::system(("rm -rf '" + data + "' '" + content + "'").c_str());
+}
+BENCHMARK(BM_CaptureNth)->Arg(10)->Arg(static_cast<int64_t>(LogSave::MAX_LOGS))->Iterations(150)
+    ->Unit(benchmark::kMicrosecond);
+
+class Keeper : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> seconds;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.iterations > 0 && !r.error_occurred)
+        seconds[r.benchmark_name()] = r.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(r.time_unit);
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Keeper reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const std::string last = "BM_CaptureNth/" + std::to_string(LogSave::MAX_LOGS) + "/iterations:150";
+  const std::string first = "BM_CaptureNth/10/iterations:150";
+  if (!reporter.seconds.count(first) || !reporter.seconds.count(last)) {
+    std::printf("capture of the 5000th message / the 10th = n/a (a run was skipped)\n");
+    return 1;
+  }
+  std::printf("capture of the 5000th message / the 10th = %.2fx (goal <= 3x)\n",
+              reporter.seconds[last] / reporter.seconds[first]);
+  return 0;
+}
