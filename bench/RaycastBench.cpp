@@ -61,6 +61,7 @@ BENCHMARK(BM_TapToHit);
 
 class Keeper : public benchmark::ConsoleReporter {
  public:
+  Keeper() : ConsoleReporter(OO_Tabular) {}  // no colours: tools read the last line
   double seconds = 0;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)

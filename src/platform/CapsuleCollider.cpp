@@ -41,7 +41,8 @@ void CapsuleCollider::SetDirection(int axis) {
 }
 
 bool CapsuleCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
-  glm::mat3 linear = glm::mat3(transform().LocalToWorldMatrix());
+  glm::mat4 toWorld = transform().LocalToWorldMatrix();
+  glm::mat3 linear = glm::mat3(toWorld);
   Vec3 axisWorld = linear[direction_];
   float axialScale = glm::length(axisWorld);
   float radialScale = 0;
@@ -51,7 +52,7 @@ bool CapsuleCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance
   if (radius <= 0) return false;
   Vec3 u = axialScale > 0 ? axisWorld / axialScale : Vec3(0, 1, 0);
   float half = std::max(0.0f, std::abs(height_) * axialScale * 0.5f - radius);
-  Vec3 center = transform().TransformPoint(center_);
+  Vec3 center = Vec3(toWorld * Vec4(center_, 1));
   Vec3 a = center - u * half, b = center + u * half;
   if (DistanceToSegment(ray.origin, a, b) < radius) return false;  // starts inside
 

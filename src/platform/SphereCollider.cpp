@@ -21,11 +21,12 @@ float EnterSphere(const Ray& ray, Vec3 center, float radius) {
 }  // namespace
 
 bool SphereCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
-  glm::mat3 linear = glm::mat3(transform().LocalToWorldMatrix());
+  glm::mat4 toWorld = transform().LocalToWorldMatrix();
+  glm::mat3 linear = glm::mat3(toWorld);
   float scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
   float radius = std::abs(radius_) * scale;
   if (radius <= 0) return false;
-  Vec3 center = transform().TransformPoint(center_);
+  Vec3 center = Vec3(toWorld * Vec4(center_, 1));
   float t = EnterSphere(ray, center, radius);
   if (t < 0 || t > maxDistance) return false;
   hit.collider = const_cast<SphereCollider*>(this);
