@@ -47,19 +47,19 @@ InputAction::InputAction(InputActionMap* map, std::string name, InputActionType 
     throw std::invalid_argument("action \"" + name_ + "\": processors are not supported (\"" +
                                 processors_ + "\")");
 
-  std::string spec = Trim(interactions_);
-  if (spec.empty()) return;
-  if (spec.find(';') != std::string::npos)
+  std::string text = Trim(interactions_);
+  if (text.empty()) return;
+  if (text.find(';') != std::string::npos)
     throw std::invalid_argument("action \"" + name_ + "\": only one interaction is supported (\"" +
-                                spec + "\")");
-  std::string kind = spec;
+                                text + "\")");
+  std::string kind = text;
   std::string params;
-  if (size_t open = spec.find('('); open != std::string::npos) {
-    if (spec.back() != ')')
+  if (size_t open = text.find('('); open != std::string::npos) {
+    if (text.back() != ')')
       throw std::invalid_argument("action \"" + name_ + "\": unbalanced parentheses in interaction \"" +
-                                  spec + "\"");
-    kind = Trim(spec.substr(0, open));
-    params = spec.substr(open + 1, spec.size() - open - 2);
+                                  text + "\"");
+    kind = Trim(text.substr(0, open));
+    params = text.substr(open + 1, text.size() - open - 2);
   }
   if (!Same(kind, "Tap"))
     throw std::invalid_argument("action \"" + name_ + "\": unknown interaction \"" + kind +
