@@ -11,17 +11,19 @@
 #include <sstream>
 
 #include "platform/Camera.h"
+#include "platform/DrawQueue.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Light.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
-#include "platform/OverlayDrawList.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Primitives.h"
+#include "platform/RenderWorld.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlWindow.h"
 #include "platform/gl/WindowedRun.h"
+#include "platform/ui/FontLibrary.h"
 
 using namespace engine;
 
@@ -172,29 +174,41 @@ TEST_F(RenderTest, LitSceneWithShadowDissolveParticlesAndOverlay) {
   std::string error;
   ASSERT_TRUE(renderer.Init(&error)) << error;
 
-  // Overlay: a solid bar along the bottom and a coverage-textured square at
-  // the top-left, in window points with the origin at the bottom-left.
-  auto atlas = std::make_shared<OverlayDrawList::Texture>();
-  atlas->width = atlas->height = 8;
-  atlas->pixels.assign(64, 255);
-  auto& overlay = engine_.Service<OverlayDrawList>();
-  overlay.AddSource(0, [](OverlayDrawList& list) { list.AddQuad(Vec2(0, 0), Vec2(360, 30), Vec4(1, 0, 1, 1)); });
-  overlay.AddSource(1, [atlas](OverlayDrawList& list) {
-    OverlayDrawList::Quad q;
-    q.min = Vec2(10, 480);
-    q.max = Vec2(50, 530);
-    q.color = Vec4(1, 1, 0, 1);
-    q.texture = atlas;
-    list.AddQuad(q);
-  });
+  // Overlay, in window points from the bottom-left: a bar along the bottom,
+  // a glyph from the UI's font atlas at the top-left, a circle at the top-right.
+  ui::DrawList overlay;
+  ui::DrawList::Quad bar;
+  bar.rect = ui::Rect{0, 0, 360, 30};
+  bar.color = Vec4(1, 0, 1, 1);
+  overlay.quads.push_back(bar);
+  auto& fonts = engine_.Service<ui::FontLibrary>();
+  const ui::FontAtlas::Glyph g = fonts.Atlas().Get(fonts.Default(), U'W', 64);
+  ASSERT_GT(g.width, 0);
+  ui::DrawList::Quad glyph;
+  glyph.rect = ui::Rect{10, 470, 60, 60};
+  glyph.color = Vec4(1, 1, 0, 1);
+  glyph.texture = ui::DrawList::FONT_ATLAS;
+  const float aw = float(fonts.Atlas().Width()), ah = float(fonts.Atlas().Height());
+  glyph.uv = Vec4(g.x / aw, g.y / ah, (g.x + g.width) / aw, (g.y + g.height) / ah);
+  overlay.quads.push_back(glyph);
+  overlay.atlas = &fonts.Atlas();
+  ui::DrawList::Quad dot;
+  dot.rect = ui::Rect{290, 470, 60, 60};
+  dot.color = Vec4(0, 1, 1, 1);
+  dot.shape = ui::DrawList::Shape::Circle;
+  overlay.quads.push_back(dot);
 
   for (int i = 0; i < 3; ++i) engine_.Tick(1.0 / 60);
   const Vec2Int fb = window_.FramebufferSize();
-  renderer.RenderEngine(engine_, fb, Vec2(window_.WindowSize()));
+  DrawQueue queue;
+  queue.Build(engine_.Service<RenderWorld>(), camera_->CullingMask());
+  GlRenderer::View view{camera_->ViewMatrix(), camera_->ProjectionMatrix(), camera_->BackgroundColor()};
+  renderer.Render(queue, view, &overlay, fb, Vec2(window_.WindowSize()));
   window_.SwapBuffers();
   EXPECT_EQ(renderer.LastStats().sprites, 40);
   EXPECT_EQ(renderer.LastStats().blobs, 2);
-  EXPECT_EQ(renderer.LastStats().overlayQuads, 2);
+  EXPECT_EQ(renderer.LastStats().overlayQuads, 3);
+  EXPECT_EQ(renderer.LastStats().instances, 7);
 
   const std::string path = std::string(TAPFORT_BUILD_DIR) + "/render_scene.png";
   ASSERT_TRUE(renderer.ReadPixels().WritePng(path));
@@ -250,15 +264,25 @@ TEST_F(RenderTest, LitSceneWithShadowDissolveParticlesAndOverlay) {
   EXPECT_GT(melting, whole * 0.15f);
 
   // Overlay on top, the right way up.
-  Vec4 bar = img.At(img.Width() / 2, img.Height() - 5);
-  EXPECT_GT(bar.r, 0.9f);
-  EXPECT_LT(bar.g, 0.1f);
-  EXPECT_GT(bar.b, 0.9f);
+  Vec4 under = img.At(img.Width() / 2, img.Height() - 5);
+  EXPECT_GT(under.r, 0.9f);
+  EXPECT_LT(under.g, 0.1f);
+  EXPECT_GT(under.b, 0.9f);
   const float s = float(fb.x) / 360.0f;
-  Vec4 glyph = img.At(int(30 * s), int((540 - 505) * s));
-  EXPECT_GT(glyph.r, 0.9f);
-  EXPECT_GT(glyph.g, 0.9f);
-  EXPECT_LT(glyph.b, 0.1f);
+  // Rect of points (origin bottom-left) → share of pixels that pass.
+  auto share = [&](ui::Rect r, auto&& pass) {
+    int hit = 0, total = 0;
+    for (int y = int((540 - r.yMax()) * s); y < int((540 - r.yMin) * s); ++y)
+      for (int x = int(r.xMin * s); x < int(r.xMax() * s); ++x, ++total) hit += pass(img.At(x, y)) ? 1 : 0;
+    return float(hit) / float(std::max(total, 1));
+  };
+  auto yellow = [](Vec4 c) { return c.r > 0.8f && c.g > 0.8f && c.b < 0.2f; };
+  auto cyan = [](Vec4 c) { return c.r < 0.2f && c.g > 0.8f && c.b > 0.8f; };
+  const float ink = share(glyph.rect, yellow);
+  EXPECT_GT(ink, 0.15f) << "the glyph's strokes";
+  EXPECT_LT(ink, 0.85f) << "and the gaps between them";
+  EXPECT_NEAR(share(dot.rect, cyan), 3.14159f / 4, 0.05f) << "a circle fills pi/4 of its square";
+  EXPECT_GT(share(ui::Rect{305, 485, 30, 30}, cyan), 0.99f);
 }
 
 TEST_F(RenderTest, MainLoopRunsFramesAndWritesAScreenshot) {

@@ -1,13 +1,17 @@
 #include "platform/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
 #include "platform/RenderWorld.h"
+#include "platform/ui/FontAtlas.h"
+#include "platform/ui/UISystem.h"
 
 namespace engine {
 
@@ -173,36 +177,65 @@ void main() {
 }
 )";
 
+// UI quads: rectangles, rounded rectangles and ellipses cut by a distance
+// field (edges smoothed over one framebuffer pixel), optionally only their
+// outline, coloured, or sampling the font atlas (coverage) or a texture.
 const char* kOverlayVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;   // local x, y from the centre; half width, height
+layout(location = 4) in vec4 aParams;  // corner radius, outline width, shape, texture mode
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vShape;
+out vec4 vParams;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vShape = aShape;
+  vParams = aParams;
   gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 const char* kOverlayFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-uniform int uMode;  // 0 solid, 1 coverage (font atlas), 2 RGBA
+in vec4 vShape;
+in vec4 vParams;
 uniform sampler2D uTexture;
+uniform sampler2D uAtlas;
 out vec4 fragColor;
+float box(vec2 p, vec2 b, float r) {
+  vec2 q = abs(p) - b + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
 void main() {
-  if (uMode == 1) fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
-  else if (uMode == 2) fragColor = vColor * texture(uTexture, vUv);
-  else fragColor = vColor;
+  vec2 p = vShape.xy;
+  vec2 half_ = max(vShape.zw, vec2(1e-4));
+  int shape = int(vParams.z + 0.5);
+  int mode = int(vParams.w + 0.5);
+  float d;
+  if (shape == 2) d = (length(p / half_) - 1.0) * min(half_.x, half_.y);
+  else d = box(p, half_, shape == 1 ? clamp(vParams.x, 0.0, min(half_.x, half_.y)) : 0.0);
+  float aa = max(fwidth(d), 1e-4);
+  float cover = clamp(0.5 - d / aa, 0.0, 1.0);
+  // Plain rectangles keep hard edges: glyphs and panels meet without seams.
+  if (shape == 0 && vParams.y <= 0.0) cover = 1.0;
+  if (vParams.y > 0.0) cover *= clamp(0.5 + (d + vParams.y) / aa, 0.0, 1.0);
+  vec4 c = vColor;
+  if (mode == 1) c.a *= texture(uAtlas, vUv).r;
+  else if (mode == 2) c *= texture(uTexture, vUv);
+  fragColor = vec4(c.rgb, c.a * cover);
 }
 )";
 
 constexpr int kVertexFloats = 12;    // position, normal, colour, uv
 constexpr int kInstanceFloats = 33;  // model 16, normal 9, colour 4, params 4
+constexpr int kOverlayFloats = 16;   // position, uv, colour, shape, params
 
 void SetMat4(GLint location, const glm::mat4& m) {
   glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]);
@@ -221,8 +254,6 @@ struct GlRenderer::GpuMesh {
 struct GlRenderer::GpuTexture {
   GLuint id = 0;
   uint64_t version = 0;
-  int channels = 1;
-  std::weak_ptr<const OverlayDrawList::Texture> owner;
 };
 
 GlRenderer::GlRenderer() = default;
@@ -234,7 +265,9 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &m->vbo);
     glDeleteBuffers(1, &m->ibo);
   }
-  for (auto& [key, t] : textures_) glDeleteTextures(1, &t->id);
+  for (auto& [key, t] : atlases_) glDeleteTextures(1, &t->id);
+  for (auto& [name, id] : namedTextures_)
+    if (id != whiteTexture_) glDeleteTextures(1, &id);
   GLuint buffers[] = {instanceBuffer_, blobBuffer_, spriteBuffer_, quadBuffer_, overlayBuffer_, overlayIndices_};
   glDeleteBuffers(6, buffers);
   GLuint vaos[] = {blobVao_, spriteVao_, emptyVao_, overlayVao_};
@@ -293,13 +326,13 @@ bool GlRenderer::Init(std::string* error) {
   glBindVertexArray(overlayVao_);
   glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIndices_);
-  const GLsizei stride = 8 * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(16));
+  const GLsizei stride = kOverlayFloats * sizeof(float);
+  const int overlaySizes[5] = {2, 2, 4, 4, 4};
+  for (int i = 0, offset = 0; i < 5; offset += overlaySizes[i] * 4, ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, overlaySizes[i], GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(static_cast<uintptr_t>(offset)));
+  }
   glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -403,46 +436,59 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const MeshRef& mesh) {
   return &gpu;
 }
 
-GLuint GlRenderer::TextureFor(const OverlayDrawList::TextureRef& texture) {
-  if (!texture) return whiteTexture_;
-  auto& slot = textures_[texture.get()];
-  if (slot && slot->owner.expired()) {
-    glDeleteTextures(1, &slot->id);
-    slot.reset();
-  }
+namespace {
+void SmoothClamped() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+}  // namespace
+
+GLuint GlRenderer::AtlasTexture(const ui::FontAtlas& atlas) {
+  auto& slot = atlases_[&atlas];
   if (!slot) {
     slot = std::make_unique<GpuTexture>();
-    slot->owner = texture;
     glGenTextures(1, &slot->id);
   }
-  if (slot->version != texture->version) {
-    slot->version = texture->version;
-    slot->channels = texture->channels;
-    const size_t expected = size_t(std::max(texture->width, 0)) * std::max(texture->height, 0) *
-                            (texture->channels == 4 ? 4 : 1);
-    glBindTexture(GL_TEXTURE_2D, slot->id);
+  glBindTexture(GL_TEXTURE_2D, slot->id);
+  if (slot->version != atlas.Version()) {
+    slot->version = atlas.Version();
+    const size_t expected = size_t(std::max(atlas.Width(), 0)) * size_t(std::max(atlas.Height(), 0));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (texture->pixels.size() < expected || expected == 0 ||
-        (texture->channels != 1 && texture->channels != 4)) {
-      Log::Error("Overlay texture of " + std::to_string(texture->width) + "x" +
-                 std::to_string(texture->height) + "x" + std::to_string(texture->channels) + " has " +
-                 std::to_string(texture->pixels.size()) + " bytes: drawn blank");
-      const uint8_t none[4] = {0, 0, 0, 0};
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, none);
-      slot->channels = 4;
-    } else if (texture->channels == 1) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->width, texture->height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                   texture->pixels.data());
+    if (expected == 0 || atlas.Pixels().size() < expected) {
+      Log::Error("The font atlas of " + std::to_string(atlas.Width()) + "x" + std::to_string(atlas.Height()) +
+                 " has " + std::to_string(atlas.Pixels().size()) + " bytes: text drawn blank");
+      const uint8_t none = 0;
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &none);
     } else {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, texture->pixels.data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                   atlas.Pixels().data());
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SmoothClamped();
   }
   return slot->id;
+}
+
+GLuint GlRenderer::NamedTexture(const std::string& name) {
+  auto it = namedTextures_.find(name);
+  if (it != namedTextures_.end()) return it->second;
+  // Textures ship in the content's textures folder; ".png" may be left out.
+  std::string path = Paths::Join(Paths::Join(Paths::ResourcesPath(), "textures"), name);
+  if (Paths::FileName(path).find('.') == std::string::npos) path += ".png";
+  GLuint id = whiteTexture_;
+  if (auto image = Image::ReadPng(path)) {
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image->Pixels().data());
+    SmoothClamped();
+  } else {
+    Log::Error("UI texture \"" + name + "\" not found at " + path + ": drawn in its colour alone");
+  }
+  namedTextures_[name] = id;
+  return id;
 }
 
 void GlRenderer::RenderEngine(Engine& engine, Vec2Int framebuffer, Vec2 windowPoints) {
@@ -456,12 +502,11 @@ void GlRenderer::RenderEngine(Engine& engine, Vec2Int framebuffer, Vec2 windowPo
   } else {
     queue = DrawQueue();
   }
-  auto& overlay = engine.Service<OverlayDrawList>();
-  overlay.Build();
-  Render(queue, view, &overlay, framebuffer, windowPoints);
+  engine.Service<ui::UISystem>().BuildDrawList(uiList_);
+  Render(queue, view, &uiList_, framebuffer, windowPoints);
 }
 
-void GlRenderer::Render(const DrawQueue& queue, const View& view, const OverlayDrawList* overlay,
+void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::DrawList* overlay,
                         Vec2Int framebuffer, Vec2 windowPoints) {
   stats_ = Stats{};
   if (!ready_ || framebuffer.x <= 0 || framebuffer.y <= 0) return;
@@ -474,14 +519,6 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const OverlayD
       glDeleteBuffers(1, &it->second->vbo);
       glDeleteBuffers(1, &it->second->ibo);
       it = meshes_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second->owner.expired()) {
-      glDeleteTextures(1, &it->second->id);
-      it = textures_.erase(it);
     } else {
       ++it;
     }
@@ -670,8 +707,8 @@ void GlRenderer::DrawSprites(const std::vector<DrawQueue::Sprite>& sprites, cons
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlRenderer::DrawOverlay(const OverlayDrawList& overlay, Vec2Int framebuffer, Vec2 windowPoints) {
-  const auto& quads = overlay.Quads();
+void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, Vec2 windowPoints) {
+  const auto& quads = overlay.quads;
   if (quads.empty() || windowPoints.x <= 0 || windowPoints.y <= 0) return;
   scratch_.clear();
   std::vector<uint32_t> indices;
@@ -679,11 +716,18 @@ void GlRenderer::DrawOverlay(const OverlayDrawList& overlay, Vec2Int framebuffer
   for (size_t i = 0; i < quads.size(); ++i) {
     const auto& q = quads[i];
     const Vec4 c = q.color;
-    // Corners bottom-left, bottom-right, top-right, top-left; v = 0 is the top row.
-    scratch_.insert(scratch_.end(), {q.min.x, q.min.y, q.uvMin.x, q.uvMax.y, c.r, c.g, c.b, c.a,
-                                     q.max.x, q.min.y, q.uvMax.x, q.uvMax.y, c.r, c.g, c.b, c.a,
-                                     q.max.x, q.max.y, q.uvMax.x, q.uvMin.y, c.r, c.g, c.b, c.a,
-                                     q.min.x, q.max.y, q.uvMin.x, q.uvMin.y, c.r, c.g, c.b, c.a});
+    const Vec2 half(q.rect.width * 0.5f, q.rect.height * 0.5f);
+    const float shape = static_cast<float>(static_cast<int>(q.shape));
+    const float mode = q.texture == ui::DrawList::FONT_ATLAS ? 1.0f : q.texture >= 0 ? 2.0f : 0.0f;
+    // Corners bottom-left, bottom-right, top-right, top-left; uv v = 0 is the top.
+    const float corners[4][4] = {{0, 0, q.uv.x, q.uv.w}, {1, 0, q.uv.z, q.uv.w},
+                                 {1, 1, q.uv.z, q.uv.y}, {0, 1, q.uv.x, q.uv.y}};
+    for (const auto& k : corners) {
+      const float lx = (k[0] * 2 - 1) * half.x, ly = (k[1] * 2 - 1) * half.y;
+      scratch_.insert(scratch_.end(), {q.rect.xMin + k[0] * q.rect.width, q.rect.yMin + k[1] * q.rect.height,
+                                       k[2], k[3], c.r, c.g, c.b, c.a, lx, ly, half.x, half.y,
+                                       q.cornerRadius, q.outlineWidth, shape, mode});
+    }
     const uint32_t b = static_cast<uint32_t>(i * 4);
     indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
   }
@@ -696,30 +740,45 @@ void GlRenderer::DrawOverlay(const OverlayDrawList& overlay, Vec2Int framebuffer
   overlayProgram_.Use();
   glUniform2f(overlayProgram_.Uniform("uScreen"), windowPoints.x, windowPoints.y);
   glUniform1i(overlayProgram_.Uniform("uTexture"), 0);
-  const GLint mode = overlayProgram_.Uniform("uMode");
+  glUniform1i(overlayProgram_.Uniform("uAtlas"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, overlay.atlas ? AtlasTexture(*overlay.atlas) : whiteTexture_);
   glActiveTexture(GL_TEXTURE0);
   const Vec2 scale(static_cast<float>(framebuffer.x) / windowPoints.x,
                    static_cast<float>(framebuffer.y) / windowPoints.y);
 
   // Runs of quads with the same texture and clip are one draw.
+  auto sameClip = [](const ui::DrawList::Quad& a, const ui::DrawList::Quad& b) {
+    return a.clipped == b.clipped && (!a.clipped || a.clip == b.clip);
+  };
   size_t start = 0;
   while (start < quads.size()) {
-    size_t end = start + 1;
-    while (end < quads.size() && quads[end].texture == quads[start].texture &&
-           quads[end].clip == quads[start].clip)
-      ++end;
     const auto& q = quads[start];
-    if (q.clip.z >= 0 && q.clip.w >= 0) {
+    const int texture = q.texture >= 0 ? q.texture : ui::DrawList::NO_TEXTURE;
+    size_t end = start + 1;
+    while (end < quads.size() && sameClip(quads[end], q) &&
+           (quads[end].texture >= 0 ? quads[end].texture : ui::DrawList::NO_TEXTURE) == texture)
+      ++end;
+    if (q.clipped) {
       glEnable(GL_SCISSOR_TEST);
-      glScissor(static_cast<GLint>(q.clip.x * scale.x), static_cast<GLint>(q.clip.y * scale.y),
-                static_cast<GLsizei>(q.clip.z * scale.x + 0.5f), static_cast<GLsizei>(q.clip.w * scale.y + 0.5f));
+      glScissor(static_cast<GLint>(std::floor(q.clip.xMin * scale.x)), static_cast<GLint>(std::floor(q.clip.yMin * scale.y)),
+                static_cast<GLsizei>(std::max(0.0f, q.clip.width * scale.x + 0.5f)),
+                static_cast<GLsizei>(std::max(0.0f, q.clip.height * scale.y + 0.5f)));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBindTexture(GL_TEXTURE_2D, TextureFor(q.texture));
-    int m = 0;
-    if (q.texture) m = textures_[q.texture.get()]->channels == 1 ? 1 : 2;
-    glUniform1i(mode, m);
+    GLuint id = whiteTexture_;
+    if (texture >= 0) {
+      if (static_cast<size_t>(texture) < overlay.textures.size()) {
+        id = NamedTexture(overlay.textures[static_cast<size_t>(texture)]);
+      } else {
+        static std::set<int> reported;
+        if (reported.insert(texture).second)
+          Log::Error("UI quad names texture " + std::to_string(texture) + " of " +
+                     std::to_string(overlay.textures.size()) + ": drawn in its colour alone");
+      }
+    }
+    glBindTexture(GL_TEXTURE_2D, id);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t)));
     stats_.drawCalls += 1;

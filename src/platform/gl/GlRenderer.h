@@ -4,7 +4,7 @@
 // with ambient in a soft half-lambert look ("lit"), flat ("unlit") or with an
 // emissive lift ("glow"); the "_Erode" dissolve with a bright edge; soft blob
 // shadows on the ground; particles as camera-facing sprites; then the overlay
-// (UI) in window points on top. It renders into its own anti-aliased
+// (the UI toolkit's draw list, in window points) on top. It renders into its own anti-aliased
 // framebuffer, shows it in the window, and can read it back as a picture.
 // Needs a current context.
 #include <GLES3/gl3.h>
@@ -16,7 +16,7 @@
 
 #include "platform/DrawQueue.h"
 #include "platform/Image.h"
-#include "platform/OverlayDrawList.h"
+#include "platform/ui/DrawList.h"
 #include "platform/gl/GlProgram.h"
 
 namespace engine {
@@ -50,7 +50,7 @@ class GlRenderer {
   // overlay without one), at `framebuffer` pixels for a screen of
   // `windowPoints`; then shown in the window's framebuffer.
   void RenderEngine(Engine& engine, Vec2Int framebuffer, Vec2 windowPoints);
-  void Render(const DrawQueue& queue, const View& view, const OverlayDrawList* overlay,
+  void Render(const DrawQueue& queue, const View& view, const ui::DrawList* overlay,
               Vec2Int framebuffer, Vec2 windowPoints);
 
   // The last frame rendered, top row first, fully opaque.
@@ -62,11 +62,13 @@ class GlRenderer {
   struct GpuTexture;
   void EnsureTarget(Vec2Int size);
   GpuMesh* Upload(const MeshRef& mesh);
-  GLuint TextureFor(const OverlayDrawList::TextureRef& texture);
+  // The atlas and named textures of the UI (white when a name cannot be loaded).
+  GLuint AtlasTexture(const ui::FontAtlas& atlas);
+  GLuint NamedTexture(const std::string& name);
   void DrawBatches(const DrawQueue& queue, const View& view, bool transparent, bool flipFaces);
   void DrawBlobs(const DrawQueue& queue, const View& view);
   void DrawSprites(const std::vector<DrawQueue::Sprite>& sprites, const View& view, bool additive);
-  void DrawOverlay(const OverlayDrawList& overlay, Vec2Int framebuffer, Vec2 windowPoints);
+  void DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, Vec2 windowPoints);
   void Present(Vec2Int size);
 
   bool ready_ = false;
@@ -82,9 +84,11 @@ class GlRenderer {
   Vec2Int targetSize_{0, 0};
   int samples_ = 4;
   std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
-  std::map<const OverlayDrawList::Texture*, std::unique_ptr<GpuTexture>> textures_;
+  std::map<const ui::FontAtlas*, std::unique_ptr<GpuTexture>> atlases_;
+  std::map<std::string, GLuint> namedTextures_;
   std::vector<float> scratch_;
   DrawQueue queue_;
+  ui::DrawList uiList_;
   Stats stats_;
 };
 
