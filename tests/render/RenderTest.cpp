@@ -246,22 +246,27 @@ TEST_F(RenderTest, LitSceneWithShadowDissolveParticlesAndOverlay) {
 
   // The dissolving block is partly gone: fewer ice-coloured pixels than its
   // whole twin, and the ground shows through; the rest is still there.
-  auto countIce = [&](Vec3 centreWorld) {
+  struct Counts {
+    float ice, ground;
+  };
+  auto count = [&](Vec3 centreWorld) {
     auto lo = PixelOf(*camera_, img, centreWorld + Vec3(0.7f, 0.7f, -0.75f));
     auto hi = PixelOf(*camera_, img, centreWorld + Vec3(-0.7f, -0.7f, -0.75f));
-    int ice = 0, total = 0;
+    int ice = 0, ground = 0, total = 0;
     for (int y = std::min(lo.y, hi.y); y <= std::max(lo.y, hi.y); ++y)
       for (int x = std::min(lo.x, hi.x); x <= std::max(lo.x, hi.x); ++x, ++total) {
         Vec4 c = img.At(x, y);
         if (c.b > 0.45f && c.b > c.r * 1.12f && c.g > c.r) ++ice;
+        if (c.r > 0.4f && c.r > c.b * 1.05f && c.g > c.b) ++ground;
       }
-    return total > 0 ? float(ice) / float(total) : 0.0f;
+    return total > 0 ? Counts{float(ice) / total, float(ground) / total} : Counts{0, 0};
   };
-  const float whole = countIce(Vec3(-1.6f, 0.75f, 3.5f));
-  const float melting = countIce(Vec3(1.6f, 0.75f, 3.5f));
-  EXPECT_GT(whole, 0.6f);
-  EXPECT_LT(melting, whole * 0.8f);
-  EXPECT_GT(melting, whole * 0.15f);
+  const Counts whole = count(Vec3(-1.6f, 0.75f, 3.5f));
+  const Counts melting = count(Vec3(1.6f, 0.75f, 3.5f));
+  EXPECT_GT(whole.ice, 0.6f);
+  EXPECT_LT(melting.ice, whole.ice * 0.8f);
+  EXPECT_GT(melting.ice, whole.ice * 0.15f);
+  EXPECT_GT(melting.ground, whole.ground + 0.15f) << "the ground shows through the holes";
 
   // Overlay on top, the right way up.
   Vec4 under = img.At(img.Width() / 2, img.Height() - 5);
