@@ -140,7 +140,10 @@ class Loading {
       bool ok = r.String(item, field, "Name", name);
       ok = r.String(item, field, "Color", color) && ok;
       ok = r.String(item, field, "Shader", shader) && ok;
-      if (!ok) continue;
+      if (!ok) {
+        brokenMaterials.insert(name);
+        continue;
+      }
       auto rgba = ParseHexColor(color);
       if (name.empty()) r.Problem(JsonFieldReader::Field(field, "Name"), "empty material name");
       if (!rgba) r.Problem(JsonFieldReader::Field(field, "Color"), "'" + color + "' is not #rrggbb or #rrggbbaa");
@@ -150,7 +153,10 @@ class Loading {
         r.Problem(JsonFieldReader::Field(field, "Name"), "material '" + name + "' is defined twice");
         continue;
       }
-      if (name.empty() || !rgba) continue;
+      if (name.empty() || !rgba || (shader != "lit" && shader != "unlit" && shader != "glow")) {
+        brokenMaterials.insert(name);
+        continue;
+      }
       content.Materials[name] = std::make_shared<engine::Material>(name, *rgba, shader);
     }
   }
@@ -169,7 +175,10 @@ class Loading {
       auto set = std::make_shared<ColorSet>();
       set->SetName(engine::Paths::Stem(fileName));
       const Json* colors = r.Array(*json, "", "Colors");
-      if (!colors) continue;
+      if (!colors) {
+        brokenColorSets.insert(set->Name());
+        continue;
+      }
       bool ok = true;
       for (size_t i = 0; i < colors->size(); ++i) {
         std::string field = JsonFieldReader::Item("Colors", i), name;
@@ -189,13 +198,18 @@ class Loading {
         r.Problem("Colors", "the colour set is empty");
         ok = false;
       }
-      if (ok) content.ColorSets[set->Name()] = set;
+      if (ok)
+        content.ColorSets[set->Name()] = set;
+      else
+        brokenColorSets.insert(set->Name());
     }
   }
 
   std::shared_ptr<ColorSet> ColorSetNamed(JsonFieldReader& r, const std::string& field, const std::string& name) {
     auto it = content.ColorSets.find(name);
     if (it != content.ColorSets.end()) return it->second;
+    // A set whose own file has problems was reported there already.
+    if (brokenColorSets.count(name)) return nullptr;
     r.Problem(field, "unknown colour set '" + name + "' (no usable " + ContentLoader::COLOR_SETS_FOLDER + "/" +
                          name + ".json)");
     return nullptr;
@@ -211,6 +225,7 @@ class Loading {
     if (!r.StringValue(value, field, name)) return nullptr;
     auto it = content.Materials.find(name);
     if (it != content.Materials.end()) return it->second;
+    if (brokenMaterials.count(name)) return nullptr;  // reported where it is defined
     r.Problem(field, "unknown material '" + name + "'");
     return nullptr;
   }
@@ -371,6 +386,12 @@ class Loading {
         r.Problem("Decorations.GridSize", "a " + std::to_string(size.x) + " x " + std::to_string(size.y) +
                                               " grid does not fit " + level->Level + " (up to " +
                                               std::to_string(maxGrid->x) + " x " + std::to_string(maxGrid->y) + ")");
+      // Nothing stands below the entry row to beat such a barricade down: its
+      // column would never receive an enemy.
+      for (int x = 0; x < size.x; ++x)
+        if (level->HasBarricadeAt(x, 0))
+          r.Problem(JsonFieldReader::Item(JsonFieldReader::Item("Decorations.Rows", size.y - 1), x),
+                    "a barricade in the entry row (the last row) blocks its column for good");
       if (hasHeight && (level->StartHeight < 1 || level->StartHeight > size.y))
         r.Problem("StartHeight", "must be between 1 and the grid's " + std::to_string(size.y) + " rows, is " +
                                      std::to_string(level->StartHeight));
@@ -498,6 +519,8 @@ class Loading {
   }
 
   std::string dir;
+  std::set<std::string> brokenColorSets;
+  std::set<std::string> brokenMaterials;
   GameContent& content;
   std::vector<ContentProblem>& problems;
 };

@@ -1,0 +1,179 @@
+// Lookups on the configuration assets: the level after N wins, colour sets,
+// per-colour materials, decoration tables, screens and sound arrays.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/AssetsConfiguration.h"
+#include "core/AudioConfiguration.h"
+#include "core/Configuration.h"
+#include "core/GUIConfiguration.h"
+#include "core/LevelData.h"
+#include "core/LevelsConfiguration.h"
+#include "platform/Random.h"
+
+namespace {
+
+LevelsConfiguration LevelsOf(int count, int repeatStart) {
+  LevelsConfiguration config;
+  for (int i = 0; i < count; ++i) {
+    auto level = std::make_shared<LevelData>();
+    level->SetName("L" + std::to_string(i));
+    config.Levels.push_back(level);
+  }
+  config.LevelRepeatStartIndex = repeatStart;
+  return config;
+}
+
+}  // namespace
+
+TEST(LevelsConfigurationTest, GetReapitingLevelPlaysInOrderThenCyclesFromTheRepeatIndex) {
+  struct Case {
+    int count, repeat, progress, expected;
+  };
+  const Case cases[] = {
+      {10, 3, 0, 0}, {10, 3, 9, 9}, {10, 3, 10, 3}, {10, 3, 16, 9}, {10, 3, 17, 3}, {10, 3, 1000, 3 + 997 % 7},
+      {5, 0, 7, 2},  {5, 4, 4, 4},  {5, 4, 5, 4},   {5, 4, 99, 4},  {1, 0, 50, 0},
+  };
+  for (const Case& c : cases) {
+    auto config = LevelsOf(c.count, c.repeat);
+    EXPECT_EQ(config.GetReapitingLevel(c.progress)->Name(), "L" + std::to_string(c.expected))
+        << c.count << " levels, repeat " << c.repeat << ", progress " << c.progress;
+  }
+}
+
+TEST(LevelsConfigurationTest, GetReapitingLevelRefusesAConfigurationWithNothingToLoopTo) {
+  EXPECT_THROW(LevelsOf(5, 5).GetReapitingLevel(7), std::logic_error);
+  EXPECT_THROW(LevelsOf(5, -1).GetReapitingLevel(7), std::logic_error);
+  EXPECT_THROW(LevelsOf(0, 0).GetReapitingLevel(0), std::logic_error);
+  EXPECT_THROW(LevelsOf(5, 0).GetReapitingLevel(-1), std::out_of_range);
+}
+
+TEST(LevelsConfigurationTest, SetLevelAndRandomColourFollowTheCurrentSet) {
+  auto config = LevelsOf(3, 0);
+  auto set = std::make_shared<ColorSet>();
+  set->Colors = {MatColor::Green, MatColor::Red, MatColor::Red};
+  config.SetLevel(4, 30, 2, set);
+  EXPECT_EQ(config.StartHeight, 4);
+  EXPECT_EQ(config.EnemiesToDefeat, 30);
+  EXPECT_EQ(config.VikingsToDefeat, 2);
+  EXPECT_EQ(config.CurrentColorSet, set);
+
+  engine::Random::InitState(7);
+  std::map<MatColor, int> drawn;
+  for (int i = 0; i < 3000; ++i) ++drawn[config.GetRandomColor()];
+  EXPECT_EQ(drawn.size(), 2u);
+  // Red is listed twice, so it comes about twice as often.
+  EXPECT_NEAR(drawn[MatColor::Red] / double(drawn[MatColor::Green]), 2.0, 0.25);
+
+  config.CurrentColorSet->Colors.clear();
+  EXPECT_THROW(config.GetRandomColor(), std::logic_error);
+  EXPECT_EQ(config.FindLevel("L2"), config.Levels[2]);
+  EXPECT_EQ(config.FindLevel("L9"), nullptr);
+}
+
+TEST(ColorSetTest, IdIsTheSumOfTheColourNumbers) {
+  ColorSet set;
+  EXPECT_EQ(set.ID(), 0);
+  set.Colors = {MatColor::Blue, MatColor::Red, MatColor::Red};
+  EXPECT_EQ(set.ID(), 6);
+  EXPECT_EQ(set.ColorsCount(), 3);
+  set.Colors = {MatColor::Green, MatColor::Purple, MatColor::Yellow};
+  EXPECT_EQ(set.ID(), 7);
+}
+
+TEST(AssetsConfigurationTest, MaterialsByColourAndBack) {
+  AssetsConfiguration assets;
+  for (int c = 0; c < 5; ++c) {
+    std::string name = MatColorName(static_cast<MatColor>(c));
+    assets.BodyMaterials.push_back(std::make_shared<engine::Material>("Body_" + name, engine::Vec4(1)));
+    assets.HeadMaterials.push_back(std::make_shared<engine::Material>("Head_" + name, engine::Vec4(1)));
+    assets.LightingMaterials.push_back(std::make_shared<engine::Material>("Glow_" + name, engine::Vec4(1)));
+    assets.DeathParticles.push_back("DeathPuff_" + name);
+  }
+  auto [body, head] = assets.GetMat(MatColor::Purple);
+  EXPECT_EQ(body->Name(), "Body_Purple");
+  EXPECT_EQ(head->Name(), "Head_Purple");
+  EXPECT_EQ(assets.GetColor(body), static_cast<int>(MatColor::Purple));
+  EXPECT_EQ(assets.GetLightningMat(MatColor::Yellow)->Name(), "Glow_Yellow");
+  EXPECT_EQ(assets.GetDeathParticle(MatColor::Blue), "DeathPuff_Blue");
+
+  // Identity, not likeness: a copy with the same name is not in the list.
+  EXPECT_EQ(assets.GetColor(std::make_shared<engine::Material>(*body)), -1);
+  EXPECT_EQ(assets.GetColor(head), -1);
+  EXPECT_EQ(assets.GetColor(nullptr), -1);
+  EXPECT_THROW(assets.GetMat(MatColor::None), std::out_of_range);
+
+  LevelsConfiguration levels;
+  levels.CurrentColorSet = std::make_shared<ColorSet>();
+  levels.CurrentColorSet->Colors = {MatColor::Green};
+  assets.DependencyInjection(&levels);
+  EXPECT_EQ(assets.GetRandomMat().first, assets.BodyMaterials[1]);
+}
+
+TEST(LevelDataTest, BarricadeCellsAndTheirNodes) {
+  const std::pair<const char*, bool> cells[] = {
+      {"b", true}, {"B", true}, {"xb", true}, {"Box", true}, {"", false}, {"x", false}, {"tree", false}, {" ", false},
+  };
+  for (const auto& [text, barricade] : cells) EXPECT_EQ(LevelData::IsBarricadeCell(text), barricade) << text;
+
+  // 3 columns, 4 rows; the first table row is the castle's row (y = 3).
+  LevelData level;
+  level.Decorations.Resize({3, 4});
+  level.Decorations.Set(0, 0, "b");
+  level.Decorations.Set(2, 0, "rock");
+  level.Decorations.Set(1, 2, "B");
+  EXPECT_TRUE(level.HasBarricadeAt(0, 3));
+  EXPECT_FALSE(level.HasBarricadeAt(2, 3));
+  EXPECT_TRUE(level.HasBarricadeAt(1, 1));
+  EXPECT_FALSE(level.HasBarricadeAt(0, 0));
+  EXPECT_EQ(level.BarricadeNodes(), (std::vector<engine::Vec2Int>{{0, 3}, {1, 1}}));
+  EXPECT_THROW(level.HasBarricadeAt(3, 0), std::out_of_range);
+
+  level.ClearDecorations();
+  EXPECT_TRUE(level.BarricadeNodes().empty());
+  EXPECT_EQ(level.Decorations.Get(2, 0), "");
+  EXPECT_EQ(level.Decorations.GridSize(), engine::Vec2Int(3, 4));
+}
+
+TEST(StringTable2DTest, ResizeKeepsOverlappingCells) {
+  StringTable2D table(2, 2);
+  table.Set(1, 1, "b");
+  table.Set(0, 1, "x");
+  table.Resize({3, 1});
+  EXPECT_EQ(table.GridSize(), engine::Vec2Int(3, 1));
+  EXPECT_EQ(table.Get(0, 0), "");
+  EXPECT_THROW(table.Get(0, 1), std::out_of_range);
+  table.Resize({3, 2});
+  EXPECT_EQ(table.Get(1, 1), "");  // dropped cells do not come back
+  EXPECT_THROW(table.Resize({-1, 2}), std::invalid_argument);
+}
+
+TEST(GUIConfigurationTest, FirstScreenOfATypeOrNone) {
+  GUIConfiguration gui;
+  gui.AllGUIScreens = {{"WinPopup", GUIScreenType::GameoverWin},
+                       {"GameplayScreen", GUIScreenType::Gameplay},
+                       {"OtherWin", GUIScreenType::GameoverWin}};
+  EXPECT_EQ(gui.GetGUIScreen(GUIScreenType::GameoverWin), "WinPopup");
+  EXPECT_EQ(gui.GetGUIScreen(GUIScreenType::Gameplay), "GameplayScreen");
+  EXPECT_EQ(gui.GetGUIScreen(GUIScreenType::Example), std::nullopt);
+  EXPECT_FLOAT_EQ(gui.hidePopusTime, 0.7f);
+  EXPECT_FLOAT_EQ(gui.winPanelDelay, 1.5f);
+}
+
+TEST(AudioConfigurationTest, SoundArraysByNumber) {
+  AudioConfiguration audio;
+  audio._clipsArray_0 = {"silence"};
+  audio._clipsArray_19 = {"last"};
+  EXPECT_EQ(audio.GetSoundArray(0), &audio._clipsArray_0);
+  EXPECT_EQ(*audio.GetSoundArray(19), std::vector<std::string>{"last"});
+  EXPECT_EQ(audio.GetSoundArray(7), &audio._clipsArray_7);
+  EXPECT_EQ(audio.GetSoundArray(20), nullptr);
+  EXPECT_EQ(audio.GetSoundArray(-1), nullptr);
+}
+
+TEST(ConfigurationTest, ResourcePathDropsTheWordConfiguration) {
+  EXPECT_EQ(Configuration::ResourcePath("LevelsConfiguration"), "_Configuration/Levels");
+  EXPECT_EQ(Configuration::ResourcePath("GameplayConfiguration"), "_Configuration/Gameplay");
+  EXPECT_EQ(Configuration::LoadAsync<LevelsConfiguration>().path, "_Configuration/Levels");
+}

@@ -1,0 +1,297 @@
+// Loading content folders: a small valid one, each kind of problem on a copy
+// of it (reported with file and field), several problems at once, and the
+// game's own content.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "core/ContentLoader.h"
+#include "core/TemplateNames.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "support/ScratchDir.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+const std::string kFixtures = TAPFORT_FIXTURES_DIR;
+const std::string kMinimal = kFixtures + "/content_min";
+
+std::string Describe(const std::vector<ContentProblem>& problems) {
+  std::string text;
+  for (const auto& p : problems) text += "\n  " + p.ToString();
+  return text;
+}
+
+// A copy of the minimal content that a test may damage.
+class ContentCopy {
+ public:
+  ContentCopy() { fs::copy(kMinimal, dir.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing); }
+  std::string Path(const std::string& file) const { return dir.File("_Configuration/" + file); }
+  void Edit(const std::string& file, const std::function<void(Json&)>& change) const {
+    Json json = Json::parse(std::ifstream(Path(file)));
+    change(json);
+    std::ofstream(Path(file), std::ios::trunc) << json.dump(1);
+  }
+  void Replace(const std::string& file, const std::string& text) const {
+    std::ofstream(Path(file), std::ios::trunc) << text;
+  }
+  void Remove(const std::string& file) const { fs::remove(Path(file)); }
+  ContentLoader Load() const { return ContentLoader::FromFolder(dir.Path()); }
+
+ private:
+  testsupport::ScratchDir dir;
+};
+
+Json Row(int columns, const char* last = "") {
+  Json row = Json::array();
+  for (int i = 0; i < columns; ++i) row.push_back(i == columns - 1 ? last : "");
+  return row;
+}
+
+}  // namespace
+
+TEST(ContentLoaderTest, MinimalContentLoadsWithEveryValueInPlace) {
+  ContentLoader loader = ContentLoader::FromFolder(kMinimal);
+  ASSERT_TRUE(loader.Ok()) << Describe(loader.Problems());
+  const GameContent& c = *loader.Content();
+
+  ASSERT_EQ(c.Levels->Levels.size(), 3u);
+  EXPECT_EQ(c.Levels->Levels[0], c.Levels->Levels[2]);  // a level listed twice is one asset
+  EXPECT_EQ(c.Levels->LevelRepeatStartIndex, 1);
+  EXPECT_EQ(c.Levels->MaxHP, 5);
+  EXPECT_EQ(c.Levels->CurrentColorSet, nullptr);
+
+  const LevelData& first = *c.Levels->Levels[0];
+  EXPECT_EQ(first.Name(), "First");
+  EXPECT_EQ(first.Level, TemplateNames::LEVEL_SMALL);
+  EXPECT_EQ(first.ColorSet, c.ColorSets.at("Duo"));
+  EXPECT_EQ(first.ColorSet->Colors, (std::vector<MatColor>{MatColor::Blue, MatColor::Red}));
+  EXPECT_EQ(first.Decorations.GridSize(), engine::Vec2Int(3, 4));
+  // First table row is next to the castle: "b" at (0, 3); "B" two rows down at (1, 1).
+  EXPECT_EQ(first.BarricadeNodes(), (std::vector<engine::Vec2Int>{{0, 3}, {1, 1}}));
+  EXPECT_EQ(first.Decorations.Get(2, 0), "tree");
+  EXPECT_EQ(c.Levels->Levels[1]->VikingsFrequency, 4);
+
+  EXPECT_EQ(c.Gameplay->InputLayerMask, 8);
+  EXPECT_FLOAT_EQ(c.Gameplay->FlyightDuration, 0.45f);
+  EXPECT_EQ(c.Gameplay->CameraOffset, engine::Vec3(0, 10, -5));
+  ASSERT_EQ(c.Assets->BodyMaterials.size(), 5u);
+  EXPECT_EQ(c.Assets->BodyMaterials[3], c.Materials.at("Body_Red"));
+  EXPECT_EQ(c.Assets->GetColor(c.Materials.at("Body_Red")), 3);
+  EXPECT_EQ(c.Materials.at("Glow")->Shader(), "glow");
+  EXPECT_FLOAT_EQ(c.Materials.at("Glow")->Color().a, 0xCC / 255.0f);
+  EXPECT_EQ(c.Assets->GetDeathParticle(MatColor::Yellow), TemplateNames::DEATH_PUFF_YELLOW);
+  EXPECT_EQ(c.GUI->GetGUIScreen(GUIScreenType::GameoverWin), "WinPopup");
+  EXPECT_FLOAT_EQ(c.GUI->showScreenTime, 0.25f);  // given
+  EXPECT_FLOAT_EQ(c.GUI->hideScreenTime, 0.7f);   // left at its default
+  EXPECT_EQ(*c.Audio->GetSoundArray(1), std::vector<std::string>{"jump"});
+  EXPECT_EQ(c.Configurations().size(), 6u);
+  EXPECT_EQ(c.Levels->Name(), "LevelsConfiguration");
+}
+
+TEST(ContentLoaderTest, EachKindOfProblemIsReportedWithFileAndField) {
+  struct Case {
+    const char* what;
+    std::function<void(const ContentCopy&)> damage;
+    std::string file;
+    std::string field;
+    std::string message;
+  };
+  const std::string levelsFile = "_Configuration/LevelsConfiguration.json";
+  const std::string first = "_Configuration/Levels/First.json";
+  const std::string second = "_Configuration/Levels/Second.json";
+  const std::string assets = "_Configuration/AssetsConfiguration.json";
+  const std::string gameplay = "_Configuration/GameplayConfiguration.json";
+  const std::vector<Case> cases = {
+      {"missing file", [](auto& c) { c.Remove("GameplayConfiguration.json"); }, gameplay, "", "file not found"},
+      {"malformed JSON", [](auto& c) { c.Replace("AssetsConfiguration.json", "{\"EnemyPrefab\": "); }, assets, "",
+       "malformed JSON"},
+      {"not an object", [](auto& c) { c.Replace("EditorConfiguration.json", "[]"); },
+       "_Configuration/EditorConfiguration.json", "", "JSON object"},
+      {"missing field", [](auto& c) { c.Edit("GameplayConfiguration.json", [](Json& j) { j.erase("FlyightDuration"); }); },
+       gameplay, "FlyightDuration", "missing"},
+      {"text for an integer",
+       [](auto& c) { c.Edit("GameplayConfiguration.json", [](Json& j) { j["MinComboToShow"] = "3"; }); }, gameplay,
+       "MinComboToShow", "expected an integer"},
+      {"decimal for an integer", [](auto& c) { c.Edit("LevelsConfiguration.json", [](Json& j) { j["MaxHP"] = 10.5; }); },
+       levelsFile, "MaxHP", "expected an integer"},
+      {"mistyped vector member",
+       [](auto& c) { c.Edit("GameplayConfiguration.json", [](Json& j) { j["CameraOffset"]["z"] = true; }); }, gameplay,
+       "CameraOffset.z", "expected a number"},
+      {"unknown template", [](auto& c) { c.Edit("AssetsConfiguration.json", [](Json& j) { j["EnemyPrefab"] = "Goblin"; }); },
+       assets, "EnemyPrefab", "unknown template 'Goblin'"},
+      {"unknown death effect",
+       [](auto& c) { c.Edit("AssetsConfiguration.json", [](Json& j) { j["DeathParticles"][2] = "Confetti"; }); }, assets,
+       "DeathParticles[2]", "unknown template"},
+      {"unknown level template", [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["Level"] = "Level_Huge"; }); },
+       first, "Level", "unknown level template"},
+      {"unknown material",
+       [](auto& c) { c.Edit("AssetsConfiguration.json", [](Json& j) { j["BodyMaterials"][2] = "Body_Teal"; }); }, assets,
+       "BodyMaterials[2]", "unknown material 'Body_Teal'"},
+      {"per-colour array short",
+       [](auto& c) { c.Edit("AssetsConfiguration.json", [](Json& j) { j["HeadMaterials"].erase(4); }); }, assets,
+       "HeadMaterials", "expected 5 entries"},
+      {"unknown colour", [](auto& c) { c.Replace("ColorSets/Duo.json", R"({"Colors": ["Blue", "Pink"]})"); },
+       "_Configuration/ColorSets/Duo.json", "Colors[1]", "unknown colour 'Pink'"},
+      {"None as a colour", [](auto& c) { c.Replace("ColorSets/Duo.json", R"({"Colors": ["None"]})"); },
+       "_Configuration/ColorSets/Duo.json", "Colors[0]", "not an enemy colour"},
+      {"empty colour set", [](auto& c) { c.Replace("ColorSets/Spare.json", R"({"Colors": []})"); },
+       "_Configuration/ColorSets/Spare.json", "Colors", "empty"},
+      {"unknown colour set", [](auto& c) { c.Edit("Levels/Second.json", [](Json& j) { j["ColorSet"] = "Rainbow"; }); },
+       second, "ColorSet", "unknown colour set 'Rainbow'"},
+      {"unknown material name in materials",
+       [](auto& c) { c.Edit("Materials.json", [](Json& j) { j["Materials"][7]["Color"] = "grey"; }); },
+       "_Configuration/Materials.json", "Materials[7].Color", "#rrggbb"},
+      {"missing level file",
+       [](auto& c) { c.Edit("LevelsConfiguration.json", [](Json& j) { j["Levels"].push_back("Third"); }); },
+       "_Configuration/Levels/Third.json", "", "named by " + levelsFile + " Levels[3]"},
+      {"enemies to defeat not positive",
+       [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["EnemiesToDefeat"] = 0; }); }, first, "EnemiesToDefeat",
+       "must be positive"},
+      {"vikings without a frequency",
+       [](auto& c) { c.Edit("Levels/Second.json", [](Json& j) { j["VikingsFrequency"] = 0; }); }, second,
+       "VikingsFrequency", "positive on a level with vikings"},
+      {"repeat index past the levels",
+       [](auto& c) { c.Edit("LevelsConfiguration.json", [](Json& j) { j["LevelRepeatStartIndex"] = 3; }); }, levelsFile,
+       "LevelRepeatStartIndex", "between 0 and 2"},
+      {"table with a row too many",
+       [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["Decorations"]["Rows"].push_back(Row(3)); }); }, first,
+       "Decorations.Rows", "GridSize says 4 rows, found 5"},
+      {"table row too short",
+       [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["Decorations"]["Rows"][1] = Row(2); }); }, first,
+       "Decorations.Rows[1]", "GridSize says 3 columns, found 2"},
+      {"table cell not a text",
+       [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["Decorations"]["Rows"][2][0] = 1; }); }, first,
+       "Decorations.Rows[2][0]", "expected a text"},
+      {"grid too big for its template",
+       [](auto& c) {
+         c.Edit("Levels/First.json", [](Json& j) {
+           j["Decorations"]["GridSize"]["x"] = 6;
+           for (auto& row : j["Decorations"]["Rows"]) row = Row(6);
+         });
+       },
+       first, "Decorations.GridSize", "does not fit Level_Small (up to 5 x 7)"},
+      {"barricade in the entry row",
+       [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["Decorations"]["Rows"][3] = Row(3, "b"); }); }, first,
+       "Decorations.Rows[3][2]", "entry row"},
+      {"formation taller than the grid",
+       [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["StartHeight"] = 5; }); }, first, "StartHeight",
+       "between 1 and the grid's 4 rows"},
+      {"tap mask without the input layer",
+       [](auto& c) { c.Edit("GameplayConfiguration.json", [](Json& j) { j["InputLayerMask"] = 16; }); }, gameplay,
+       "InputLayerMask", "must select layer 3"},
+      {"run speed below one",
+       [](auto& c) { c.Edit("GameplayConfiguration.json", [](Json& j) { j["RunSpeedMultiplier"] = 0.5; }); }, gameplay,
+       "RunSpeedMultiplier", "at least 1"},
+      {"unknown screen type",
+       [](auto& c) { c.Edit("GUIConfiguration.json", [](Json& j) { j["AllGUIScreens"][1]["GUIScreenType"] = "Shop"; }); },
+       "_Configuration/GUIConfiguration.json", "AllGUIScreens[1].GUIScreenType", "unknown screen type 'Shop'"},
+      {"clip array missing",
+       [](auto& c) { c.Edit("AudioConfiguration.json", [](Json& j) { j.erase("_clipsArray_19"); }); },
+       "_Configuration/AudioConfiguration.json", "_clipsArray_19", "missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContentCopy copy;
+    c.damage(copy);
+    ContentLoader loader = copy.Load();
+    ASSERT_EQ(loader.Problems().size(), 1u) << Describe(loader.Problems());
+    const ContentProblem& p = loader.Problems()[0];
+    EXPECT_EQ(p.file, c.file);
+    EXPECT_EQ(p.field, c.field);
+    EXPECT_NE(p.message.find(c.message), std::string::npos) << p.message;
+  }
+}
+
+TEST(ContentLoaderTest, AllProblemsAreCollectedAndTheCheckPrintsThemOnePerLine) {
+  const std::string broken = kFixtures + "/content_broken";
+  ContentLoader loader = ContentLoader::FromFolder(broken);
+  std::vector<std::string> lines;
+  for (const auto& p : loader.Problems()) lines.push_back(p.ToString());
+  std::sort(lines.begin(), lines.end());
+  ASSERT_EQ(lines.size(), 6u) << Describe(loader.Problems());
+  const char* expectedStarts[] = {
+      "_Configuration/AssetsConfiguration.json: EnemyPrefab: unknown template",
+      "_Configuration/ColorSets/Empty.json: Colors: the colour set is empty",
+      "_Configuration/GUIConfiguration.json: malformed JSON",
+      "_Configuration/GameplayConfiguration.json: SpawnInterval: missing",
+      "_Configuration/Levels/First.json: EnemiesToDefeat: must be positive",
+      "_Configuration/Levels/Second.json: VikingsFrequency: must be positive",
+  };
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(expectedStarts[i], 0), 0u) << lines[i];
+
+  std::ostringstream out;
+  EXPECT_EQ(ContentLoader::CheckContent(broken, out), 2);
+  const std::string printed = out.str();
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 6);
+  EXPECT_THROW(ContentLoader::LoadOrThrow(broken), std::runtime_error);
+
+  std::ostringstream missing;
+  EXPECT_EQ(ContentLoader::CheckContent(kFixtures + "/no_such_folder", missing), 2);
+  EXPECT_NE(missing.str().find("content folder not found"), std::string::npos);
+}
+
+TEST(ContentLoaderTest, StaticLoadsReadTheResourcesFolder) {
+  engine::Paths::SetResourcesPath(kMinimal);
+  auto levels = Configuration::Load<LevelsConfiguration>();
+  ASSERT_NE(levels, nullptr);
+  EXPECT_EQ(levels->Levels.size(), 3u);
+  EXPECT_NE(Configuration::Load<GameplayConfiguration>(), nullptr);
+  EXPECT_EQ(Configuration::Load("LevelData"), nullptr);  // not a configuration asset
+  auto request = Configuration::LoadAsync<GUIConfiguration>();
+  EXPECT_EQ(request.path, "_Configuration/GUI");
+  EXPECT_TRUE(request.isDone);
+  EXPECT_NE(std::dynamic_pointer_cast<GUIConfiguration>(request.asset), nullptr);
+
+  engine::Log::SetMirrorToStderr(false);
+  engine::Paths::SetResourcesPath(kFixtures + "/content_broken");
+  EXPECT_EQ(Configuration::Load<GameplayConfiguration>(), nullptr);
+  engine::Log::SetMirrorToStderr(true);
+  engine::Paths::SetResourcesPath("");
+}
+
+// The shipped content: loads clean, and keeps the promises the game's flow
+// depends on (a plain tutorial first, the special enemies next, a curve up to
+// five colours and the largest grid).
+TEST(ContentLoaderTest, GameContentLoadsCleanAndKeepsItsCurve) {
+  std::ostringstream out;
+  ASSERT_EQ(ContentLoader::CheckContent(engine::Paths::DefaultResourcesPath(), out), 0) << out.str();
+  auto content = ContentLoader::LoadOrThrow(engine::Paths::DefaultResourcesPath());
+  const auto& levels = content->Levels->Levels;
+  EXPECT_EQ(out.str(), "content ok: " + std::to_string(levels.size()) + " levels\n");
+  ASSERT_GE(levels.size(), 20u);
+
+  const LevelData& tutorial = *levels[0];
+  EXPECT_EQ(tutorial.ColorSet->ColorsCount(), 2);
+  EXPECT_EQ(tutorial.Level, TemplateNames::LEVEL_SMALL);
+  EXPECT_EQ(tutorial.VikingsToDefeat, 0);
+  EXPECT_TRUE(tutorial.BarricadeNodes().empty());
+  EXPECT_GT(content->Levels->LevelRepeatStartIndex, 1);
+
+  int mostColours = 0, largestRows = 0;
+  bool vikings = false, barricades = false;
+  for (const auto& level : levels) {
+    std::set<MatColor> distinct(level->ColorSet->Colors.begin(), level->ColorSet->Colors.end());
+    mostColours = std::max<int>(mostColours, distinct.size());
+    largestRows = std::max(largestRows, level->Decorations.GridSize().y);
+    vikings |= level->VikingsToDefeat > 0;
+    barricades |= !level->BarricadeNodes().empty();
+  }
+  EXPECT_EQ(mostColours, 5);
+  EXPECT_EQ(largestRows, 10);
+  EXPECT_TRUE(vikings);
+  EXPECT_TRUE(barricades);
+
+  const auto& g = *content->Gameplay;
+  EXPECT_LT(g.FlyightDuration, 1.0f);
+  EXPECT_EQ(g.InputLayerMask & 0b1001, 0b1000);
+}

@@ -1,0 +1,143 @@
+// Whole-file storage: atomic writes that keep the old file when they fail,
+// errors that name the path, and the data folder chosen from the environment.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "support/ScratchDir.h"
+
+using engine::FileError;
+using engine::Files;
+using engine::Paths;
+
+namespace {
+
+// Caps the size of any file this process writes, so the next large write fails
+// for real (root bypasses permissions, but not this limit).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit capped = saved_;
+    capped.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &capped);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previousHandler_;
+};
+
+// Sets an environment variable for one test and puts it back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST(FilesTest, FailedWriteKeepsThePreviousFileWholeAndLeavesNoTemporary) {
+  testsupport::ScratchDir dir;
+  const std::string path = dir.File("kivpp");
+  Files::WriteAllText(path, "previous contents");
+  {
+    FileSizeLimit limit(64);
+    EXPECT_THROW(Files::WriteAllText(path, std::string(4096, 'x')), FileError);
+  }
+  EXPECT_EQ(Files::ReadAllText(path), "previous contents");
+  EXPECT_EQ(Files::List(dir.Path()), std::vector<std::string>{"kivpp"});
+
+  Files::WriteAllText(path, "next");
+  EXPECT_EQ(Files::ReadAllText(path), "next");
+}
+
+TEST(FilesTest, FailuresNameThePath) {
+  testsupport::ScratchDir dir;
+  const std::string missing = dir.File("nope/inner.txt");
+  auto expectPath = [&](const std::string& path, auto operation) {
+    try {
+      operation();
+      ADD_FAILURE() << "expected a FileError for " << path;
+    } catch (const FileError& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+  };
+  expectPath(missing, [&] { Files::ReadAllText(missing); });
+  expectPath(missing, [&] { Files::WriteAllText(missing, "x"); });
+  expectPath(missing, [&] { Files::Move(missing, dir.File("b")); });
+  expectPath(dir.File("nope"), [&] { Files::List(dir.File("nope")); });
+  dir.Write("plain", "file");
+  expectPath(dir.File("plain"), [&] { Files::CreateDirectories(dir.File("plain")); });
+  expectPath(dir.Path(), [&] { Files::ReadAllText(dir.Path()); });
+}
+
+TEST(FilesTest, FolderOperations) {
+  testsupport::ScratchDir dir;
+  Files::CreateDirectories(dir.File("a/b/c"));
+  EXPECT_TRUE(Files::IsDirectory(dir.File("a/b/c")));
+  Files::WriteAllText(dir.File("a/x.txt"), "1");
+  Files::AppendText(dir.File("a/x.txt"), "2\n");
+  Files::AppendText(dir.File("a/new.txt"), "fresh");
+  EXPECT_EQ(Files::ReadAllText(dir.File("a/x.txt")), "12\n");
+  EXPECT_EQ(Files::List(dir.File("a")), (std::vector<std::string>{"b", "new.txt", "x.txt"}));
+
+  Files::Move(dir.File("a/x.txt"), dir.File("a/new.txt"));  // replaces the target
+  EXPECT_EQ(Files::ReadAllText(dir.File("a/new.txt")), "12\n");
+  EXPECT_FALSE(Files::Exists(dir.File("a/x.txt")));
+  EXPECT_TRUE(Files::Delete(dir.File("a/new.txt")));
+  EXPECT_FALSE(Files::Delete(dir.File("a/new.txt")));
+}
+
+TEST(PathsTest, DataFolderFollowsTheEnvironmentUnlessSet) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/xdg/data", "/home/p", "/xdg/data/tapfort"},
+      {"/xdg/data/", "/home/p", "/xdg/data/tapfort"},
+      {"relative/data", "/home/p", "/home/p/.local/share/tapfort"},  // not absolute: ignored
+      {"", "/home/p", "/home/p/.local/share/tapfort"},
+      {nullptr, "/home/p/", "/home/p/.local/share/tapfort"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(Paths::DefaultPersistentDataPath(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+  }
+
+  testsupport::ScratchDir dir;
+  Paths::SetPersistentDataPath(dir.File("data/"));
+  EXPECT_EQ(Paths::PersistentDataPath(), dir.File("data"));
+  EXPECT_TRUE(Files::IsDirectory(dir.File("data")));  // made on demand
+  Paths::SetPersistentDataPath("");
+}
+
+TEST(PathsTest, PathPieces) {
+  EXPECT_EQ(Paths::Join("a/", "/b"), "a/b");
+  EXPECT_EQ(Paths::Join("a", "b"), "a/b");
+  EXPECT_EQ(Paths::Join("", "b"), "b");
+  EXPECT_EQ(Paths::Stem("x/Levels/Level_03.json"), "Level_03");
+  EXPECT_EQ(Paths::FileName("x/Levels/Level_03.json"), "Level_03.json");
+  EXPECT_EQ(Paths::Parent("x/Levels/Level_03.json"), "x/Levels");
+  EXPECT_EQ(Paths::Stem(".hidden"), ".hidden");
+}
