@@ -61,15 +61,17 @@ void DrawQueue::Build(const RenderWorld& world, int layerMask) {
 
   using Key = std::tuple<const Mesh*, int, bool, bool>;
   std::map<Key, size_t> slots;
+  static const std::string erodeName = "_Erode", glowName = "_Glow";
+  // The world holds only renderers that are switched on, on active objects.
   for (MeshRenderer* r : world.Renderers()) {
-    if (!r->IsVisible()) continue;
+    if (!r->GetMesh() || r->GetMesh()->VertexCount() == 0) continue;
     const int layer = r->gameObject().Layer();
     if (((static_cast<unsigned>(layerMask) >> layer) & 1u) == 0) continue;
     const MaterialRef& material = r->SharedMaterial();
     const Vec4 color = material ? material->Color() : Vec4(1.0f);
     const Shader shader = material ? ShaderOf(material->Shader()) : Shader::Lit;
-    const float erode = material ? std::clamp(material->GetFloat("_Erode", 0), 0.0f, 1.0f) : 0.0f;
-    const float glow = material ? material->GetFloat("_Glow", 0.6f) : 0.0f;
+    const float erode = material ? std::clamp(material->GetFloat(erodeName, 0), 0.0f, 1.0f) : 0.0f;
+    const float glow = material ? material->GetFloat(glowName, 0.6f) : 0.0f;
     if (erode >= 1.0f) continue;  // fully dissolved
 
     Instance inst;
