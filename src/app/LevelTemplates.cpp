@@ -64,27 +64,26 @@ GameObject* Group(GameObject& parent, const std::string& name, Vec3 position = V
   return group;
 }
 
-// The castle across the whole width of the grid: a keep in the middle, a wall,
-// and a tower at each end (plus one in the middle of wide castles) carrying a
-// turret. Returns the castle object; the turrets are appended to `turrets`.
+// The castle across the whole width of the grid, its front face on the
+// castle object's origin and the rest of it behind (+z): a wall, a keep in the
+// middle, and a tower at each end (plus two between them on wide castles), each
+// carrying a turret. Returns the castle object; the turrets go to `turrets`.
 GameObject* BuildCastle(GameObject& root, const LevelTemplates::Frame& frame,
                         std::vector<engine::Transform*>& turrets) {
-  const float depth = 2.5f;
   const float width = static_cast<float>(frame.columns) + 1.0f;
-  GameObject* castle =
-      Group(root, "Castle", Vec3(0, 0, LevelTemplates::CastleFrontZ(frame.rows) + depth * 0.5f));
-  Part(*castle, "Wall", PrimitiveType::Cube, Vec3(0, 0.9f, 0), Vec3(width, 1.8f, depth * 0.6f), Stone());
-  Part(*castle, "Keep", PrimitiveType::Cube, Vec3(0, 1.6f, 0.3f), Vec3(2.2f, 3.2f, 2.0f), Stone());
-  Part(*castle, "KeepRoof", PrimitiveType::Cone, Vec3(0, 3.9f, 0.3f), Vec3(3.0f, 1.4f, 2.6f), Roof());
-  Part(*castle, "Gate", PrimitiveType::Cube, Vec3(0, 0.6f, -1.02f), Vec3(0.9f, 1.2f, 0.1f), Wood(), false);
+  GameObject* castle = Group(root, "Castle", Vec3(0, 0, LevelTemplates::CastleFrontZ(frame.rows)));
+  Part(*castle, "Wall", PrimitiveType::Cube, Vec3(0, 0.9f, 0.75f), Vec3(width, 1.8f, 1.5f), Stone());
+  Part(*castle, "Keep", PrimitiveType::Cube, Vec3(0, 1.6f, 1.3f), Vec3(2.2f, 3.2f, 2.0f), Stone());
+  Part(*castle, "KeepRoof", PrimitiveType::Cone, Vec3(0, 3.9f, 1.3f), Vec3(3.0f, 1.4f, 2.6f), Roof());
+  Part(*castle, "Gate", PrimitiveType::Cube, Vec3(0, 0.6f, 0.05f), Vec3(0.9f, 1.2f, 0.1f), Wood(), false);
 
   std::vector<float> towerX = {-width * 0.5f, width * 0.5f};
   if (frame.queueX.size() > 2) towerX = {-width * 0.5f, -width * 0.25f, width * 0.25f, width * 0.5f};
   for (size_t i = 0; i < towerX.size(); ++i) {
-    GameObject* tower = Group(*castle, "Tower_" + std::to_string(i), Vec3(towerX[i], 0, -0.2f));
+    GameObject* tower = Group(*castle, "Tower_" + std::to_string(i), Vec3(towerX[i], 0, 0.65f));
     Part(*tower, "Body", PrimitiveType::Cylinder, Vec3(0, 1.4f, 0), Vec3(1.3f, 2.8f, 1.3f), Stone());
     Part(*tower, "Roof", PrimitiveType::Cone, Vec3(0, 3.3f, 0), Vec3(1.6f, 1.2f, 1.6f), Roof());
-    GameObject* turret = Group(*tower, "Turret", Vec3(0, 2.9f, -0.4f));
+    GameObject* turret = Group(*tower, "Turret", Vec3(0, 2.9f, -0.3f));
     turrets.push_back(&turret->transform());
   }
   return castle;
@@ -134,7 +133,7 @@ void BuildLevel(GameObject& root, const LevelTemplates::Frame& frame) {
   GameObject* castle = BuildCastle(root, frame, turrets);
   level->castleTransform = &castle->transform();
 
-  GameObject* pivot = Group(root, "SliderPivot", Vec3(0, 4.8f, castle->transform().LocalPosition().z));
+  GameObject* pivot = Group(root, "SliderPivot", Vec3(0, 4.8f, castle->transform().LocalPosition().z + 1.3f));
   level->sliderPivot = &pivot->transform();
 
   GameObject* arrows = Group(root, "Arrows");
