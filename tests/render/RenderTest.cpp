@@ -24,6 +24,7 @@
 #include "platform/gl/GlWindow.h"
 #include "platform/gl/WindowedRun.h"
 #include "platform/ui/FontLibrary.h"
+#include "platform/ui/UISystem.h"
 
 using namespace engine;
 
@@ -356,6 +357,8 @@ TEST_F(RenderTest, WindowEventsReachTheEngine) {
   window_.OnCursor(20, 50);
   engine_.Tick(1.0 / 60);
   EXPECT_EQ(Input::MousePosition(), Vec2(20, 250));
+  window_.OnScroll(0, -2);
+  EXPECT_EQ(engine_.Service<ui::UISystem>().TakeScroll(), Vec2(0, -2)) << "the wheel reaches scroll views";
 
   EXPECT_FALSE(engine_.QuitRequested());
   window_.OnClose();

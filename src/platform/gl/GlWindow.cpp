@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/ui/UISystem.h"
 
 namespace engine {
 
@@ -133,6 +134,7 @@ bool GlWindow::Open(const Options& options, std::string* error) {
                              [](GLFWwindow* w, int b, int a, int) { Self(w)->OnMouseButton(b, a); });
   glfwSetKeyCallback(window_, [](GLFWwindow* w, int k, int, int a, int) { Self(w)->OnKey(k, a); });
   glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned c) { Self(w)->OnChar(c); });
+  glfwSetScrollCallback(window_, [](GLFWwindow* w, double x, double y) { Self(w)->OnScroll(x, y); });
   glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int f) { Self(w)->OnFocus(f == GLFW_TRUE); });
   glfwSetWindowIconifyCallback(window_, [](GLFWwindow* w, int i) { Self(w)->OnIconify(i == GLFW_TRUE); });
   glfwSetWindowCloseCallback(window_, [](GLFWwindow* w) { Self(w)->OnClose(); });
@@ -224,6 +226,11 @@ void GlWindow::OnKey(int key, int action) {
 
 void GlWindow::OnChar(unsigned codepoint) {
   if (engine_) Input::FeedText(Utf8(codepoint));
+}
+
+void GlWindow::OnScroll(double x, double y) {
+  // Wheel notches, up positive, for scroll views.
+  if (engine_) engine_->Service<ui::UISystem>().AddScroll(Vec2(static_cast<float>(x), static_cast<float>(y)));
 }
 
 void GlWindow::OnFocus(bool focused) {

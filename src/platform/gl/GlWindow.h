@@ -2,7 +2,8 @@
 // The desktop window: GLFW with an OpenGL ES 3.0 context (the shaders are the
 // ones WebGL2 runs). Attached to an engine it keeps the engine's screen size
 // in window points (the framebuffer may have more pixels on HiDPI screens),
-// feeds mouse, keys and text to Input with the origin at the bottom-left,
+// feeds mouse, keys and text to Input with the origin at the bottom-left
+// (and the wheel to the UI's scroll views),
 // pauses the application when the window is minimised or loses focus, and
 // asks the engine to quit when the window is closed.
 #include <string>
@@ -55,6 +56,7 @@ class GlWindow {
   void OnMouseButton(int button, int action);
   void OnKey(int key, int action);
   void OnChar(unsigned codepoint);
+  void OnScroll(double x, double y);
   void OnFocus(bool focused);
   void OnIconify(bool iconified);
   void OnClose();
