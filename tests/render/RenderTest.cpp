@@ -323,10 +323,18 @@ TEST_F(RenderTest, MainLoopRunsFramesAndWritesAScreenshot) {
   Vec4 middle = img->At(img->Width() / 2, img->Height() / 2);
   EXPECT_GT(glm::dot(Vec3(middle), Vec3(1)), 0.6f);
 
-  // A frame count alone stops the loop too.
+  // A frame count alone stops the loop too; with a path, it shoots there.
+  std::remove(o.screenshotPath.c_str());
   o.screenshotFrame = 0;
   o.maxFrames = 2;
-  EXPECT_EQ(RunWindowed(engine_, o).frames, 2);
+  r = RunWindowed(engine_, o);
+  EXPECT_EQ(r.frames, 2);
+  EXPECT_TRUE(r.screenshotWritten);
+  EXPECT_TRUE(Image::ReadPng(o.screenshotPath).has_value());
+  o.screenshotPath.clear();
+  r = RunWindowed(engine_, o);
+  EXPECT_EQ(r.frames, 2);
+  EXPECT_FALSE(r.screenshotWritten);
 }
 
 // Counts application pauses.

@@ -64,6 +64,9 @@ WindowedRunResult RunWindowed(Engine& engine, const WindowedRunOptions& options)
   if (!renderer.Init(&result.error)) return result;
   result.ok = true;
 
+  const int64_t shotFrame = options.screenshotPath.empty() ? 0
+                            : options.screenshotFrame > 0 ? options.screenshotFrame
+                                                          : std::max<int64_t>(options.maxFrames, 1);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   auto nextFrame = last;
@@ -82,7 +85,7 @@ WindowedRunResult RunWindowed(Engine& engine, const WindowedRunOptions& options)
 
     Vec2Int points = window.WindowSize();
     renderer.RenderEngine(engine, window.FramebufferSize(), Vec2(points));
-    const bool shoot = options.screenshotFrame > 0 && result.frames >= options.screenshotFrame;
+    const bool shoot = shotFrame > 0 && result.frames >= shotFrame;
     Image shot;
     if (shoot) shot = renderer.ReadPixels();
     window.SwapBuffers();
@@ -94,7 +97,7 @@ WindowedRunResult RunWindowed(Engine& engine, const WindowedRunOptions& options)
       Log::Info(line);
     }
     if (shoot) {
-      const std::string path = options.screenshotPath.empty() ? "screenshot.png" : options.screenshotPath;
+      const std::string& path = options.screenshotPath;
       result.screenshotWritten = shot.WritePng(path);
       if (!result.screenshotWritten) result.error = "could not write the screenshot " + path;
       else Log::Info("Screenshot written to " + path);
