@@ -8,9 +8,14 @@
 #include "core/AudioConfiguration.h"
 #include "core/Configuration.h"
 #include "core/GUIConfiguration.h"
+#include "core/GameplayConfiguration.h"
 #include "core/LevelData.h"
 #include "core/LevelsConfiguration.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -176,4 +181,29 @@ TEST(ConfigurationTest, ResourcePathDropsTheWordConfiguration) {
   EXPECT_EQ(Configuration::ResourcePath("LevelsConfiguration"), "_Configuration/Levels");
   EXPECT_EQ(Configuration::ResourcePath("GameplayConfiguration"), "_Configuration/Gameplay");
   EXPECT_EQ(Configuration::LoadAsync<LevelsConfiguration>().path, "_Configuration/Levels");
+}
+
+TEST(GameplayConfigurationTest, ClearAllGameFilesRemovesProgressAndPrefs) {
+  testsupport::ScratchDir dir;
+  engine::Paths::SetPersistentDataPath(dir.Path());
+  engine::PlayerPrefs::Reload();
+  engine::PlayerPrefs::SetInt("seen", 1);
+  engine::PlayerPrefs::Save();
+  dir.Write("kivpp", "progress");
+  std::vector<std::string> infos;
+  engine::Log::SetMirrorToStderr(false);
+  int id = engine::Log::Subscribe([&](const engine::LogMessage& m) {
+    if (m.type == engine::LogType::Log) infos.push_back(m.text);
+  });
+
+  GameplayConfiguration().ClearAllGameFiles();
+  EXPECT_FALSE(dir.Has("kivpp"));
+  engine::PlayerPrefs::Reload();
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("seen"));
+  EXPECT_EQ(infos, std::vector<std::string>{"All data cleared!"});
+  GameplayConfiguration().ClearAllGameFiles();  // nothing left to delete is fine
+
+  engine::Log::Unsubscribe(id);
+  engine::Log::SetMirrorToStderr(true);
+  engine::Paths::SetPersistentDataPath("");
 }
