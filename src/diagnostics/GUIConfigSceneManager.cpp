@@ -7,16 +7,53 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace KIVExtensions::ConfigGUI {
 
 namespace {
+
 constexpr const char* kMainScene = "Main";
+// Above every screen of the game, so the console is always one tap away.
+constexpr int kOverlaySortingOrder = 1000;
+
+// A small "DEV" button in the top-right corner, on a canvas of its own.
+engine::GameObject* BuildOverlay(engine::Scene& scene, engine::Transform& parent) {
+  using namespace engine::ui;
+  RectTransform* overlay = RectTransform::CreateObject(scene, GUIConfigSceneManager::OVERLAY_BUTTON_NAME, &parent);
+  overlay->gameObject().AddComponent<Canvas>()->sortingOrder = kOverlaySortingOrder;
+
+  RectTransform* face = RectTransform::CreateObject(scene, "Button", &overlay->transform());
+  face->SetAnchors(engine::Vec2(1, 1), engine::Vec2(1, 1));
+  face->SetPivot(engine::Vec2(1, 1));
+  face->SetSizeDelta(engine::Vec2(96, 56));
+  face->SetAnchoredPosition(engine::Vec2(-20, -20));
+  auto* image = face->gameObject().AddComponent<Image>();
+  image->shape = Image::Shape::RoundedRectangle;
+  image->cornerRadius = 14;
+  image->color = engine::Vec4(0.08f, 0.08f, 0.1f, 0.65f);
+  face->gameObject().AddComponent<Button>();
+
+  RectTransform* caption = RectTransform::CreateObject(scene, "Label", &face->transform());
+  caption->Stretch();
+  auto* label = caption->gameObject().AddComponent<Text>();
+  label->text = "DEV";
+  label->fontSize = 26;
+  label->bold = true;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->wrap = false;
+  return &overlay->gameObject();
 }
+
+}  // namespace
 
 GUIConfigSceneManager* GUIConfigSceneManager::Create(engine::Scene& scene) {
   engine::GameObject* root = scene.CreateObject(OBJECT_NAME);
-  scene.CreateObject(OVERLAY_BUTTON_NAME, &root->transform());
+  BuildOverlay(scene, root->transform());
   return root->AddComponent<GUIConfigSceneManager>();
 }
 
@@ -27,9 +64,11 @@ void GUIConfigSceneManager::Awake() {
     return;
   }
   instance = this;
-  engine::GameObject* button = gameObject().FindChild(OVERLAY_BUTTON_NAME);
-  if (!button) button = gameObject().GetScene().CreateObject(OVERLAY_BUTTON_NAME, &transform());
-  overlayButton = button;
+  engine::GameObject* overlay = gameObject().FindChild(OVERLAY_BUTTON_NAME);
+  if (!overlay) overlay = BuildOverlay(gameObject().GetScene(), transform());
+  overlayButton = overlay;
+  if (auto* button = overlay->GetComponentInChildren<engine::ui::Button>(true))
+    button->onClick.AddListener([this] { GoToSettings(); }, this);
   gameObject().GetScene().GetEngine().Scenes().DontDestroyOnLoad(&gameObject());
 
   logSave = std::make_unique<LogSave>();

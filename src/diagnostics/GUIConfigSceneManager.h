@@ -46,6 +46,8 @@ class GUIConfigSceneManager : public engine::Component {
   void GoToGame();
   void GoToSettings();
 
+  // The overlay's root (a canvas holding the button); shown in every scene
+  // but the console's.
   engine::GameObject* OverlayButton() const { return overlayButton.Get(); }
   // Where capture times come from (the wall clock unless a test sets one).
   void SetClock(std::function<JsonDateTime()> clock) { clock_ = std::move(clock); }

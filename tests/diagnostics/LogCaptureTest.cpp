@@ -11,6 +11,9 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "support/ScratchDir.h"
 
 using KIVExtensions::ConfigGUI::GUIConfigSceneManager;
@@ -43,7 +46,10 @@ class LogCaptureTest : public ::testing::Test {
   GUIConfigSceneManager& Start() {
     engine_.reset();
     engine_ = std::make_unique<engine::Engine>();
-    engine_->Scenes().Register("Main", [](engine::Scene& s) { GUIConfigSceneManager::Create(s); });
+    engine_->Scenes().Register("Main", [](engine::Scene& s) {
+      s.CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
+      GUIConfigSceneManager::Create(s);
+    });
     engine_->Scenes().LoadSceneNow("Main");
     Frames(1);
     auto* manager = GUIConfigSceneManager::Instance();
@@ -240,33 +246,39 @@ TEST_F(LogCaptureTest, UnreadableFileIsMovedAsideAndTheLogStartsEmpty) {
   engine::Log::Unsubscribe(listener);
 }
 
-TEST_F(LogCaptureTest, OverlayButtonIsHiddenOnlyInTheConsoleScene) {
+TEST_F(LogCaptureTest, OverlayButtonOpensTheConsoleAndHidesThere) {
   GUIConfigSceneManager& manager = Start();
-  engine::GameObject* button = manager.OverlayButton();
+  engine::GameObject* overlay = manager.OverlayButton();
+  ASSERT_NE(overlay, nullptr);
+  auto* button = overlay->GetComponentInChildren<engine::ui::Button>();
   ASSERT_NE(button, nullptr);
-  EXPECT_TRUE(button->ActiveSelf());
+  EXPECT_TRUE(overlay->ActiveSelf());
+  auto click = [&] { return engine::ui::EventSystem::Current()->Click(button->gameObject()); };
 
-  // While the console scene is not part of the game, asking for it reports
-  // the loader's error and the game scene stays.
-  manager.GoToSettings();
+  // While the console scene is not part of the game, a tap on the button
+  // reports the loader's error and the game scene stays.
+  EXPECT_EQ(click(), &button->gameObject());
   Frames(2);
   EXPECT_EQ(engine_->Scenes().ActiveName(), "Main");
-  EXPECT_TRUE(button->ActiveSelf());
+  EXPECT_TRUE(overlay->ActiveSelf());
   ASSERT_FALSE(manager.LOG().empty());
   EXPECT_EQ(manager.LOG().back().LogType, LogType::Error);
   EXPECT_NE(manager.LOG().back().LogString.find(GUIConfigSceneManager::SETTINGS_SCENE), std::string::npos);
 
-  engine_->Scenes().Register(GUIConfigSceneManager::SETTINGS_SCENE, [](engine::Scene&) {});
-  manager.GoToSettings();
+  engine_->Scenes().Register(GUIConfigSceneManager::SETTINGS_SCENE, [](engine::Scene& s) {
+    s.CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
+  });
+  EXPECT_EQ(click(), &button->gameObject());
   Frames(1);
   EXPECT_EQ(engine_->Scenes().ActiveName(), GUIConfigSceneManager::SETTINGS_SCENE);
-  EXPECT_FALSE(button->ActiveSelf());
+  EXPECT_FALSE(overlay->ActiveSelf());
+  EXPECT_EQ(click(), nullptr);  // hidden: nothing to tap in the console
 
   manager.GoToGame();
   Frames(1);
   EXPECT_EQ(engine_->Scenes().ActiveName(), "Main");
-  EXPECT_TRUE(button->ActiveSelf());
-  EXPECT_EQ(manager.OverlayButton(), button);  // it survived both loads with the manager
+  EXPECT_TRUE(overlay->ActiveSelf());
+  EXPECT_EQ(manager.OverlayButton(), overlay);  // it survived both loads with the manager
 }
 
 }  // namespace
