@@ -18,7 +18,7 @@ namespace engine {
 class Sequence : public Tween {
  public:
   Sequence() = default;
-  explicit Sequence(std::weak_ptr<TweenCore> core) : Tween(std::move(core)) {}
+  explicit Sequence(std::shared_ptr<TweenCore> core) : Tween(std::move(core)) {}
 
   // At the current end of the timeline.
   Sequence& Append(const Tween& tween);

@@ -44,6 +44,14 @@ void SequenceCore::AddCallback(double at, std::function<void()> callback) {
   Insert(std::move(item));
 }
 
+void SequenceCore::Release() {
+  TweenCore::Release();
+  for (Item& item : items_) {
+    if (item.tween) item.tween->Release();
+    item.callback = nullptr;
+  }
+}
+
 void SequenceCore::KillNow() {
   TweenCore::KillNow();
   for (Item& item : items_)

@@ -24,6 +24,7 @@ class SequenceCore : public TweenCore {
   double LastStart() const { return lastStart_; }
   // Ends the sequence and every tween in it.
   void KillNow() override;
+  void Release() override;
 
  protected:
   void Show(double local, bool atEnd, bool callbacks) override;

@@ -48,14 +48,16 @@ ShakeTween::ShakeTween(std::function<Vec3()> getter, std::function<void(Vec3)> s
 
 void ShakeTween::Begin() {
   if (getter_) start_ = getter_();
-  // `vibrato` turns a second; at least one swing out and back.
-  int turns = std::max(1, static_cast<int>(static_cast<float>(vibrato_) * duration));
+  // `vibrato` swings a second, at least out and back: every swing but the
+  // last ends on a turning point, the last one back on the start.
+  int swings = std::max(2, static_cast<int>(static_cast<float>(vibrato_) * duration));
   offsets_.clear();
-  offsets_.reserve(static_cast<size_t>(turns) + 1);
+  offsets_.reserve(static_cast<size_t>(swings));
   Vec3 direction = RandomDirection();
-  for (int i = 0; i < turns; ++i) {
+  for (int i = 0; i + 1 < swings; ++i) {
     if (i > 0) direction = TurnAway(-direction, randomness_);
-    float amplitude = fadeOut_ ? 1.0f - static_cast<float>(i) / static_cast<float>(turns) : 1.0f;
+    float amplitude =
+        fadeOut_ ? 1.0f - static_cast<float>(i) / static_cast<float>(swings - 1) : 1.0f;
     offsets_.push_back(direction * strength_ * amplitude);
   }
   offsets_.push_back(Vec3(0.0f));

@@ -1,7 +1,8 @@
 #pragma once
 // A handle to a running tween, sequence or delayed call. Handles are cheap to
-// copy and never keep a tween alive: once the tween has completed or been
-// killed every call is a no-op and IsActive() reads false.
+// copy; once the tween has completed or been killed every call is a no-op and
+// IsActive() reads false. An ended tween drops its callbacks, so a handle
+// keeps no captured state alive.
 //
 //   engine::Tweens::Move(transform, target, 0.5f).SetEase(engine::Ease::Linear)
 //       .OnComplete([this] { Arrived(); });
@@ -21,7 +22,7 @@ class TweenCore;
 class Tween {
  public:
   Tween() = default;
-  explicit Tween(std::weak_ptr<TweenCore> core) : core_(std::move(core)) {}
+  explicit Tween(std::shared_ptr<TweenCore> core) : core_(std::move(core)) {}
 
   Tween& SetEase(Ease ease);
   // Seconds to wait before starting; start values are read when it starts.
@@ -56,11 +57,11 @@ class Tween {
   const TweenTarget& Target() const;
 
   explicit operator bool() const { return IsActive(); }
-  // The tween itself; empty once the engine has let it go.
-  std::shared_ptr<TweenCore> Core() const { return core_.lock(); }
+  // The tween itself.
+  const std::shared_ptr<TweenCore>& Core() const { return core_; }
 
  private:
-  std::weak_ptr<TweenCore> core_;
+  std::shared_ptr<TweenCore> core_;
 };
 
 }  // namespace engine

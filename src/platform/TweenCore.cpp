@@ -59,6 +59,12 @@ void TweenCore::CompleteNow(bool callbacks) {
   Goto(std::max(position_, static_cast<double>(delay) + Duration()), callbacks);
 }
 
+void TweenCore::Release() {
+  onStart = nullptr;
+  onUpdate = nullptr;
+  onComplete = nullptr;
+}
+
 void TweenCore::KillNow() {
   if (IsActive()) state = State::Killed;
 }

@@ -51,6 +51,8 @@ class TweenCore {
   void CompleteNow(bool callbacks);
   // Ends where it is, without callbacks.
   virtual void KillNow();
+  // Lets go of the callbacks (and what they captured) of an ended tween.
+  virtual void Release();
   // False once the target of this tween (or of any tween in a sequence) is gone.
   virtual bool TargetsAlive() const { return target.IsAlive(); }
 

@@ -15,20 +15,25 @@ TweenManager::TweenManager(Engine& engine) : engine_(engine) {
   systemId_ = engine_.AddFrameSystem(FrameStage::AfterRoutines, [this] { Step(); });
 }
 
-TweenManager::~TweenManager() { engine_.RemoveFrameSystem(systemId_); }
+TweenManager::~TweenManager() {
+  engine_.RemoveFrameSystem(systemId_);
+  // Handles that outlive the engine read their tweens as ended.
+  for (auto& t : tweens_) {
+    t->KillNow();
+    t->Release();
+  }
+}
 
 Tween TweenManager::Add(std::shared_ptr<TweenCore> core) {
   core->createdFrame = engine_.GetTime().frameCount;
-  std::weak_ptr<TweenCore> handle = core;
-  tweens_.push_back(std::move(core));
-  return Tween(std::move(handle));
+  tweens_.push_back(core);
+  return Tween(std::move(core));
 }
 
 Sequence TweenManager::NewSequence() {
   auto core = std::make_shared<SequenceCore>();
-  std::weak_ptr<TweenCore> handle = core;
-  Add(std::move(core));
-  return Sequence(std::move(handle));
+  Add(core);
+  return Sequence(std::move(core));
 }
 
 void TweenManager::Step() {
@@ -56,7 +61,9 @@ void TweenManager::Step() {
   }
   // Ended tweens leave, and so do tweens a sequence has taken in.
   auto end = std::remove_if(tweens_.begin(), tweens_.end(), [](const std::shared_ptr<TweenCore>& t) {
-    return !t->IsActive() || t->parent != nullptr;
+    if (t->IsActive()) return t->parent != nullptr;
+    t->Release();
+    return true;
   });
   tweens_.erase(end, tweens_.end());
 }

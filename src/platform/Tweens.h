@@ -37,8 +37,8 @@ class Tweens {
   static Tween Scale(Transform& transform, float end, float duration);
 
   // Shakes move the local position (or scale) about its value at the start
-  // and end exactly there. `vibrato` is the number of direction changes per
-  // second; each new direction turns back from the last one, varied by up to
+  // and end exactly there. `vibrato` is the number of swings per second; each
+  // swing turns back from the last one, varied by up to
   // `randomnessDegrees`; with `fadeOut` the amplitude falls off to zero.
   // Linear easing unless told otherwise.
   static Tween ShakePosition(Transform& transform, float duration, Vec3 strength,

@@ -30,10 +30,10 @@ class ValueTween : public TweenCore {
  private:
   T Interpolate(float e) const {
     if constexpr (std::is_same_v<T, Quat>) {
-      if (e >= 1) return end_;
+      if (e == 1) return end_;  // exactly, whatever the rounding
       return glm::normalize(glm::slerp(start_, end_, e));
     } else {
-      if (e >= 1) return end_;
+      if (e == 1) return end_;  // exactly, whatever the rounding
       return start_ + (end_ - start_) * e;
     }
   }
