@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <fstream>
-#include <iterator>
 
 namespace engine::ui {
 
@@ -44,7 +43,14 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     return Empty(path);
   }
   auto impl = std::make_unique<Impl>();
-  impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    impl->data.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(impl->data.data()), size);
+    if (!in) impl->data.clear();
+  }
   int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
     error = "not a TrueType font: " + path;

@@ -111,7 +111,9 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
   RectTransform* viewport = Viewport();
   RectTransform* c = content_.Get();
   if (!IsActiveAndEnabled() || !viewport || !c) return;
-  if (!viewport->ScreenPointToLocalPointInRectangle(data.position, pointerStart_)) return;
+  // From the press, not from where the drag threshold was crossed: the
+  // content stays under the finger.
+  if (!viewport->ScreenPointToLocalPointInRectangle(data.pressPosition, pointerStart_)) return;
   contentStart_ = c->AnchoredPosition();
   dragging_ = true;
 }
