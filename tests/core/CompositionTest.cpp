@@ -1,0 +1,182 @@
+// The composition root of the Main scene: the managers, their order and
+// group, the factories, injection before every creation step, and the order
+// in which the managers and the level hear the game's messages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "analytics/KIVAnalyticsManager.h"
+#include "core/ConfiguratorInstaller.h"
+#include "enemies/EnemyManager.h"
+#include "grid/GridManager.h"
+#include "grid/ParticleManager.h"
+#include "input/SecondTutorial.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "support/MainSceneHarness.h"
+#include "ui/GUIManager.h"
+
+namespace {
+
+using testsupport::MainSceneHarness;
+
+TEST(Composition, SixManagersEachOnItsOwnObjectUnderTheGroupInOrder) {
+  MainSceneHarness h;
+  h.Load();
+  engine::GameObject* group = h.Scene().Find(ServiceInstaller::MANAGERS_GROUP);
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->Children().size(), 6u);
+  const auto& c = group->Children();
+  EXPECT_EQ(c[0]->GetComponent<GUIManager>(), h.Resolve<GUIManager>());
+  EXPECT_EQ(c[1]->GetComponent<GameManager>(), h.Resolve<GameManager>());
+  EXPECT_EQ(c[2]->GetComponent<GridManager>(), h.Resolve<GridManager>());
+  EXPECT_EQ(c[3]->GetComponent<EnemyManager>(), h.Resolve<EnemyManager>());
+  EXPECT_EQ(c[4]->GetComponent<ParticleManager>(), h.Resolve<ParticleManager>());
+  EXPECT_EQ(c[5]->GetComponent<KIVAnalyticsManager>(), h.Resolve<KIVAnalyticsManager>());
+  for (const auto& child : c) EXPECT_EQ(child->Components().size(), 1u) << child->Name();
+  EXPECT_NE(h.Resolve<GUIScreen::Factory>(), nullptr);
+  EXPECT_NE(h.Resolve<Enemy::Factory>(), nullptr);
+  EXPECT_NE(h.Resolve<Barricade::Factory>(), nullptr);
+  EXPECT_NE(h.Resolve<Level::Factory>(), nullptr);
+  // The scene's own objects.
+  engine::GameObject* camera = h.Scene().Find(MainScene::CAMERA_OBJECT);
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->Tag(), "MainCamera");
+  EXPECT_NE(h.Scene().Find(MainScene::PLAYER_INPUT_OBJECT), nullptr);
+  EXPECT_NE(h.Scene().Find(MainScene::LIGHT_OBJECT), nullptr);
+}
+
+TEST(Composition, TheConfigurationIsTheRunsOwnAndTheAssetsKnowTheLevels) {
+  MainSceneHarness h;
+  h.content->Assets->BodyMaterials.assign(5, nullptr);
+  h.content->Assets->HeadMaterials.assign(5, nullptr);
+  for (int i = 0; i < 5; ++i) {
+    h.content->Assets->BodyMaterials[static_cast<size_t>(i)] = std::make_shared<engine::Material>();
+    h.content->Assets->HeadMaterials[static_cast<size_t>(i)] = std::make_shared<engine::Material>();
+  }
+  h.Start();
+  EXPECT_EQ(h.Resolve<AssetsConfiguration>(), h.content->Assets.get());
+  EXPECT_EQ(h.Resolve<GameplayConfiguration>(), h.content->Gameplay.get());
+  EXPECT_EQ(h.Resolve<AudioConfiguration>(), h.content->Audio.get());
+  EXPECT_EQ(h.Resolve<EditorConfiguration>(), h.content->Editor.get());
+  EXPECT_EQ(h.Resolve<GUIConfiguration>(), h.content->GUI.get());
+  EXPECT_EQ(h.Resolve<LevelsConfiguration>(), h.content->Levels.get());
+  // Drawing a colour needs the levels' current colour set: only an injected
+  // assets configuration can do it.
+  const auto [body, head] = h.Resolve<AssetsConfiguration>()->GetRandomMat();
+  const int color = h.content->Assets->GetColor(body);
+  EXPECT_TRUE(color == static_cast<int>(MatColor::Blue) || color == static_cast<int>(MatColor::Red)) << color;
+}
+
+TEST(Composition, AMissingConfigurationAssetIsNamed) {
+  auto content = testsupport::SmallContent();
+  content->GUI.reset();
+  engine::Container container;
+  try {
+    ConfiguratorInstaller(*content).InstallBindings(container);
+    FAIL() << "installed without a GUIConfiguration";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("GUIConfiguration"), std::string::npos) << e.what();
+  }
+}
+
+// Everything made by the composition root and by the factories receives its
+// shared objects before its creation step runs: the game manager reads its
+// configuration and the progress as it is created, the level hands the
+// tutorial its templates, and enemies made during play know their assets.
+TEST(Composition, EveryComponentIsInjectedBeforeItsCreationStep) {
+  MainSceneHarness h;
+  h.content->Gameplay->PreloadLevelOnStartup = true;
+  h.extraTemplates.push_back({"TestEnemy", [](engine::GameObject& root) { root.AddComponent<Enemy>(); }});
+  h.CaptureLog();
+  h.Load();
+  EXPECT_TRUE(h.data.Has("kivpp"));
+  EXPECT_EQ(engine::Time::VSyncCount(), 0);
+  EXPECT_EQ(engine::Time::TargetFrameRate(), h.Engine().Screen().refreshRate);
+
+  h.Frames(2);
+  ASSERT_NE(h.Game().CurrentLevel, nullptr);
+  EXPECT_EQ(h.CurrentLevel().SecTutorial()->handPrefab, "TestHand");
+  EXPECT_EQ(h.Resolve<GridManager>()->ArrowsManager(), h.CurrentLevel().ArrowsManager);
+  EXPECT_EQ(h.Resolve<ParticleManager>()->AssetsConfig(), h.content->Assets.get());
+
+  // The early load 0.1 s after creation makes a second level object.
+  EXPECT_EQ(h.Scene().FindObjectsOfType<Level>().size(), 1u);
+  h.Frames(6);
+  EXPECT_EQ(h.Scene().FindObjectsOfType<Level>().size(), 2u);
+
+  Enemy* enemy = h.Resolve<Enemy::Factory>()->Create("TestEnemy", engine::Vec3(1, 0, 2), engine::Quat(1, 0, 0, 0),
+                                                     &h.Resolve<EnemyManager>()->transform());
+  EXPECT_EQ(enemy->AssetsConfig(), h.content->Assets.get());
+  EXPECT_EQ(enemy->GameplayConfig(), h.content->Gameplay.get());
+  EXPECT_EQ(enemy->transform().Position(), engine::Vec3(1, 0, 2));
+  EXPECT_EQ(enemy->transform().Parent(), &h.Resolve<EnemyManager>()->transform());
+
+  for (const auto& line : h.logged)
+    EXPECT_EQ(line.rfind("Log: ", 0), 0u) << "only information is logged, not: " << line;
+}
+
+TEST(Composition, AFactoryRefusesATemplateWithoutItsComponent) {
+  MainSceneHarness h;
+  h.extraTemplates.push_back({"Plain", [](engine::GameObject&) {}});
+  h.Load();
+  const size_t before = h.Scene().RootObjects().size();
+  EXPECT_THROW(h.Resolve<Level::Factory>()->Create("Plain"), std::runtime_error);
+  EXPECT_THROW(h.Resolve<Level::Factory>()->Create("NoSuchTemplate"), std::runtime_error);
+  EXPECT_EQ(h.Scene().RootObjects().size(), before) << "nothing half-made is left behind";
+}
+
+// The receivers of a message's listeners in the order a broadcast calls them.
+template <class Signature>
+std::vector<const void*> CallOrder(Message message) {
+  std::vector<const void*> order;
+  for (const InternalDelegate& d : MessengerInternal::GetInvocationList(message, typeid(Signature)))
+    order.push_back(d.Action.identity);
+  return order;
+}
+
+TEST(Composition, TheStartMessagesReachGridThenEnemiesThenTheLevel) {
+  MainSceneHarness h;
+  h.Load();
+  h.Frames(1);  // the level object exists and listens
+  const void* grid = h.Resolve<GridManager>();
+  const void* enemies = h.Resolve<EnemyManager>();
+  const void* level = &h.CurrentLevel();
+  const std::vector<const void*> expected = {grid, enemies, level};
+  EXPECT_EQ(CallOrder<void()>(Message::StartTutorial), expected);
+  EXPECT_EQ(CallOrder<void(Level*)>(Message::StartLevel), expected);
+  EXPECT_EQ(CallOrder<void(GameData)>(Message::LoadLevel), expected);
+  using StateSignature = void(GameState, GameState);
+  EXPECT_EQ(CallOrder<StateSignature>(Message::PreGameStateChange),
+            std::vector<const void*>{h.Resolve<GUIManager>()});
+  EXPECT_EQ(CallOrder<StateSignature>(Message::PostGameStateChange),
+            std::vector<const void*>{h.Resolve<KIVAnalyticsManager>()});
+  EXPECT_EQ(CallOrder<bool(int32_t, int32_t)>(Message::OnCombo), std::vector<const void*>{level});
+  EXPECT_EQ(CallOrder<void()>(Message::UpdateHP), std::vector<const void*>{level});
+  EXPECT_EQ(CallOrder<void()>(Message::Run), std::vector<const void*>{enemies});
+  EXPECT_EQ(CallOrder<void(Enemy*)>(Message::OnTap), std::vector<const void*>{grid});
+}
+
+TEST(Composition, WhenTheLevelCountsItsTargetsTheGridIsAlreadyBuilt) {
+  MainSceneHarness h;
+  PlayerProgress p;
+  p.Level = 1;
+  p.TutorialDone = true;
+  h.WriteProgress(p);
+  h.Load();
+  std::vector<std::string> seen;
+  auto look = [&](const char* when) {
+    seen.push_back(std::string(when) + ": grid " + std::to_string(h.Resolve<GridManager>()->Width()) + "x" +
+                   std::to_string(h.Resolve<GridManager>()->Height()) + ", targets " +
+                   std::to_string(h.Game().CurrentLevel->EnemiesLeft));
+  };
+  Messenger::AddListener(Message::StartLevel, &seen, [&](Level*) { look("before the level"); }, -1);
+  Messenger::AddListener(Message::StartLevel, &h, [&](Level*) { look("after the level"); }, 1);
+  h.Frames(2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"before the level: grid 5x7, targets 0",
+                                            "after the level: grid 5x7, targets 11"}));
+}
+
+}  // namespace
