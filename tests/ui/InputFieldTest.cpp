@@ -68,6 +68,13 @@ TEST_F(InputFieldTest, TheContentTypeFiltersTypedCharacters) {
     EXPECT_EQ(label_->text, c.kept);
     runner_.Key(KeyCode::Return);
   }
+  // Nothing goes in front of a number's sign.
+  field_->contentType = InputField::ContentType::IntegerNumber;
+  field_->SetText("-5");
+  Focus();
+  runner_.Key(KeyCode::Home);
+  Type("3-");
+  EXPECT_EQ(field_->text(), "-5");
 }
 
 TEST_F(InputFieldTest, EditingKeysMoveTheCaretAndDelete) {
