@@ -10,6 +10,12 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kBack = 1.70158f;             // about 10 % overshoot
 constexpr float kBackInOut = kBack * 1.525f;  // the same overshoot on each half
 
+// Whole powers by multiplication: ten thousand tweens ease every frame.
+inline float P2(float x) { return x * x; }
+inline float P3(float x) { return x * x * x; }
+inline float P4(float x) { return P2(x) * P2(x); }
+inline float P5(float x) { return P4(x) * x; }
+
 float OutBounce(float t) {
   constexpr float n = 7.5625f;
   constexpr float d = 2.75f;
@@ -38,17 +44,17 @@ float EaseValue(Ease ease, float t) {
     case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
     case Ease::InQuad: return t * t;
     case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - P2(-2 * t + 2) / 2;
     case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case Ease::OutCubic: return 1 - P3(1 - t);
+    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - P3(-2 * t + 2) / 2;
     case Ease::InQuart: return t * t * t * t;
-    case Ease::OutQuart: return 1 - std::pow(1 - t, 4.0f);
-    case Ease::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
+    case Ease::OutQuart: return 1 - P4(1 - t);
+    case Ease::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - P4(-2 * t + 2) / 2;
     case Ease::InQuint: return t * t * t * t * t;
-    case Ease::OutQuint: return 1 - std::pow(1 - t, 5.0f);
+    case Ease::OutQuint: return 1 - P5(1 - t);
     case Ease::InOutQuint:
-      return t < 0.5f ? 16 * t * t * t * t * t : 1 - std::pow(-2 * t + 2, 5.0f) / 2;
+      return t < 0.5f ? 16 * t * t * t * t * t : 1 - P5(-2 * t + 2) / 2;
     case Ease::InExpo: return std::pow(2.0f, 10 * t - 10);
     case Ease::OutExpo: return 1 - std::pow(2.0f, -10 * t);
     case Ease::InOutExpo:
@@ -57,7 +63,7 @@ float EaseValue(Ease ease, float t) {
     case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
     case Ease::InOutCirc:
       return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
-                      : (std::sqrt(1 - std::pow(-2 * t + 2, 2.0f)) + 1) / 2;
+                      : (std::sqrt(1 - P2(-2 * t + 2)) + 1) / 2;
     case Ease::InElastic:
       return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * kPi / 3));
     case Ease::OutElastic:
@@ -74,8 +80,8 @@ float EaseValue(Ease ease, float t) {
     }
     case Ease::InOutBack:
       return t < 0.5f
-                 ? (std::pow(2 * t, 2.0f) * ((kBackInOut + 1) * 2 * t - kBackInOut)) / 2
-                 : (std::pow(2 * t - 2, 2.0f) * ((kBackInOut + 1) * (t * 2 - 2) + kBackInOut) + 2) / 2;
+                 ? (P2(2 * t) * ((kBackInOut + 1) * 2 * t - kBackInOut)) / 2
+                 : (P2(2 * t - 2) * ((kBackInOut + 1) * (t * 2 - 2) + kBackInOut) + 2) / 2;
     case Ease::InBounce: return 1 - OutBounce(1 - t);
     case Ease::OutBounce: return OutBounce(t);
     case Ease::InOutBounce:
