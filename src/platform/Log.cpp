@@ -128,14 +128,4 @@ void Log::Unsubscribe(int id) { State().listeners.erase(id); }
 void Log::SetMirrorToStderr(bool mirror) { State().mirror = mirror; }
 void Log::SetVerbose(bool verbose) { State().verbose = verbose; }
 
-void Log::Guard(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Exception(e);
-  } catch (...) {
-    Exception("Unknown exception", CaptureStackTrace(2));
-  }
-}
-
 }  // namespace engine

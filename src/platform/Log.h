@@ -36,8 +36,18 @@ class Log {
   static void SetVerbose(bool verbose);
   // The call stack of the caller, one frame per line.
   static std::string CaptureStackTrace(int skipFrames = 1);
-  // Runs `fn`, logging an escaping exception instead of propagating it.
-  static void Guard(const std::function<void()>& fn);
+  // Runs `fn`, logging an escaping exception instead of propagating it. A
+  // template, so the frame loop's hot paths wrap their calls without allocating.
+  template <class Fn>
+  static void Guard(Fn&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      Exception(e);
+    } catch (...) {
+      Exception("Unknown exception", CaptureStackTrace());
+    }
+  }
 };
 
 }  // namespace engine
