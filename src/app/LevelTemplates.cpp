@@ -80,7 +80,7 @@ GameObject* BuildCastle(GameObject& root, const LevelTemplates::Frame& frame,
   std::vector<float> towerX = {-width * 0.5f, width * 0.5f};
   if (frame.queueX.size() > 2) towerX = {-width * 0.5f, -width * 0.25f, width * 0.25f, width * 0.5f};
   for (size_t i = 0; i < towerX.size(); ++i) {
-    GameObject* tower = Group(*castle, "Tower_" + std::to_string(i), Vec3(towerX[i], 0, 0.65f));
+    GameObject* tower = Group(*castle, "Tower_" + std::to_string(i), Vec3(towerX[i], 0, 0.8f));
     Part(*tower, "Body", PrimitiveType::Cylinder, Vec3(0, 1.4f, 0), Vec3(1.3f, 2.8f, 1.3f), Stone());
     Part(*tower, "Roof", PrimitiveType::Cone, Vec3(0, 3.3f, 0), Vec3(1.6f, 1.2f, 1.6f), Roof());
     GameObject* turret = Group(*tower, "Turret", Vec3(0, 2.9f, -0.3f));

@@ -1,0 +1,72 @@
+// The command line: every option with its value, and what is refused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/LaunchOptions.h"
+
+namespace {
+
+TEST(LaunchOptions, ReadsEveryOption) {
+  LaunchOptions o;
+  std::string error;
+  ASSERT_TRUE(o.Parse({"--headless", "--frames", "120", "--seed", "4294967295", "--data-dir", "/tmp/d",
+                       "--content-dir", "c", "--scene", "GUIConfiguratorSettingsScene", "--size", "720x1280",
+                       "--check-content"},
+                      error))
+      << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_EQ(o.seed, 4294967295u);
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.contentDir, "c");
+  EXPECT_EQ(o.scene, "GUIConfiguratorSettingsScene");
+  EXPECT_EQ(o.width, 720);
+  EXPECT_EQ(o.height, 1280);
+  EXPECT_TRUE(o.checkContent);
+  EXPECT_FALSE(o.help);
+}
+
+TEST(LaunchOptions, DefaultsArePortraitMainWithAWindowForever) {
+  LaunchOptions o;
+  std::string error;
+  ASSERT_TRUE(o.Parse({}, error));
+  EXPECT_FALSE(o.headless);
+  EXPECT_FALSE(o.frames.has_value());
+  EXPECT_FALSE(o.seed.has_value());
+  EXPECT_FALSE(o.dataDir.has_value());
+  EXPECT_EQ(o.scene, "Main");
+  EXPECT_EQ(o.width, 540);
+  EXPECT_EQ(o.height, 960);
+}
+
+TEST(LaunchOptions, RefusesWhatItCannotUseAndSaysWhat) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentions;
+  } cases[] = {
+      {{"--bogus"}, "'--bogus'"},
+      {{"headless"}, "'headless'"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "ten"}, "'ten'"},
+      {{"--frames", "-3"}, "'-3'"},
+      {{"--frames", "12x"}, "'12x'"},
+      {{"--seed", "-1"}, "'-1'"},
+      {{"--seed", "4294967296"}, "'4294967296'"},
+      {{"--size", "540"}, "'540'"},
+      {{"--size", "0x960"}, "'0x960'"},
+      {{"--size", "540x"}, "'540x'"},
+      {{"--data-dir", ""}, "--data-dir"},
+      {{"--scene"}, "--scene needs a value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    LaunchOptions o;
+    std::string error;
+    EXPECT_FALSE(o.Parse(c.args, error));
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+  }
+}
+
+}  // namespace

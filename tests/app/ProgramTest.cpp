@@ -1,0 +1,108 @@
+// The program itself, run as a player or a tool would run it: exit statuses,
+// a first headless run on an empty data folder, and a run that continues from
+// a progress file written by hand.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/ContentLoader.h"
+#include "persistence/Encryptor.h"
+#include "persistence/PlayerProgressHelper.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  Outcome Run(const std::string& args) {
+    const std::string command = std::string(TAPFORT_BINARY) + " " + args + " > " + scratch.File("out") + " 2> " +
+                                scratch.File("err");
+    const int raw = std::system(command.c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    o.out = scratch.Read("out");
+    o.err = scratch.Read("err");
+    return o;
+  }
+  std::string DataDir() {
+    const std::string dir = scratch.File("data");
+    std::system(("mkdir -p " + dir).c_str());
+    return dir;
+  }
+  PlayerProgress ReadProgress(bool& ok) {
+    PlayerProgress p;
+    std::string problem;
+    ok = PlayerProgressHelper::FromJson(Encryptor::DecryptBase64(scratch.Read("data/kivpp")), p, problem);
+    return p;
+  }
+  testsupport::ScratchDir scratch;
+};
+
+TEST_F(ProgramTest, ExitStatusesOfTheCommandLine) {
+  const std::string emptyContent = scratch.File("nocontent");
+  std::system(("mkdir -p " + emptyContent).c_str());
+  struct Case {
+    std::string args;
+    int status;
+    const char* says;  // on either stream
+  } cases[] = {
+      {"--bogus", 2, "usage:"},
+      {"--frames", 2, "needs a value"},
+      {"--headless --frames ten", 2, "'ten'"},
+      {"--size 540", 2, "usage:"},
+      {"--help", 0, "usage:"},
+      {"--check-content", 0, "content ok"},
+      {"--check-content --content-dir " + emptyContent, 2, "_Configuration"},
+      {"--headless --frames 3 --content-dir " + emptyContent + " --data-dir " + DataDir(), 2, "_Configuration"},
+      {"--headless --frames 3 --scene Nowhere --data-dir " + DataDir(), 2, "unknown scene 'Nowhere'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Outcome o = Run(c.args);
+    EXPECT_EQ(o.status, c.status) << o.err;
+    const std::string text = o.out + o.err;
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+  }
+}
+
+TEST_F(ProgramTest, AFirstHeadlessRunWritesAFreshProgressAndReportsTheStart) {
+  Outcome o = Run("--headless --frames 120 --seed 3 --data-dir " + DataDir());
+  ASSERT_EQ(o.status, 0) << o.err;
+  bool decodable = false;
+  PlayerProgress p = ReadProgress(decodable);
+  ASSERT_TRUE(decodable) << scratch.Read("data/kivpp");
+  EXPECT_EQ(p.Level, 0);
+  EXPECT_FALSE(p.TutorialDone);
+  EXPECT_GT(p.appQuitTime, 0.0) << "the end of the frames is a quit, which stores the time";
+  const std::string analytics = scratch.Read("data/analytics.jsonl");
+  EXPECT_NE(analytics.find("\"event\":\"game_started\""), std::string::npos) << analytics;
+  EXPECT_EQ(analytics.find("game_finished"), std::string::npos) << analytics;
+}
+
+TEST_F(ProgramTest, AProgressOfThreeWinsStartsTheFourthLevel) {
+  auto loaded = ContentLoader::FromFolder(TAPFORT_DEFAULT_CONTENT_DIR);
+  ASSERT_TRUE(loaded.Ok());
+  const auto& levels = loaded.Content()->Levels->Levels;
+  ASSERT_GT(levels.size(), 4u);
+  const std::string data = DataDir();
+  scratch.Write("data/kivpp", Encryptor::EncryptBase64(std::string(
+                                  R"({"Level":3,"TutorialDone":true,"IsLevelSaved":false,"ModIntroduced":true})")));
+
+  Outcome o = Run("--headless --frames 120 --data-dir " + data);
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.err.find("Level 4 \"" + levels[3]->Name() + "\" starts"), std::string::npos) << o.err;
+  bool decodable = false;
+  PlayerProgress p = ReadProgress(decodable);
+  ASSERT_TRUE(decodable);
+  EXPECT_EQ(p.Level, 3);
+  EXPECT_TRUE(p.TutorialDone);
+}
+
+}  // namespace
