@@ -105,8 +105,15 @@ void Scene::WakeComponent(Component& c) {
 
 template <class Fn>
 void Scene::ForEachLiveComponent(Fn&& fn) {
-  std::vector<Weak<Component>> live;
-  std::vector<GameObject*> stack;
+  // The buffers are reused from frame to frame; a nested pass gets its own.
+  std::vector<Weak<Component>> nestedLive;
+  std::vector<GameObject*> nestedStack;
+  bool nested = iterating_;
+  std::vector<Weak<Component>>& live = nested ? nestedLive : liveBuffer_;
+  std::vector<GameObject*>& stack = nested ? nestedStack : stackBuffer_;
+  live.clear();
+  stack.clear();
+  iterating_ = true;
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
   while (!stack.empty()) {
     GameObject* o = stack.back();
@@ -120,6 +127,8 @@ void Scene::ForEachLiveComponent(Fn&& fn) {
     Component* c = h.Get();
     if (c && c->onEnableCalled_ && !c->destroyed_) Log::Guard([&] { fn(*c); });
   }
+  live.clear();
+  if (!nested) iterating_ = false;
 }
 
 void Scene::RunStarts() {

@@ -111,6 +111,9 @@ class Scene {
     Weak<GameObject> object;
   };
   std::vector<TimedDestroy> timedDestroys_;
+  std::vector<Weak<Component>> liveBuffer_;
+  std::vector<GameObject*> stackBuffer_;
+  bool iterating_ = false;
 };
 
 }  // namespace engine
