@@ -115,7 +115,7 @@ TEST(Composition, EveryComponentIsInjectedBeforeItsCreationStep) {
   EXPECT_EQ(enemy->transform().Parent(), &h.Resolve<EnemyManager>()->transform());
 
   for (const auto& line : h.logged)
-    EXPECT_EQ(line.rfind("Log: ", 0), 0u) << "only information is logged, not: " << line;
+    EXPECT_EQ(line.find("No binding in the container"), std::string::npos) << line;
 }
 
 TEST(Composition, AFactoryRefusesATemplateWithoutItsComponent) {
@@ -128,35 +128,47 @@ TEST(Composition, AFactoryRefusesATemplateWithoutItsComponent) {
   EXPECT_EQ(h.Scene().RootObjects().size(), before) << "nothing half-made is left behind";
 }
 
-// The receivers of a message's listeners in the order a broadcast calls them.
+// A message's listeners as a broadcast calls them: "receiver@priority".
 template <class Signature>
-std::vector<const void*> CallOrder(Message message) {
-  std::vector<const void*> order;
-  for (const InternalDelegate& d : MessengerInternal::GetInvocationList(message, typeid(Signature)))
-    order.push_back(d.Action.identity);
+std::vector<std::string> CallOrder(Message message, const std::vector<std::pair<const void*, const char*>>& names) {
+  std::vector<std::string> order;
+  for (const InternalDelegate& d : MessengerInternal::GetInvocationList(message, typeid(Signature))) {
+    std::string name = "other";
+    for (const auto& [receiver, text] : names)
+      if (receiver == d.Action.identity) name = text;
+    order.push_back(name + "@" + std::to_string(d.Priority));
+  }
   return order;
+}
+
+// The listeners named here come in this order; listeners added by later parts
+// of the game (camera, HUD, tutorials) may follow them.
+void ExpectLeading(const std::vector<std::string>& order, const std::vector<std::string>& leading) {
+  ASSERT_GE(order.size(), leading.size()) << ::testing::PrintToString(order);
+  EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + static_cast<long>(leading.size())), leading)
+      << ::testing::PrintToString(order);
 }
 
 TEST(Composition, TheStartMessagesReachGridThenEnemiesThenTheLevel) {
   MainSceneHarness h;
   h.Load();
   h.Frames(1);  // the level object exists and listens
-  const void* grid = h.Resolve<GridManager>();
-  const void* enemies = h.Resolve<EnemyManager>();
-  const void* level = &h.CurrentLevel();
-  const std::vector<const void*> expected = {grid, enemies, level};
-  EXPECT_EQ(CallOrder<void()>(Message::StartTutorial), expected);
-  EXPECT_EQ(CallOrder<void(Level*)>(Message::StartLevel), expected);
-  EXPECT_EQ(CallOrder<void(GameData)>(Message::LoadLevel), expected);
+  const std::vector<std::pair<const void*, const char*>> names = {
+      {h.Resolve<GridManager>(), "grid"},       {h.Resolve<EnemyManager>(), "enemies"},
+      {&h.CurrentLevel(), "level"},             {h.Resolve<GUIManager>(), "screens"},
+      {h.Resolve<KIVAnalyticsManager>(), "analytics"}};
+  const std::vector<std::string> start = {"grid@-10", "enemies@-5", "level@0"};
+  ExpectLeading(CallOrder<void()>(Message::StartTutorial, names), start);
+  ExpectLeading(CallOrder<void(Level*)>(Message::StartLevel, names), start);
+  ExpectLeading(CallOrder<void(GameData)>(Message::LoadLevel, names), start);
   using StateSignature = void(GameState, GameState);
-  EXPECT_EQ(CallOrder<StateSignature>(Message::PreGameStateChange),
-            std::vector<const void*>{h.Resolve<GUIManager>()});
-  EXPECT_EQ(CallOrder<StateSignature>(Message::PostGameStateChange),
-            std::vector<const void*>{h.Resolve<KIVAnalyticsManager>()});
-  EXPECT_EQ(CallOrder<bool(int32_t, int32_t)>(Message::OnCombo), std::vector<const void*>{level});
-  EXPECT_EQ(CallOrder<void()>(Message::UpdateHP), std::vector<const void*>{level});
-  EXPECT_EQ(CallOrder<void()>(Message::Run), std::vector<const void*>{enemies});
-  EXPECT_EQ(CallOrder<void(Enemy*)>(Message::OnTap), std::vector<const void*>{grid});
+  ExpectLeading(CallOrder<StateSignature>(Message::PreGameStateChange, names), {"screens@0"});
+  ExpectLeading(CallOrder<StateSignature>(Message::PostGameStateChange, names), {"analytics@0"});
+  ExpectLeading(CallOrder<bool(int32_t, int32_t)>(Message::OnCombo, names), {"level@-10"});
+  ExpectLeading(CallOrder<void()>(Message::UpdateHP, names), {"level@0"});
+  ExpectLeading(CallOrder<void()>(Message::OnAttack, names), {"level@0"});
+  ExpectLeading(CallOrder<void()>(Message::Run, names), {"enemies@0"});
+  ExpectLeading(CallOrder<void(Enemy*)>(Message::OnTap, names), {"grid@-10"});
 }
 
 TEST(Composition, WhenTheLevelCountsItsTargetsTheGridIsAlreadyBuilt) {

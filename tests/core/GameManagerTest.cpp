@@ -185,9 +185,10 @@ TEST(GameFlow, ALossIsNotWrittenSoTheNextStartResumesTheLastWrittenSnapshot) {
   h.WriteProgress(Saved(2, "Level_C", 1, 5, 0));
   h.Start();
   h.RecordFlow();
+  const int locks = h.locks;
   Messenger::Broadcast(Message::UpdateHP);
   EXPECT_EQ(h.Game().GetGameState(), GameState::GameOverLose);
-  EXPECT_EQ(h.Count("LockInput:true"), 1);
+  EXPECT_EQ(h.locks - locks, 1);
   EXPECT_FALSE(h.Game().Progress.IsLevelSaved);
   EXPECT_TRUE(h.FileProgress().IsLevelSaved);
 
@@ -256,6 +257,7 @@ TEST_F(SnapshotTest, RecordsGridEnemiesThenEachQueueHeadFirstThenBarricadesInGri
   h.WriteProgress(Record(1, true));
   h.Start();
   GridManager& grid = *h.Resolve<GridManager>();
+  for (GridNode* node : grid.GridToList()) node->Enemy = nullptr;  // the first wave's, if any
   ASSERT_NE(grid.Grid(1, 6)->Barricade, nullptr);
   ASSERT_NE(grid.Grid(3, 0)->Barricade, nullptr);
   grid.Grid(3, 0)->Barricade->SetHP(2);

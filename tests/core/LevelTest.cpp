@@ -33,21 +33,22 @@ TEST(LevelCastle, TheLastHitPointLosesTheLevelOnceAndLocksInput) {
   h.RecordFlow();
   Level& level = h.CurrentLevel();
   ASSERT_EQ(level.CastleHP(), 3);
+  const int locks = h.locks;
   Messenger::Broadcast(Message::UpdateHP);
   Messenger::Broadcast(Message::UpdateHP);
   EXPECT_EQ(level.CastleHP(), 1);
   EXPECT_EQ(h.Game().GetGameState(), GameState::Gameplay);
-  EXPECT_EQ(h.Count("LockInput:true"), 0);
+  EXPECT_EQ(h.locks, locks);
 
   Messenger::Broadcast(Message::UpdateHP);
   EXPECT_EQ(level.CastleHP(), 0);
   EXPECT_EQ(h.Game().GetGameState(), GameState::GameOverLose);
-  EXPECT_EQ(h.Count("LockInput:true"), 1);
+  EXPECT_EQ(h.locks, locks + 1);
   EXPECT_EQ(h.Count("pre:GameOverLose<Gameplay"), 1);
 
   Messenger::Broadcast(Message::UpdateHP);
   EXPECT_EQ(level.CastleHP(), -1);
-  EXPECT_EQ(h.Count("LockInput:true"), 1) << "below zero nothing more happens";
+  EXPECT_EQ(h.locks, locks + 1) << "below zero nothing more happens";
   EXPECT_EQ(h.Count("pre:GameOverLose<Gameplay"), 1);
 }
 

@@ -28,11 +28,35 @@ namespace testsupport {
 inline std::shared_ptr<GameContent> SmallContent() {
   auto content = std::make_shared<GameContent>();
   content->Assets = std::make_shared<AssetsConfiguration>();
-  content->Assets->HandPrefab = "TestHand";
-  content->Assets->BckgdPrefab = "TestBackground";
-  content->Assets->BarricadePrefab = "TestBarricade";
-  content->Assets->EnemyPrefab = "TestEnemy";
+  AssetsConfiguration& assets = *content->Assets;
+  assets.HandPrefab = "TestHand";
+  assets.BckgdPrefab = "TestBackground";
+  assets.BarricadePrefab = "TestBarricade";
+  // The game's own enemy and effects, so the waves run as in play.
+  assets.EnemyPrefab = TemplateNames::ENEMY;
+  assets.ArrowPrefab = TemplateNames::ARROW;
+  assets.IceCube = TemplateNames::ICE_CUBE;
+  assets.FireExplosionParticle = TemplateNames::FIRE_EXPLOSION;
+  assets.LightningExplosionParticle = TemplateNames::LIGHTNING_EXPLOSION;
+  assets.LightningStrikeParticle = TemplateNames::LIGHTNING_STRIKE;
+  assets.IceTrail = TemplateNames::ICE_TRAIL;
+  assets.HelmetParticle = TemplateNames::HELMET_PARTICLE;
+  assets.DeathParticles = {TemplateNames::DEATH_PUFF_BLUE, TemplateNames::DEATH_PUFF_GREEN,
+                           TemplateNames::DEATH_PUFF_PURPLE, TemplateNames::DEATH_PUFF_RED,
+                           TemplateNames::DEATH_PUFF_YELLOW};
+  for (const char* color : {"Blue", "Green", "Purple", "Red", "Yellow"}) {
+    assets.BodyMaterials.push_back(std::make_shared<engine::Material>(std::string("Body") + color, engine::Vec4(1)));
+    assets.HeadMaterials.push_back(std::make_shared<engine::Material>(std::string("Head") + color, engine::Vec4(1)));
+    assets.LightingMaterials.push_back(
+        std::make_shared<engine::Material>(std::string("Lightning") + color, engine::Vec4(1)));
+  }
+  assets.GrayMaterial = std::make_shared<engine::Material>("Gray", engine::Vec4(0.5f, 0.5f, 0.5f, 1));
   content->Gameplay = std::make_shared<GameplayConfiguration>();
+  content->Gameplay->SpawnInterval = 0.05f;
+  content->Gameplay->FlyightDuration = 0.3f;
+  content->Gameplay->RunSpeedMultiplier = 8;
+  content->Gameplay->WalkSpeedMultiplier = 4;
+  content->Gameplay->InputLayerMask = 1 << 3;
   content->Audio = std::make_shared<AudioConfiguration>();
   content->Editor = std::make_shared<EditorConfiguration>();
   content->GUI = std::make_shared<GUIConfiguration>();
@@ -116,7 +140,7 @@ class MainSceneHarness {
   GameManager& Game() { return *Resolve<GameManager>(); }
   Level& CurrentLevel() { return *Game().CurrentLevel; }
 
-  // Records every message of the game flow as text, after all other listeners.
+  // Records the messages of the game flow as text, after all other listeners.
   void RecordFlow() {
     auto* key = &journal;
     Messenger::AddListener(Message::PreGameStateChange, key, [this](GameState next, GameState previous) {
@@ -132,9 +156,8 @@ class MainSceneHarness {
     Messenger::AddListener(Message::LoadLevel, key, [this](const GameData& data) {
       journal.push_back("LoadLevel:" + data.LevelName);
     }, 100);
-    Messenger::AddListener(Message::LockInput, key, [this](bool locked) {
-      journal.push_back(locked ? "LockInput:true" : "LockInput:false");
-    }, 100);
+    // Waves lock and release input too; tests count the locks instead of listing them.
+    Messenger::AddListener(Message::LockInput, key, [this](bool locked) { locks += locked; }, 100);
     Messenger::AddListener(Message::Run, key, [this] { journal.push_back("Run"); }, 100);
   }
   // Counts of one entry in the journal.
@@ -157,6 +180,7 @@ class MainSceneHarness {
   std::shared_ptr<GameContent> content;
   std::vector<engine::Template> extraTemplates;  // registered at Load
   std::vector<std::string> journal;
+  int locks = 0;  // LockInput(true) broadcasts seen
   std::vector<std::string> logged;
 
  private:
