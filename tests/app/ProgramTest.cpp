@@ -48,6 +48,7 @@ class ProgramTest : public ::testing::Test {
 TEST_F(ProgramTest, ExitStatusesOfTheCommandLine) {
   const std::string emptyContent = scratch.File("nocontent");
   std::system(("mkdir -p " + emptyContent).c_str());
+  scratch.Write("a-file", "not a folder");
   struct Case {
     std::string args;
     int status;
@@ -62,6 +63,7 @@ TEST_F(ProgramTest, ExitStatusesOfTheCommandLine) {
       {"--check-content --content-dir " + emptyContent, 2, "_Configuration"},
       {"--headless --frames 3 --content-dir " + emptyContent + " --data-dir " + DataDir(), 2, "_Configuration"},
       {"--headless --frames 3 --scene Nowhere --data-dir " + DataDir(), 2, "unknown scene 'Nowhere'"},
+      {"--headless --frames 3 --data-dir " + scratch.File("a-file"), 2, "cannot use the data folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
