@@ -41,6 +41,8 @@ class UiTest : public ::testing::Test {
     events_ = scene().CreateObject("EventSystem")->AddComponent<EventSystem>();
   }
   void TearDown() override {
+    // Unload while the test's own members are alive: closing controls call back.
+    engine_.Scenes().UnloadAll();
     Log::Unsubscribe(logId_);
     Log::SetMirrorToStderr(true);
   }
