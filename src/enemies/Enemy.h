@@ -8,6 +8,7 @@
 #include "enemies/EnemyType.h"
 #include "enemies/MatColor.h"
 #include "platform/Component.h"
+#include "platform/Tween.h"
 
 class AssetsConfiguration;
 class GameplayConfiguration;
@@ -48,22 +49,36 @@ class Enemy : public engine::Component {
 
   EnemyState State() const;
 
-  // The behaviour below is filled in with the enemy actor.
+  // Paints the models with the colour's materials; None only records the colour.
   void SetMaterial(MatColor color);
+  // A colour drawn from the level's colour set.
   void SetRandomMaterial();
+  // Queue look: grey body and head; Color is kept.
   void TurnGray();
+  // After a random start delay of up to 0.1 s (real time), runs or walks
+  // through the points one after the other, then goes idle facing +z. Nothing
+  // happens when the enemy already stands at the first point.
   void RunPath(const std::vector<engine::Vec3>& targets);
   void WalkPath(const std::vector<engine::Vec3>& targets);
   void GoIdle();
+  // A swing after up to 0.2 s; on the castle the blow (OnAttack) lands 0.4 s
+  // into it; idle again 0.9 s into it.
   void Atack(bool castle);
+  // Shows the kind's model; fire and ice enemies lose their colour.
   Enemy* ChangeType(EnemyType type);
+  // Ice block on, pose held.
   void Freeze();
+  // The ice melts over 0.5 s, then the pose moves again.
   void Unfreeze();
 
   AssetsConfiguration* AssetsConfig() const { return assetsConfig; }
   GameplayConfiguration* GameplayConfig() const { return gameplayConfig; }
 
  private:
+  void FollowPath(const std::vector<engine::Vec3>& targets, bool run);
+
   AssetsConfiguration* assetsConfig = nullptr;
   GameplayConfiguration* gameplayConfig = nullptr;
+  // The pending end of a thaw; a new freeze cancels it.
+  engine::Tween thaw;
 };

@@ -19,8 +19,9 @@ class EnemyAnimator : public engine::Component {
 
   void Awake() override { GetAnimator(); }
 
-  // The behaviour below is filled in with the enemy actor.
+  // The controller of the first model that is itself active.
   void GetAnimator();
+  engine::Animator* Current() const { return animator; }
   void Idle();
   void Walk();
   void Run();
@@ -30,5 +31,7 @@ class EnemyAnimator : public engine::Component {
   EnemyState State() const;
 
  private:
+  void SetSpeedParameter(EnemyState state);
+
   engine::Animator* animator = nullptr;
 };

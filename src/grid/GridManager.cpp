@@ -1,6 +1,9 @@
 #include "grid/GridManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "core/AssetsConfiguration.h"
 #include "core/GameManager.h"
@@ -8,8 +11,24 @@
 #include "core/Level.h"
 #include "core/LevelsConfiguration.h"
 #include "core/Messenger.h"
+#include "enemies/Enemy.h"
 #include "grid/ParticleManager.h"
 #include "persistence/GameData.h"
+#include "platform/Random.h"
+#include "util/CollectionsExtensions.h"
+#include "util/MatrixExtensions.h"
+
+namespace {
+
+bool Listed(const std::vector<GridNode*>& list, const GridNode* node) {
+  return std::find(list.begin(), list.end(), node) != list.end();
+}
+
+bool JoinsAnyColour(const Enemy* enemy) { return enemy->Type == EnemyType::Fire || enemy->Type == EnemyType::Ice; }
+
+std::string Size(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
+
+}  // namespace
 
 void GridManager::InjectDependencies(engine::Container& c) {
   DependencyInjection(c.Resolve<AssetsConfiguration>(), c.Resolve<LevelsConfiguration>(),
@@ -44,16 +63,27 @@ void GridManager::OnDisable() {
   Messenger::RemoveListener(Message::OnTap, this, &GridManager::FindNode);
 }
 
-void GridManager::GenerateGrid(Level*) { Build(); }
+void GridManager::GenerateGrid(Level* level) {
+  arrowsManager = level ? level->ArrowsManager : nullptr;
+  Build();
+}
+
 // The saved barricades come from the progress record in Decorate.
-void GridManager::GenerateGrid(const GameData&) { Build(); }
-void GridManager::StartTutorial() { Build(); }
+void GridManager::GenerateGrid(const GameData&) {
+  arrowsManager = gameManager->CurrentLevel ? gameManager->CurrentLevel->ArrowsManager : nullptr;
+  Build();
+}
+
+void GridManager::StartTutorial() {
+  arrowsManager = gameManager->CurrentLevel ? gameManager->CurrentLevel->ArrowsManager : nullptr;
+  Build();
+}
 
 void GridManager::Build() {
-  Level* level = gameManager->CurrentLevel;
-  arrowsManager = level ? level->ArrowsManager : nullptr;
   const int w = levelConfig->GridSize.x;
   const int h = levelConfig->GridSize.y;
+  if (w <= 0 || h <= 0)
+    throw std::invalid_argument("LevelsConfiguration.GridSize " + Size(w, h) + " has no cells; the grid is not built");
   Array2D<GridNode*> grid(w, h);
   std::vector<std::unique_ptr<GridNode>> made;
   made.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
@@ -67,6 +97,8 @@ void GridManager::Build() {
   }
   Grid = std::move(grid);
   nodes = std::move(made);
+  listedMark.assign(nodes.size(), 0);
+  listedStamp = 0;
   Decorate();
 }
 
@@ -78,19 +110,46 @@ void GridManager::Decorate() {
     node->Barricade = barricade;
     return barricade;
   };
+  // Bad data is found before anything is placed, so a failed build leaves no
+  // half-decorated grid behind.
   if (progress.IsLevelSaved && progress.GameData) {
-    for (const BarricadeData& entry : progress.GameData->Barricades) place((*this)[entry.Index])->SetHP(entry.HP);
+    const auto& saved = progress.GameData->Barricades;
+    for (size_t i = 0; i < saved.size(); ++i) {
+      const engine::Vec2Int at = saved[i].Index;
+      if (!Grid.Contains(at.x, at.y))
+        throw std::out_of_range("Saved barricade " + std::to_string(i) + " of level \"" +
+                                progress.GameData->LevelName + "\" stands on (" + std::to_string(at.x) + ", " +
+                                std::to_string(at.y) + "), outside the " + Size(Width(), Height()) + " grid");
+    }
+    for (const BarricadeData& entry : saved) place((*this)[entry.Index])->SetHP(entry.HP);
     return;
   }
   const LevelData* level = gameManager->CurrentLevelData.get();
   if (!level) return;
+  const engine::Vec2Int table = level->Decorations.GridSize();
+  if (table.x < Width() || table.y < Height())
+    throw std::out_of_range("Level \"" + level->Name() + "\": the decoration table is " + Size(table.x, table.y) +
+                            " but the grid is " + Size(Width(), Height()));
   for (int x = 0; x < Width(); ++x)
     for (int y = 0; y < Height(); ++y)
-      if (level->HasBarricadeAt(x, y)) place(Grid(x, y));
+      if (LevelData::IsBarricadeCell(level->Decorations.Get(x, Height() - 1 - y))) place(Grid(x, y));
 }
 
-// Filled in with the elimination sequence.
-void GridManager::FindNode(Enemy*) {}
+GridNode* GridManager::NodeOf(const Enemy* enemy) const {
+  // The last match counts, as the elimination has always taken it.
+  GridNode* found = nullptr;
+  if (!enemy) return found;
+  for (int x = 0; x < Width(); ++x)
+    for (int y = 0; y < Height(); ++y)
+      if (Grid(x, y)->Enemy == enemy) found = Grid(x, y);
+  return found;
+}
+
+void GridManager::FindNode(Enemy* enemy) {
+  GridNode* node = NodeOf(enemy);
+  if (!node || node->Frozen) return;
+  (void)node;  // the elimination routine is started here once it exists
+}
 
 std::vector<GridNode*> GridManager::GridToList() const {
   return std::vector<GridNode*>(Grid.begin(), Grid.end());
@@ -114,4 +173,144 @@ int GridManager::SortNodes(const GridNode* a, const GridNode* b) const {
   const float db = std::fabs(static_cast<float>(b->X) - centre);
   if (da == db) return 0;
   return da > db ? -1 : 1;
+}
+
+// ---- Cluster rules ----
+
+bool GridManager::IsOnGrid(const GridNode* node) const {
+  return node && Grid.Contains(node->X, node->Y) && Grid(node->X, node->Y) == node;
+}
+
+void GridManager::MarkListed(const std::vector<GridNode*>& listed) {
+  if (listedMark.size() != static_cast<size_t>(Width()) * static_cast<size_t>(Height()))
+    listedMark.assign(static_cast<size_t>(Width()) * static_cast<size_t>(Height()), 0);
+  if (++listedStamp == 0) {  // wrapped: old marks could read as current
+    std::fill(listedMark.begin(), listedMark.end(), 0);
+    listedStamp = 1;
+  }
+  for (const GridNode* n : listed)
+    if (IsOnGrid(n)) listedMark[static_cast<size_t>(n->X) * static_cast<size_t>(Height()) + static_cast<size_t>(n->Y)] = listedStamp;
+}
+
+void GridManager::GetRegularCluster(GridNode* node, MatColor color, std::vector<GridNode*>& visited) {
+  if (!IsOnGrid(node)) {
+    // A node of another grid can only be compared by identity.
+    if (!node || !node->Enemy || Listed(visited, node)) return;
+    if (node->Enemy->Color != color && !JoinsAnyColour(node->Enemy)) return;
+    visited.push_back(node);
+    return;
+  }
+  MarkListed(visited);
+  RegularFill(node, color, visited);
+}
+
+void GridManager::RegularFill(GridNode* node, MatColor color, std::vector<GridNode*>& visited) {
+  const size_t index = static_cast<size_t>(node->X) * static_cast<size_t>(Height()) + static_cast<size_t>(node->Y);
+  Enemy* e = node->Enemy;
+  if (!e || listedMark[index] == listedStamp) return;
+  if (e->Color != color && !JoinsAnyColour(e)) return;
+  visited.push_back(node);
+  listedMark[index] = listedStamp;
+  if (JoinsAnyColour(e)) return;
+  const int x = node->X, y = node->Y;
+  if (x > 0) RegularFill(Grid(x - 1, y), color, visited);
+  if (x < Width() - 1) RegularFill(Grid(x + 1, y), color, visited);
+  if (y > 0) RegularFill(Grid(x, y - 1), color, visited);
+  if (y < Height() - 1) RegularFill(Grid(x, y + 1), color, visited);
+}
+
+void GridManager::GetFireCluster(GridNode* node, std::vector<GridNode*>& visited) {
+  if (Listed(visited, node)) return;
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      if (dx == 0 && dy == 0) continue;
+      const int x = node->X + dx, y = node->Y + dy;
+      if (!Grid.Contains(x, y)) continue;
+      GridNode* n = Grid(x, y);
+      if (n->Enemy && !Listed(visited, n)) visited.push_back(n);
+    }
+  }
+}
+
+void GridManager::GetLightningCluster(GridNode* lightning, MatColor color, std::vector<GridNode*>& visited) {
+  MarkListed(visited);
+  for (int x = 0; x < Width(); ++x) {
+    for (int y = 0; y < Height(); ++y) {
+      GridNode* n = Grid(x, y);
+      if (n == lightning || !n->Enemy || n->Enemy->Color != color) continue;
+      const size_t index = static_cast<size_t>(x) * static_cast<size_t>(Height()) + static_cast<size_t>(y);
+      if (listedMark[index] == listedStamp) continue;
+      visited.push_back(n);
+      listedMark[index] = listedStamp;
+    }
+  }
+}
+
+void GridManager::FreezeColumn(GridNode* ice) {
+  const std::vector<GridNode*> column = MatrixExtensions::GetCol(Grid, ice->X);
+  for (GridNode* n : column) {
+    if (!n->Enemy) continue;
+    n->Frozen = true;
+    n->Enemy->Freeze();
+  }
+  particleManager->SpawnIceTrail(column.front()->Position, column.back()->Position);
+}
+
+void GridManager::GetModifiers(std::vector<GridNode*>& regularCluster, std::vector<GridNode*>& fireCluster,
+                               std::vector<GridNode*>& lightningCluster, std::vector<GridNode*>& iceCluster) {
+  size_t i = 0;
+  while (i < regularCluster.size()) {
+    GridNode* n = regularCluster[i];
+    std::vector<GridNode*>* to = nullptr;
+    if (n->Enemy) {
+      switch (n->Enemy->Type) {
+        case EnemyType::Fire: to = &fireCluster; break;
+        case EnemyType::Lighting: to = &lightningCluster; break;
+        case EnemyType::Ice: to = &iceCluster; break;
+        default: break;
+      }
+    }
+    if (!to) {
+      ++i;
+      continue;
+    }
+    to->push_back(n);
+    regularCluster.erase(regularCluster.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+Enemy* GridManager::GetRandomEnemy() {
+  std::vector<GridNode*> candidates;
+  for (GridNode* n : GridToList())
+    if (n->Enemy && n->Enemy->Type == EnemyType::Regular) candidates.push_back(n);
+  if (candidates.empty()) return nullptr;
+  return CollectionsExtensions::RandomElement(candidates)->Enemy;
+}
+
+Enemy* GridManager::SpawnRandomModifier() {
+  const int32_t level = gameManager->Progress.Level;
+  if (level == 0) return nullptr;
+  Enemy* e = GetRandomEnemy();
+  if (!e) return nullptr;
+  if (level == 1)
+    e->ChangeType(EnemyType::Lighting);
+  else
+    e->ChangeType(static_cast<EnemyType>(engine::Random::Range(1, 4)));
+  return e;
+}
+
+std::vector<GridNode*> GridManager::GetBestCombo() {
+  std::vector<char> seen(static_cast<size_t>(Width()) * static_cast<size_t>(Height()), 0);
+  std::vector<GridNode*> current, best;
+  for (int x = 0; x < Width(); ++x) {
+    for (int y = 0; y < Height(); ++y) {
+      GridNode* n = Grid(x, y);
+      if (!n->Enemy || seen[static_cast<size_t>(x) * static_cast<size_t>(Height()) + static_cast<size_t>(y)]) continue;
+      GetRegularCluster(n, n->Enemy->Color, current);
+      for (GridNode* c : current) seen[static_cast<size_t>(c->X) * static_cast<size_t>(Height()) + static_cast<size_t>(c->Y)] = 1;
+      if (current.size() > best.size()) best = current;
+      current.clear();
+    }
+  }
+  return best;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "enemies/MatColor.h"
 #include "grid/Barricade.h"
 #include "grid/GridNode.h"
 #include "platform/Component.h"
@@ -48,9 +49,11 @@ class GridManager : public engine::Component {
   // level's decoration table.
   void Decorate();
 
-  // A tap: finds the enemy's cell and starts the elimination there. Filled in
-  // with the elimination sequence.
+  // A tap: finds the enemy's cell and, unless it is frozen, starts the
+  // elimination there. An enemy on no cell (still queued) is ignored.
   void FindNode(Enemy* enemy);
+  // The cell the enemy is assigned to (the last in grid order), or nullptr.
+  GridNode* NodeOf(const Enemy* enemy) const;
 
   // Every node, x outer and y inner, both ascending.
   std::vector<GridNode*> GridToList() const;
@@ -60,6 +63,34 @@ class GridManager : public engine::Component {
   int ReverseSortNodes(const GridNode* a, const GridNode* b) const { return -SortNodes(a, b); }
 
   ::ArrowsManager* ArrowsManager() const { return arrowsManager; }
+
+  // Cluster rules. Each appends to a caller's list and treats a node already
+  // in it as visited; the order of appending is the order the elimination
+  // later works in.
+  //
+  // Depth-first flood fill through enemies of `color` (neighbours left,
+  // right, below, above). Fire and ice enemies join whatever their colour
+  // but do not extend the cluster; frozen enemies join like any other.
+  void GetRegularCluster(GridNode* node, MatColor color, std::vector<GridNode*>& visited);
+  // The eight cells around a fire node that hold an enemy (x -1..1 outer,
+  // y -1..1 inner); nothing when the fire node itself is already listed.
+  void GetFireCluster(GridNode* node, std::vector<GridNode*>& visited);
+  // Every other node holding an enemy of `color`, in grid order.
+  void GetLightningCluster(GridNode* lightning, MatColor color, std::vector<GridNode*>& visited);
+  // Freezes every enemy of the ice node's column and sends the ice trail
+  // along it.
+  void FreezeColumn(GridNode* ice);
+  // Moves the fire, lightning and ice nodes out of the regular cluster into
+  // their lists, keeping the relative order of both.
+  void GetModifiers(std::vector<GridNode*>& regularCluster, std::vector<GridNode*>& fireCluster,
+                    std::vector<GridNode*>& lightningCluster, std::vector<GridNode*>& iceCluster);
+  // Turns a random regular enemy into a modifier (never on the first level,
+  // only lightning on the second); the enemy turned, or nullptr.
+  Enemy* SpawnRandomModifier();
+  // A random regular enemy on the grid, or nullptr.
+  Enemy* GetRandomEnemy();
+  // The largest regular cluster on the grid; the first found wins a tie.
+  std::vector<GridNode*> GetBestCombo();
 
  private:
   // Builds the grid for the game manager's current level.
@@ -76,4 +107,13 @@ class GridManager : public engine::Component {
   int32_t vikingCombo = 0;
   // The grid owns its nodes; Grid holds them by pointer.
   std::vector<std::unique_ptr<GridNode>> nodes;
+
+  // Membership of the running flood fill's list, by node index x * Height + y:
+  // a cell is listed when its mark equals the current stamp, so a new fill
+  // needs no clearing.
+  void RegularFill(GridNode* node, MatColor color, std::vector<GridNode*>& visited);
+  void MarkListed(const std::vector<GridNode*>& listed);
+  bool IsOnGrid(const GridNode* node) const;
+  std::vector<uint32_t> listedMark;
+  uint32_t listedStamp = 0;
 };

@@ -1,4 +1,28 @@
 #include "grid/GridNode.h"
 
-// The timing of the blow comes with the battle grid; until then a hit does nothing.
-void GridNode::DamageBarricade() {}
+#include "grid/Barricade.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Tweens.h"
+
+namespace {
+constexpr float kBlowDelay = 0.5f;     // the attacker's swing reaches the planks
+constexpr float kRemovalDelay = 0.2f;  // the last sink plays before it goes
+}  // namespace
+
+void GridNode::DamageBarricade() {
+  if (!Barricade) return;
+  std::weak_ptr<char> alive = life;
+  engine::Weak<::Barricade> hit(Barricade);
+  engine::Tweens::DelayedCall(kBlowDelay, [this, alive, hit] {
+    if (alive.expired() || !hit || Barricade != hit.Get()) return;
+    ::Barricade* barricade = hit.Get();
+    barricade->SetHP(barricade->HP() - 1);
+    if (barricade->HP() > 0) return;
+    Barricade = nullptr;
+    engine::Weak<engine::GameObject> object(&barricade->gameObject());
+    engine::Tweens::DelayedCall(kRemovalDelay, [object] {
+      if (engine::GameObject* o = object.Get()) o->GetScene().Destroy(o);
+    });
+  });
+}

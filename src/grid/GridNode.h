@@ -3,6 +3,7 @@
 // the enemy assigned to it and the barricade standing on it, and those
 // references are cleared before the objects are destroyed.
 #include <cstdint>
+#include <memory>
 
 #include "platform/Transform.h"
 
@@ -27,6 +28,11 @@ class GridNode {
   bool Frozen = false;
 
   // Knocks one point off the barricade half a second later (real time) and
-  // removes it at zero. Filled in with the battle grid.
+  // removes it at zero: cleared from the cell at once, its object destroyed
+  // 0.2 s after that. A cell without a barricade ignores the call.
   void DamageBarricade();
+
+ private:
+  // A blow still on its way finds a rebuilt grid gone and does nothing.
+  std::shared_ptr<char> life = std::make_shared<char>(0);
 };

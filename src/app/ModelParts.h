@@ -1,0 +1,34 @@
+#pragma once
+// Building blocks of the battle's models: groups, parts showing a mesh with a
+// material, shared materials, and the pieces two models share (the viking's
+// helmet is worn by the viking and flies off in the helmet effect).
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
+
+class ModelParts {
+ public:
+  static engine::GameObject* Group(engine::GameObject& parent, const std::string& name,
+                                   engine::Vec3 position = engine::Vec3(0.0f),
+                                   engine::Quat rotation = engine::Quat(1, 0, 0, 0));
+  // A child showing `mesh` at a local position, scale and rotation.
+  static engine::MeshRenderer* Part(engine::GameObject& parent, const std::string& name, engine::MeshRef mesh,
+                                    engine::Vec3 position, engine::Vec3 scale, const engine::MaterialRef& material,
+                                    engine::Quat rotation = engine::Quat(1, 0, 0, 0), bool shadow = false);
+  // A material of the given colour and shader ("lit", "unlit", "glow");
+  // `glow` sets the "_Glow" strength when not negative.
+  static engine::MaterialRef Material(const std::string& name, engine::Vec4 color, const std::string& shader = "lit",
+                                      float glow = -1);
+  // "#rrggbb" as a colour with the given alpha.
+  static engine::Vec4 Hex(unsigned rgb, float alpha = 1);
+
+  // The horned helmet, its rim at the group's origin.
+  static engine::GameObject* Helmet(engine::GameObject& parent, const std::string& name, engine::Vec3 position);
+
+  // A particle system on `parent` itself.
+  static engine::ParticleSystem* Particles(engine::GameObject& parent, const engine::ParticleSystem::Settings& s);
+};

@@ -1,0 +1,26 @@
+#include "grid/DestroyGO.h"
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Scene.h"
+
+void DestroyGO::Awake() { particleSystem = GetComponentInChildren<engine::ParticleSystem>(true); }
+
+void DestroyGO::OnEnable() {
+  if (Particle)
+    Invoke([this] { DestroyParticle(); }, time);
+  else
+    Invoke([this] { DestroyGONow(); }, time);
+}
+
+void DestroyGO::DestroyParticle() {
+  if (particleSystem)
+    particleSystem->SetEmission(false);
+  else
+    engine::Log::Warning("DestroyGO on \"" + gameObject().Name() +
+                         "\" should stop particles but the effect has no particle system");
+  Invoke([this] { DestroyGONow(); }, time);
+}
+
+void DestroyGO::DestroyGONow() { gameObject().GetScene().Destroy(&gameObject()); }
