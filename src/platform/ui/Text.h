@@ -2,7 +2,8 @@
 // A text label: a UTF-8 string in a font (DejaVu Sans unless told
 // otherwise), size, colour and alignment, wrapped at the rect's width unless
 // wrap is off, with an optional outline and drop shadow. Text that does not
-// fit runs over the rect (no automatic resizing).
+// fit runs over the rect (no automatic resizing). Labels let the pointer
+// through unless raycastTarget is set.
 #include <string>
 
 #include "platform/ui/FontLibrary.h"
