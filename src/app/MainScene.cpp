@@ -1,10 +1,15 @@
 #include "app/MainScene.h"
 
+#include <cmath>
+
+#include <glm/glm.hpp>
+
 #include "app/LevelTemplates.h"
 #include "core/ConfiguratorInstaller.h"
 #include "core/GameContent.h"
 #include "core/ServiceInstaller.h"
 #include "core/Tags.h"
+#include "input/PlayerInput.h"
 #include "platform/Camera.h"
 #include "platform/Light.h"
 #include "platform/Scene.h"
@@ -23,18 +28,23 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content) {
   engine::GameObject* context = scene.CreateObject(CONTEXT_OBJECT);
   context->AddComponent<ServiceInstaller>()->InstallBindings(container);
 
-  // Looks down on the grid from the castle's side, so the enemies come from
-  // the top of the portrait screen; the camera adapter frames it per level.
+  // Looks down on the grid from behind the castle, tilted 50 degrees, so the
+  // castle stands at the bottom of a portrait screen and the queues run up to
+  // the top; framed for the largest level (7 x 10 and ten-deep queues). The
+  // camera adapter sets the size per level.
   engine::GameObject* cameraObject = scene.CreateObject(CAMERA_OBJECT);
   cameraObject->SetTag(Tags::MAIN_CAMERA);
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->SetOrthographic(true);
-  camera->SetOrthographicSize(9.5f);
-  const engine::Vec3 eye(0, 18, 11);
-  const engine::Vec3 focus(0, 0, -1);
-  cameraObject->transform().SetPositionAndRotation(eye, engine::LookRotation(focus - eye, engine::Vec3(0, 1, 0)));
+  camera->SetOrthographicSize(CAMERA_SIZE);
+  const engine::Vec3 focus(0, 0, CAMERA_FOCUS_Z);
+  const float tilt = glm::radians(CAMERA_TILT_DEGREES);
+  const engine::Vec3 forward(0, -std::sin(tilt), -std::cos(tilt));
+  cameraObject->transform().SetPositionAndRotation(focus - forward * CAMERA_DISTANCE,
+                                                   engine::LookRotation(forward, engine::Vec3(0, 1, 0)));
 
-  scene.CreateObject(PLAYER_INPUT_OBJECT);
+  engine::GameObject* inputObject = scene.CreateObject(PLAYER_INPUT_OBJECT);
+  inputObject->AddComponent<PlayerInput>();
 
   engine::GameObject* lightObject = scene.CreateObject(LIGHT_OBJECT);
   lightObject->AddComponent<engine::Light>();

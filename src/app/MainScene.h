@@ -17,6 +17,12 @@ class MainScene {
   static constexpr const char* LIGHT_OBJECT = "Directional Light";
   static constexpr const char* CONTEXT_OBJECT = "SceneContext";
 
+  // The main camera: orthographic, tilted down over the grid from the castle's side.
+  static constexpr float CAMERA_TILT_DEGREES = 50.0f;
+  static constexpr float CAMERA_FOCUS_Z = -4.75f;
+  static constexpr float CAMERA_DISTANCE = 30.0f;
+  static constexpr float CAMERA_SIZE = 9.6f;
+
   // Registers the game's templates and the scene. The content is shared by
   // every load of the scene for the whole run.
   static void Register(engine::Engine& engine, std::shared_ptr<GameContent> content);

@@ -1,0 +1,45 @@
+#include "input/PlayerInput.h"
+
+#include "core/GameplayConfiguration.h"
+#include "core/Messenger.h"
+#include "enemies/Enemy.h"
+#include "platform/Container.h"
+
+void PlayerInput::InjectDependencies(engine::Container& c) { Injection(c.Resolve<GameplayConfiguration>()); }
+
+void PlayerInput::Injection(GameplayConfiguration* gameplay) { gameplayConfiguration = gameplay; }
+
+void PlayerInput::Awake() {
+  input = std::make_unique<InputController>();
+  mCam = engine::Camera::Main();
+}
+
+void PlayerInput::OnEnable() {
+  input->Player().Enable();
+  input->Player().Tap()->performed.Subscribe(this, &PlayerInput::OnTap);
+  Messenger::AddListener(Message::LockInput, this, &PlayerInput::ToggleInput, 0);
+}
+
+void PlayerInput::OnDisable() {
+  input->Player().Disable();
+  input->Player().Tap()->performed.Unsubscribe(this, &PlayerInput::OnTap);
+  Messenger::RemoveListener(Message::LockInput, this, &PlayerInput::ToggleInput);
+}
+
+void PlayerInput::OnDestroy() {
+  if (input) input->Dispose();
+}
+
+void PlayerInput::ToggleInput(bool locked) {
+  if (locked)
+    input->Player().Disable();
+  else
+    input->Player().Enable();
+}
+
+void PlayerInput::OnTap(const InputController::CallbackContext&) {
+  Enemy* target = nullptr;
+  if (PerformRaycast(target)) Messenger::Broadcast(Message::OnTap, target);
+}
+
+int PlayerInput::layerMask() const { return gameplayConfiguration ? gameplayConfiguration->InputLayerMask : 0; }
