@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/BattleTemplates.h"
 #include "app/LevelTemplates.h"
 #include "core/ConfiguratorInstaller.h"
 #include "core/GameContent.h"
@@ -19,7 +20,10 @@ void MainScene::Register(engine::Engine& engine, std::shared_ptr<GameContent> co
   engine.Scenes().Register(NAME, [content](engine::Scene& scene) { Build(scene, *content); });
 }
 
-void MainScene::RegisterTemplates(engine::TemplateRegistry& registry) { LevelTemplates::Register(registry); }
+void MainScene::RegisterTemplates(engine::TemplateRegistry& registry) {
+  LevelTemplates::Register(registry);
+  BattleTemplates::Register(registry);
+}
 
 void MainScene::Build(engine::Scene& scene, const GameContent& content) {
   engine::Container& container = scene.MakeContainer();
