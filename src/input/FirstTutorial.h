@@ -1,7 +1,10 @@
 #pragma once
 // The first level's hint: a pulsing hand over one enemy of the largest
-// cluster, gone with the player's first tap.
+// cluster, gone with the player's first tap on an enemy.
 #include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+#include "platform/Transform.h"
 
 class AssetsConfiguration;
 class Enemy;
@@ -10,17 +13,23 @@ class FirstTutorial : public engine::Component {
  public:
   // Takes the AssetsConfiguration from the Level on the same object.
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // Set on the template: a background that goes when the hint ends.
   engine::GameObject* bckgd = nullptr;
 
-  // Filled in with the tutorials.
+  // The hand at a world position, pulsing.
   void ShowHand(engine::Vec3 position);
+  // Any tap on an enemy once the hand is up: hand and background go, and so
+  // does this component.
   void HideHand(Enemy* enemy);
 
-  engine::GameObject* Hand() const { return hand; }
+  engine::GameObject* Hand() const { return hand.Get(); }
 
  private:
+  engine::Routine ScaleHand();
+
   AssetsConfiguration* assetsConfig = nullptr;
-  engine::GameObject* hand = nullptr;
+  engine::Weak<engine::GameObject> hand;
 };

@@ -1,9 +1,12 @@
 #pragma once
-// The hint for the first modifier enemy: the screen darkens and a hand
-// pulses over the modifier until the next tap.
+// The hint for the first modifier enemy: the battlefield darkens and a hand
+// pulses over the modifier until the next tap on an enemy.
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+#include "platform/Transform.h"
 
 class Enemy;
 
@@ -18,13 +21,22 @@ class SecondTutorial : public engine::Component {
   std::string darkBckgdPrefab;
   std::string handPrefab;
 
-  // Filled in with the tutorials.
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The darkening background (where its template puts it) and the pulsing
+  // hand at a world position.
   void ShowTutorial(engine::Vec3 pos);
+  // Any tap on an enemy while the hand is up: hand and background go and this
+  // component switches off.
   void HideHand(Enemy* enemy);
 
-  engine::GameObject* Hand() const { return hand; }
+  engine::GameObject* Hand() const { return hand.Get(); }
+  engine::GameObject* DarkBackground() const { return darkBckgd.Get(); }
 
  private:
-  engine::GameObject* darkBckgd = nullptr;
-  engine::GameObject* hand = nullptr;
+  engine::Routine ScaleHand();
+
+  engine::Weak<engine::GameObject> darkBckgd;
+  engine::Weak<engine::GameObject> hand;
 };

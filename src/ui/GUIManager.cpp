@@ -1,7 +1,12 @@
 #include "ui/GUIManager.h"
 
+#include <algorithm>
+
 #include "core/GUIConfiguration.h"
 #include "core/Messenger.h"
+#include "platform/Log.h"
+#include "platform/Tweens.h"
+#include "ui/KIV_GUIEventSystemLock.h"
 
 void GUIManager::InjectDependencies(engine::Container& c) {
   DependencyInjection(c.Resolve<GUIScreen::Factory>(), c.Resolve<GUIConfiguration>());
@@ -20,8 +25,54 @@ void GUIManager::OnDisable() {
   Messenger::RemoveListener(Message::PreGameStateChange, this, &GUIManager::OnGameStatePreChange);
 }
 
-// Filled in with the screen manager.
-GUIScreen* GUIManager::GetGUIScreen(GUIScreenType, bool, bool) { return nullptr; }
-void GUIManager::RemoveGUIScreen(GUIScreenType) {}
-void GUIManager::OnGameStatePreChange(GameState, GameState) {}
-void GUIManager::ButtonOnClick() {}
+GUIScreen* GUIManager::GetGUIScreen(GUIScreenType type, bool autoSetup, bool autoOpen) {
+  for (const OpenedScreen& opened : allOpenedUIScreens)
+    if (opened.type == type) return opened.screen.Get();
+
+  std::optional<std::string> templateName = guiConfiguration->GetGUIScreen(type);
+  if (!templateName) {
+    engine::Log::Error(std::string("No GUIScreen prefab with _panelType: ") + GUIScreenTypeName(type));
+    return nullptr;
+  }
+  GUIScreen* screen = GUIScreenFactory->Create(*templateName);
+  allOpenedUIScreens.push_back({screen, type});
+  if (autoSetup) screen->SetupPopup();
+  if (autoOpen) screen->OpenPopup();
+  return screen;
+}
+
+void GUIManager::RemoveGUIScreen(GUIScreenType type) {
+  auto it = std::find_if(allOpenedUIScreens.begin(), allOpenedUIScreens.end(),
+                         [type](const OpenedScreen& opened) { return opened.type == type; });
+  if (it == allOpenedUIScreens.end()) return;
+  GUIScreen* screen = it->screen.Get();
+  allOpenedUIScreens.erase(it);
+  if (screen) screen->ClosePopup();
+}
+
+void GUIManager::OnGameStatePreChange(GameState newGameState, GameState) {
+  switch (newGameState) {
+    case GameState::Gameplay:
+      GetGUIScreen(GUIScreenType::Gameplay, true, true);
+      break;
+    // Real-time delays: the popups come also while the game is paused.
+    case GameState::GameOverWin:
+      engine::Tweens::DelayedCall(this, WIN_POPUP_DELAY, [this] { GetGUIScreen(GUIScreenType::GameoverWin, true, true); });
+      break;
+    case GameState::GameOverLose:
+      engine::Tweens::DelayedCall(this, LOSE_POPUP_DELAY, [this] { GetGUIScreen(GUIScreenType::GameoverLose, true, true); });
+      break;
+    default:
+      break;
+  }
+}
+
+void GUIManager::ButtonOnClick() {
+  if (KIV_GUIEventSystemLock::instance) KIV_GUIEventSystemLock::instance->LockForTime();
+}
+
+std::vector<GUIScreen*> GUIManager::AllOpenedUIScreens() const {
+  std::vector<GUIScreen*> screens;
+  for (const OpenedScreen& opened : allOpenedUIScreens) screens.push_back(opened.screen.Get());
+  return screens;
+}

@@ -6,28 +6,43 @@
 
 #include "core/GameState.h"
 #include "platform/Component.h"
+#include "platform/Object.h"
 #include "ui/GUIScreen.h"
 
 class GUIConfiguration;
 
 class GUIManager : public engine::Component {
  public:
+  // Delays from the state change to the popup, in seconds of real time.
+  static constexpr float WIN_POPUP_DELAY = 0.3f;
+  static constexpr float LOSE_POPUP_DELAY = 0.5f;
+
   void InjectDependencies(engine::Container& container) override;
   void DependencyInjection(GUIScreen::Factory* GUIScreenFactory, GUIConfiguration* guiConfiguration);
 
   void OnEnable() override;
   void OnDisable() override;
 
-  // The screens below are filled in with the screen manager.
+  // The screen of that type already made (as it is), else a new one from its
+  // template, set up and opened as asked; none (and an error line) when no
+  // template has that type.
   GUIScreen* GetGUIScreen(GUIScreenType guiScreenType, bool autoSetup, bool autoOpen);
+  // Closes the first screen of that type and forgets it at once.
   void RemoveGUIScreen(GUIScreenType guiScreenType);
   void OnGameStatePreChange(GameState newGameState, GameState previousGameState);
+  // For buttons: the whole interface ignores input for a moment.
   void ButtonOnClick();
 
-  const std::vector<GUIScreen*>& AllOpenedUIScreens() const { return allOpenedUIScreens; }
+  // The screens made and not removed, in creation order; a screen closed by
+  // itself stays listed and reads as none once destroyed.
+  std::vector<GUIScreen*> AllOpenedUIScreens() const;
 
  private:
-  std::vector<GUIScreen*> allOpenedUIScreens;
+  struct OpenedScreen {
+    engine::Weak<GUIScreen> screen;
+    ::GUIScreenType type;
+  };
+  std::vector<OpenedScreen> allOpenedUIScreens;
   GUIScreen::Factory* GUIScreenFactory = nullptr;
   GUIConfiguration* guiConfiguration = nullptr;
 };

@@ -2,11 +2,22 @@
 // One screen or popup of the game's interface, made from a template: it fades
 // in and out, takes input once open, may lock the game's taps while open, and
 // destroys itself when closed.
+//
+//   created → SetupPopup (invisible, inert) → OpenPopup (fade in) → open
+//           → ClosePopup (inert, fade out) → destroyed
 #include <cstdint>
 
 #include "core/TemplateFactory.h"
 #include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Tween.h"
+#include "platform/ui/UIEvent.h"
 #include "ui/GUIScreenType.h"
+
+namespace engine::ui {
+class Canvas;
+class CanvasGroup;
+}  // namespace engine::ui
 
 class GUIScreen : public engine::Component {
  public:
@@ -24,12 +35,39 @@ class GUIScreen : public engine::Component {
   bool LockInputWhileOpen = false;
   bool ScreenIsInteractable = true;
 
-  // The fades and the canvas come with the screen manager.
+  // Wired on the template: the four points of opening and closing.
+  engine::ui::UIEvent<> PreOpenEvent;
+  engine::ui::UIEvent<> PostOpenEvent;
+  engine::ui::UIEvent<> PreCloseEvent;
+  engine::ui::UIEvent<> PostCloseEvent;
+
+  // Canvas order, and the group made transparent, not interactable and not
+  // blocking input.
   void SetupPopup();
   void OpenPopup();
   void ClosePopup();
+  // At once for a delay of 0 or less, else after `delay` seconds of real time.
   void ClosePopup(float delay);
   void OnPreClose();
+  // Only once set up: fully visible or invisible at once.
   void ForceVisibility(bool guiVisible);
   void LockInteractable();
+
+  // Found at setup: the first canvas in the screen's tree and the screen's own group.
+  engine::ui::Canvas* canvas() const { return canvas_.Get(); }
+  engine::ui::CanvasGroup* viewCG() const { return viewCG_.Get(); }
+  bool IsSetUp() const { return setUp_; }
+
+ private:
+  void OnPreShow();
+  void OnPostShow();
+  void OnPostClose();
+  // The group, looked up if setup has not found it yet.
+  engine::ui::CanvasGroup* Group();
+  void Fade(float alpha, float duration, void (GUIScreen::*done)());
+
+  engine::Weak<engine::ui::Canvas> canvas_;
+  engine::Weak<engine::ui::CanvasGroup> viewCG_;
+  engine::Tween fade_;
+  bool setUp_ = false;
 };

@@ -1,0 +1,427 @@
+#include "app/ScreenTemplates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/TemplateNames.h"
+#include "platform/AnimationPlayer.h"
+#include "platform/Animator.h"
+#include "platform/Ease.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "ui/GUIAnimatedPanel.h"
+#include "ui/GUIGameplay.h"
+#include "ui/GUILevel.h"
+#include "ui/GUIManager.h"
+#include "ui/GUIScreen.h"
+#include "ui/KIV_HideForAds.h"
+#include "ui/KIV_SafeAreaPanel.h"
+#include "ui/LevelButton.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec4;
+using engine::ui::Image;
+using engine::ui::RectTransform;
+using engine::ui::Text;
+using engine::ui::TextAnchor;
+
+namespace {
+
+// The palette of the interface.
+const Vec4 kInk(0.10f, 0.11f, 0.20f, 1.0f);
+const Vec4 kPill(0.11f, 0.13f, 0.24f, 0.82f);
+const Vec4 kPillRim(1.0f, 1.0f, 1.0f, 0.22f);
+const Vec4 kWhite(1.0f);
+const Vec4 kCream(1.0f, 0.97f, 0.90f, 1.0f);
+const Vec4 kGold(1.0f, 0.80f, 0.20f, 1.0f);
+const Vec4 kGoldDark(0.78f, 0.48f, 0.05f, 1.0f);
+const Vec4 kEnemyRed(0.90f, 0.27f, 0.25f, 1.0f);
+const Vec4 kHealth(0.36f, 0.84f, 0.33f, 1.0f);
+const Vec4 kShadow(0.0f, 0.0f, 0.0f, 0.35f);
+
+RectTransform* Rect(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+                    Vec2 pivot = Vec2(0.5f)) {
+  RectTransform* rt = RectTransform::CreateObject(parent.GetScene(), name, &parent.transform());
+  rt->SetAnchors(anchor, anchor);
+  rt->SetPivot(pivot);
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(position);
+  return rt;
+}
+
+RectTransform* Stretched(GameObject& parent, const std::string& name) {
+  RectTransform* rt = RectTransform::CreateObject(parent.GetScene(), name, &parent.transform());
+  rt->Stretch();
+  return rt;
+}
+
+// Decoration only: the HUD never catches a tap meant for the battlefield.
+Image* Paint(RectTransform& rt, Vec4 color, Image::Shape shape = Image::Shape::RoundedRectangle, float radius = 0,
+             bool catchesPointer = false) {
+  Image* image = rt.gameObject().AddComponent<Image>();
+  image->color = color;
+  image->shape = shape;
+  image->cornerRadius = radius;
+  image->raycastTarget = catchesPointer;
+  return image;
+}
+
+Image* Outline(Image& image, float width, Vec4 color) {
+  image.outlineWidth = 0;
+  // A ring drawn over the fill by a sibling image of the same shape.
+  RectTransform* ring = Stretched(image.gameObject(), "Rim");
+  Image* rim = Paint(*ring, color, image.shape, image.cornerRadius);
+  rim->fillCenter = false;
+  rim->outlineWidth = width;
+  return rim;
+}
+
+Text* Label(GameObject& parent, const std::string& name, const std::string& text, float size, Vec4 color,
+            TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = true) {
+  RectTransform* rt = Stretched(parent, name);
+  Text* label = rt->gameObject().AddComponent<Text>();
+  label->text = text;
+  label->fontSize = size;
+  label->color = color;
+  label->alignment = alignment;
+  label->bold = bold;
+  label->wrap = false;
+  return label;
+}
+
+Text* Shadowed(Text* label, float outline = 0, Vec4 outlineColor = kInk) {
+  label->shadowOffset = Vec2(0.0f, -5.0f);
+  label->shadowColor = kShadow;
+  label->outlineWidth = outline;
+  label->outlineColor = outlineColor;
+  return label;
+}
+
+// A soft drop shadow under a rounded panel.
+void DropShadow(GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size, float radius, Vec2 pivot = Vec2(0.5f)) {
+  RectTransform* shadow = Rect(parent, "Shadow", anchor, position + Vec2(0.0f, -8.0f), size, pivot);
+  Paint(*shadow, kShadow, Image::Shape::RoundedRectangle, radius);
+}
+
+// The root of a screen: its canvas (scaled from the reference width), its
+// own canvas group and the GUIScreen.
+GUIScreen* ScreenRoot(GameObject& root, GUIScreenType type, int sortOrder) {
+  root.AddComponent<RectTransform>();
+  auto* canvas = root.AddComponent<engine::ui::Canvas>();
+  canvas->sortingOrder = sortOrder;
+  auto* scaler = root.AddComponent<engine::ui::CanvasScaler>();
+  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = Vec2(ScreenTemplates::REFERENCE_WIDTH, ScreenTemplates::REFERENCE_HEIGHT);
+  scaler->matchWidthOrHeight = 0;
+  root.AddComponent<engine::ui::CanvasGroup>();
+  auto* screen = root.AddComponent<GUIScreen>();
+  screen->GUIScreenType = type;
+  screen->SortOrder = sortOrder;
+  return screen;
+}
+
+// A stick-figure badge: head and body, in a colour; with a horned helmet for
+// the vikings.
+void FigureIcon(GameObject& parent, Vec4 color, bool helmet) {
+  RectTransform* icon = Rect(parent, "Icon", Vec2(0.0f, 0.5f), Vec2(62.0f, 0.0f), Vec2(92.0f), Vec2(0.5f));
+  Paint(*Rect(icon->gameObject(), "Disc", Vec2(0.5f), Vec2(0.0f), Vec2(92.0f)), kCream, Image::Shape::Circle);
+  Paint(*Rect(icon->gameObject(), "Body", Vec2(0.5f), Vec2(0.0f, -22.0f), Vec2(44.0f, 38.0f)), color,
+        Image::Shape::RoundedRectangle, 16);
+  Paint(*Rect(icon->gameObject(), "Head", Vec2(0.5f), Vec2(0.0f, 14.0f), Vec2(34.0f)), color, Image::Shape::Circle);
+  if (helmet) {
+    Paint(*Rect(icon->gameObject(), "HornL", Vec2(0.5f), Vec2(-22.0f, 28.0f), Vec2(12.0f, 22.0f)), kCream,
+          Image::Shape::RoundedRectangle, 6);
+    Paint(*Rect(icon->gameObject(), "HornR", Vec2(0.5f), Vec2(22.0f, 28.0f), Vec2(12.0f, 22.0f)), kCream,
+          Image::Shape::RoundedRectangle, 6);
+    Paint(*Rect(icon->gameObject(), "Helmet", Vec2(0.5f), Vec2(0.0f, 22.0f), Vec2(40.0f, 20.0f)),
+          Vec4(0.62f, 0.64f, 0.70f, 1.0f), Image::Shape::RoundedRectangle, 9);
+  }
+}
+
+// A counter pill: badge on the left, bold number on the right. Hidden until
+// a level needs it.
+Text* CounterPanel(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 pivot, Vec4 color,
+                   bool helmet, GameObject*& panel) {
+  const Vec2 size(300.0f, 116.0f);
+  RectTransform* rt = Rect(parent, name, anchor, position, size, pivot);
+  DropShadow(rt->gameObject(), Vec2(0.5f), Vec2(0.0f), size, 58);
+  Image* back = Paint(*Stretched(rt->gameObject(), "Back"), kPill, Image::Shape::RoundedRectangle, 58);
+  Outline(*back, 4, kPillRim);
+  FigureIcon(rt->gameObject(), color, helmet);
+  RectTransform* number = Rect(rt->gameObject(), "Count", Vec2(0.0f, 0.5f), Vec2(200.0f, 0.0f), Vec2(170.0f, 100.0f));
+  // Its pivot is its centre, so the count swells in place.
+  Text* label = Shadowed(Label(number->gameObject(), "Label", "0", 70, kWhite));
+  panel = &rt->gameObject();
+  panel->SetActive(false);
+  return label;
+}
+
+engine::ui::CanvasGroup* Group(GameObject& object) { return object.AddComponent<engine::ui::CanvasGroup>(); }
+
+// The castle's health bar: a heart and a green bar in a dark rounded frame.
+engine::ui::Slider* HealthBar(GameObject& canvas) {
+  const Vec2 size(380.0f, 58.0f);
+  RectTransform* rt = Rect(canvas, ScreenTemplates::HEALTH_BAR, Vec2(0.0f), Vec2(540.0f, 300.0f), size);
+  Paint(*Rect(rt->gameObject(), "Shadow", Vec2(0.5f), Vec2(0.0f, -6.0f), size), kShadow,
+        Image::Shape::RoundedRectangle, 29);
+  Image* frame = Paint(*Stretched(rt->gameObject(), "Frame"), kInk, Image::Shape::RoundedRectangle, 29);
+  Outline(*frame, 4, Vec4(1.0f, 1.0f, 1.0f, 0.85f));
+
+  RectTransform* area = Stretched(rt->gameObject(), "FillArea");
+  area->SetOffsetMin(Vec2(64.0f, 12.0f));
+  area->SetOffsetMax(Vec2(-14.0f, -12.0f));
+  Paint(*Stretched(area->gameObject(), "Track"), Vec4(0.30f, 0.10f, 0.12f, 1.0f), Image::Shape::RoundedRectangle, 17);
+  RectTransform* fill = Stretched(area->gameObject(), "Fill");
+  Paint(*fill, kHealth, Image::Shape::RoundedRectangle, 17);
+  RectTransform* gloss = Rect(fill->gameObject(), "Gloss", Vec2(0.5f, 1.0f), Vec2(0.0f, -7.0f), Vec2(0.0f, 8.0f));
+  gloss->SetAnchors(Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f));
+  gloss->SetOffsetMin(Vec2(8.0f, -14.0f));
+  gloss->SetOffsetMax(Vec2(-8.0f, -6.0f));
+  Paint(*gloss, Vec4(1.0f, 1.0f, 1.0f, 0.35f), Image::Shape::RoundedRectangle, 4);
+
+  RectTransform* heart = Rect(rt->gameObject(), "Heart", Vec2(0.0f, 0.5f), Vec2(30.0f, 0.0f), Vec2(76.0f));
+  Paint(*heart, kEnemyRed, Image::Shape::Circle);
+  Outline(*heart->gameObject().GetComponent<Image>(), 4, kWhite);
+  Shadowed(Label(heart->gameObject(), "Glyph", "\u2665", 46, kWhite));
+
+  auto* slider = rt->gameObject().AddComponent<engine::ui::Slider>();
+  slider->interactable = false;
+  slider->transition = engine::ui::Selectable::Transition::None;
+  slider->SetFillRect(fill);
+  slider->SetValue(1.0f);
+  return slider;
+}
+
+// "COMBO" over a big "X5" on a golden ribbon; pops in, holds, floats away.
+void ComboBanner(GameObject& canvas, GUIGameplay& hud) {
+  RectTransform* rt = Rect(canvas, ScreenTemplates::COMBO_BANNER, Vec2(0.5f, 0.66f), Vec2(0.0f), Vec2(520.0f, 240.0f));
+  GameObject& banner = rt->gameObject();
+  auto* group = Group(banner);
+  RectTransform* ribbon = Rect(banner, "Ribbon", Vec2(0.5f), Vec2(0.0f, -20.0f), Vec2(480.0f, 150.0f));
+  Paint(*Rect(ribbon->gameObject(), "Shadow", Vec2(0.5f), Vec2(0.0f, -10.0f), Vec2(480.0f, 150.0f)), kShadow,
+        Image::Shape::RoundedRectangle, 75);
+  Image* face = Paint(*Stretched(ribbon->gameObject(), "Face"), kGold, Image::Shape::RoundedRectangle, 75);
+  Outline(*face, 8, kWhite);
+  RectTransform* band = Rect(ribbon->gameObject(), "Band", Vec2(0.5f, 0.0f), Vec2(0.0f, 16.0f), Vec2(430.0f, 40.0f));
+  Paint(*band, Vec4(kGoldDark.r, kGoldDark.g, kGoldDark.b, 0.35f), Image::Shape::RoundedRectangle, 20);
+  hud.comboTMP = Shadowed(Label(ribbon->gameObject(), "Count", "X3", 112, kWhite), 6, kGoldDark);
+  RectTransform* title = Rect(banner, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -18.0f), Vec2(360.0f, 70.0f));
+  Image* titleBack = Paint(*title, kEnemyRed, Image::Shape::RoundedRectangle, 35);
+  Outline(*titleBack, 5, kWhite);
+  Shadowed(Label(title->gameObject(), "Label", "COMBO!", 48, kWhite));
+
+  auto* anim = banner.AddComponent<engine::AnimationPlayer>();
+  engine::AnimationClip clip;
+  clip.name = "Combo";
+  clip.length = 1.1f;
+  clip.sampled = [rt, group](float, float n) {
+    float scale = 1.0f;
+    if (n < 0.18f) scale = 0.3f + 0.95f * engine::EaseValue(engine::Ease::OutBack, n / 0.18f);
+    else if (n < 0.3f) scale = 1.25f - 0.25f * engine::EaseValue(engine::Ease::InOutQuad, (n - 0.18f) / 0.12f);
+    const float leave = std::clamp((n - 0.78f) / 0.22f, 0.0f, 1.0f);
+    group->alpha = 1.0f - leave;
+    rt->transform().SetLocalScale(engine::Vec3(scale * (1.0f + 0.1f * leave), scale * (1.0f + 0.1f * leave), 1.0f));
+  };
+  anim->AddClip(clip);
+  hud.comboAnim = anim;
+  banner.SetActive(false);
+}
+
+// A tutorial frame: a rounded card with a line of advice, animated by its
+// controller's appear and disappear states.
+engine::Animator* TutorialFrame(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                                const std::string& text, const std::string& appear, const std::string& disappear) {
+  const Vec2 size(900.0f, 170.0f);
+  RectTransform* rt = Rect(parent, name, anchor, position, size);
+  GameObject& frame = rt->gameObject();
+  Group(frame);
+  Paint(*Rect(frame, "Shadow", Vec2(0.5f), Vec2(0.0f, -10.0f), size), kShadow, Image::Shape::RoundedRectangle, 48);
+  Image* face = Paint(*Stretched(frame, "Face"), kCream, Image::Shape::RoundedRectangle, 48);
+  Outline(*face, 6, kGold);
+  RectTransform* bubble = Rect(frame, "Pointer", Vec2(0.5f, 1.0f), Vec2(0.0f, 6.0f), Vec2(60.0f));
+  Paint(*bubble, kCream, Image::Shape::Circle);
+  RectTransform* line = Stretched(frame, "Text");
+  line->SetOffsetMin(Vec2(40.0f, 10.0f));
+  line->SetOffsetMax(Vec2(-40.0f, -10.0f));
+  Text* label = Label(line->gameObject(), "Label", text, 50, kInk);
+  label->wrap = true;
+
+  auto* animator = frame.AddComponent<engine::Animator>();
+  animator->AddState({appear, 0.45f, false, "", 0, ""});
+  animator->AddState({disappear, 0.35f, false, "", 0, ""});
+  auto* pose = frame.AddComponent<GUIAnimatedPanel>();
+  pose->appearStates = {appear};
+  pose->disappearStates = {disappear};
+  frame.SetActive(false);
+  return animator;
+}
+
+void BuildGameplayScreen(GameObject& root) {
+  GUIScreen* screen = ScreenRoot(root, GUIScreenType::Gameplay, ScreenTemplates::HUD_SORT_ORDER);
+  screen->ShowAnimTime = 0.3f;
+  auto* hud = root.AddComponent<GUIGameplay>();
+
+  RectTransform* safe = Stretched(root, "SafeArea");
+  safe->gameObject().AddComponent<KIV_SafeAreaPanel>();
+  GameObject& top = safe->gameObject();
+
+  hud->enemiesLeftTMP = CounterPanel(top, ScreenTemplates::ENEMIES_PANEL, Vec2(0.0f, 1.0f), Vec2(36.0f, -36.0f),
+                                     Vec2(0.0f, 1.0f), kEnemyRed, false, hud->enemiesPanel);
+  hud->vikingsLeftTMP = CounterPanel(top, ScreenTemplates::VIKINGS_PANEL, Vec2(1.0f, 1.0f), Vec2(-36.0f, -36.0f),
+                                     Vec2(1.0f, 1.0f), Vec4(0.95f, 0.62f, 0.18f, 1.0f), true, hud->vikingsPanel);
+
+  RectTransform* pill = Rect(top, ScreenTemplates::LEVEL_PILL, Vec2(0.5f, 1.0f), Vec2(0.0f, -40.0f),
+                             Vec2(300.0f, 96.0f), Vec2(0.5f, 1.0f));
+  GameObject& pillObject = pill->gameObject();
+  auto* pillGroup = Group(pillObject);
+  DropShadow(pillObject, Vec2(0.5f), Vec2(0.0f), Vec2(300.0f, 96.0f), 48);
+  Image* pillBack = Paint(*Stretched(pillObject, "Back"), kGold, Image::Shape::RoundedRectangle, 48);
+  Outline(*pillBack, 5, kWhite);
+  hud->levelTMP = Shadowed(Label(pillObject, "Label", "Level 1", 54, kWhite), 4, kGoldDark);
+  pillObject.AddComponent<KIV_HideForAds>();
+  hud->UselessInTutorial = {&pillObject};
+
+  hud->slider = HealthBar(root);
+  ComboBanner(root, *hud);
+
+  hud->Tutorial1 = TutorialFrame(root, ScreenTemplates::TUTORIAL_FRAME_1, Vec2(0.5f, 0.0f), Vec2(0.0f, 560.0f),
+                                 "Tap a group of the same colour!", GUIGameplay::firstTutorialAppearName,
+                                 GUIGameplay::firstTutorialDisappearName);
+  hud->Tutorial2 = TutorialFrame(root, ScreenTemplates::TUTORIAL_FRAME_2, Vec2(0.5f), Vec2(0.0f),
+                                 "Special enemies hit many at once: tap it!", GUIGameplay::secTutorialAppearName,
+                                 GUIGameplay::secTutorialDisappearName);
+
+  // The HUD's own clips: the bar jolts at a hit, the parts hidden during the
+  // tutorial fade in after it.
+  auto* appear = root.AddComponent<engine::AnimationPlayer>();
+  appear->playAutomatically = false;
+  engine::ui::Slider* bar = hud->slider;
+  engine::AnimationClip jolt;
+  jolt.name = GUIGameplay::SLIDER_CLIP;
+  jolt.length = 0.3f;
+  jolt.sampled = [bar](float, float n) {
+    const float s = 1.0f + 0.18f * std::sin(n * 3.14159265f);
+    bar->transform().SetLocalScale(engine::Vec3(s, s, 1.0f));
+  };
+  appear->AddClip(jolt);
+  engine::AnimationClip fadeIn;
+  fadeIn.name = GUIGameplay::APPEAR_AFTER_TUTORIAL_CLIP;
+  fadeIn.length = 0.5f;
+  fadeIn.sampled = [pillGroup](float, float n) { pillGroup->alpha = engine::EaseValue(engine::Ease::OutQuad, n); };
+  appear->AddClip(fadeIn);
+  hud->GUIAppearAnim = appear;
+}
+
+// A star of the win card.
+void Star(GameObject& parent, Vec2 position, float size) {
+  RectTransform* rt = Rect(parent, "Star", Vec2(0.5f, 1.0f), position, Vec2(size));
+  Text* star = Label(rt->gameObject(), "Glyph", "\u2605", size, kGold);
+  star->outlineWidth = size * 0.05f;
+  star->outlineColor = kGoldDark;
+  star->shadowOffset = Vec2(0.0f, -6.0f);
+  star->shadowColor = kShadow;
+}
+
+struct PopupLook {
+  GUIScreenType type;
+  bool win;
+  const char* title;
+  const char* message;
+  const char* button;
+  Vec4 accent;
+  Vec4 accentDark;
+};
+
+void BuildPopup(GameObject& root, const PopupLook& look) {
+  GUIScreen* screen = ScreenRoot(root, look.type, ScreenTemplates::POPUP_SORT_ORDER);
+  screen->LockInputWhileOpen = true;
+  screen->ShowAnimTime = 0.25f;
+
+  // The dimmed battlefield takes every tap while the popup is up.
+  Paint(*Stretched(root, "Dim"), Vec4(0.03f, 0.04f, 0.10f, 0.58f), Image::Shape::Rectangle, 0, true);
+
+  RectTransform* safe = Stretched(root, "SafeArea");
+  safe->gameObject().AddComponent<KIV_SafeAreaPanel>();
+  const Vec2 cardSize(880.0f, 1000.0f);
+  RectTransform* card = Rect(safe->gameObject(), ScreenTemplates::POPUP_CARD, Vec2(0.5f), Vec2(0.0f, 20.0f), cardSize);
+  GameObject& c = card->gameObject();
+  Paint(*Rect(c, "Shadow", Vec2(0.5f), Vec2(0.0f, -18.0f), cardSize), Vec4(0.0f, 0.0f, 0.0f, 0.4f),
+        Image::Shape::RoundedRectangle, 70);
+  Image* face = Paint(*Stretched(c, "Face"), kCream, Image::Shape::RoundedRectangle, 70, true);
+  Outline(*face, 10, kWhite);
+
+  RectTransform* header = Rect(c, "Header", Vec2(0.5f, 1.0f), Vec2(0.0f, 30.0f), Vec2(760.0f, 170.0f));
+  Paint(*Rect(header->gameObject(), "Shadow", Vec2(0.5f), Vec2(0.0f, -10.0f), Vec2(760.0f, 170.0f)), kShadow,
+        Image::Shape::RoundedRectangle, 85);
+  Image* banner = Paint(*Stretched(header->gameObject(), "Face"), look.accent, Image::Shape::RoundedRectangle, 85);
+  Outline(*banner, 8, kWhite);
+  Shadowed(Label(header->gameObject(), "Title", look.title, 92, kWhite), 6, look.accentDark);
+
+  if (look.win) {
+    Star(c, Vec2(-210.0f, -300.0f), 170);
+    Star(c, Vec2(0.0f, -250.0f), 230);
+    Star(c, Vec2(210.0f, -300.0f), 170);
+  } else {
+    RectTransform* badge = Rect(c, "Badge", Vec2(0.5f, 1.0f), Vec2(0.0f, -290.0f), Vec2(220.0f));
+    Image* disc = Paint(*badge, look.accent, Image::Shape::Circle);
+    Outline(*disc, 8, kWhite);
+    Shadowed(Label(badge->gameObject(), "Glyph", "\u2716", 120, kWhite));
+  }
+
+  RectTransform* levelRow = Rect(c, "Level", Vec2(0.5f, 0.5f), Vec2(0.0f, -20.0f), Vec2(700.0f, 110.0f));
+  Text* levelLabel = Label(levelRow->gameObject(), "Label", "Level 1", 84, kInk);
+  auto* guiLevel = levelLabel->gameObject().AddComponent<GUILevel>();
+  guiLevel->levelTMP = levelLabel;
+  guiLevel->win = look.win;
+  RectTransform* messageRow = Rect(c, "Message", Vec2(0.5f, 0.5f), Vec2(0.0f, -120.0f), Vec2(760.0f, 80.0f));
+  Label(messageRow->gameObject(), "Label", look.message, 46, Vec4(kInk.r, kInk.g, kInk.b, 0.7f),
+        TextAnchor::MiddleCenter, false);
+
+  const Vec2 buttonSize(640.0f, 180.0f);
+  RectTransform* button = Rect(c, ScreenTemplates::LEVEL_BUTTON, Vec2(0.5f, 0.0f), Vec2(0.0f, 150.0f), buttonSize);
+  GameObject& b = button->gameObject();
+  Paint(*Rect(b, "Shadow", Vec2(0.5f), Vec2(0.0f, -14.0f), buttonSize), look.accentDark,
+        Image::Shape::RoundedRectangle, 90);
+  Image* buttonFace = Paint(*Stretched(b, "Face"), look.accent, Image::Shape::RoundedRectangle, 90, true);
+  Outline(*buttonFace, 8, kWhite);
+  Shadowed(Label(b, "Label", look.button, 76, kWhite), 5, look.accentDark);
+  auto* press = b.AddComponent<engine::ui::Button>();
+  press->SetTargetGraphic(buttonFace);
+  // One press only: the interface rests a moment, then the scene reloads.
+  GameObject* self = &root;
+  press->onClick.AddListener([self] {
+    if (auto* manager = self->GetScene().FindObjectOfType<GUIManager>()) manager->ButtonOnClick();
+  });
+  b.AddComponent<LevelButton>();
+
+  // The card springs up as the popup fades in.
+  screen->PreOpenEvent.AddListener([card] {
+    card->transform().SetLocalScale(engine::Vec3(0.7f, 0.7f, 1.0f));
+    engine::Tweens::Scale(card->transform(), 1.0f, 0.4f).SetEase(engine::Ease::OutBack);
+  });
+}
+
+}  // namespace
+
+void ScreenTemplates::Register(engine::TemplateRegistry& registry) {
+  registry.Register(TemplateNames::GAMEPLAY_SCREEN, BuildGameplayScreen);
+  registry.Register(TemplateNames::WIN_POPUP, [](GameObject& root) {
+    BuildPopup(root, {GUIScreenType::GameoverWin, true, "VICTORY!", "The castle stands. On to the next wave!",
+                      "NEXT LEVEL", Vec4(0.30f, 0.78f, 0.30f, 1.0f), Vec4(0.13f, 0.47f, 0.16f, 1.0f)});
+  });
+  registry.Register(TemplateNames::LOSE_POPUP, [](GameObject& root) {
+    BuildPopup(root, {GUIScreenType::GameoverLose, false, "DEFEAT", "The castle has fallen. Try again!",
+                      "TRY AGAIN", Vec4(0.93f, 0.42f, 0.22f, 1.0f), Vec4(0.62f, 0.20f, 0.08f, 1.0f)});
+  });
+}

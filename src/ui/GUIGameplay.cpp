@@ -1,0 +1,198 @@
+#include "ui/GUIGameplay.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/GameplayConfiguration.h"
+#include "core/Level.h"
+#include "core/LevelsConfiguration.h"
+#include "core/Messenger.h"
+#include "persistence/GameData.h"
+#include "platform/AnimationPlayer.h"
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/Container.h"
+#include "platform/GameObject.h"
+#include "platform/Haptics.h"
+#include "platform/Tweens.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UITweens.h"
+
+namespace {
+
+// A world point as the main camera sees it, in screen pixels.
+bool ScreenPointOf(engine::Vec3 world, engine::Vec3& screen) {
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return false;
+  screen = camera->WorldToScreenPoint(world);
+  return true;
+}
+
+void MoveTo(engine::Component& element, engine::Vec3 world) {
+  engine::Vec3 screen;
+  if (ScreenPointOf(world, screen)) element.transform().SetPosition(engine::Vec3(screen.x, screen.y, 0.0f));
+}
+
+void SetActive(engine::Component* component, bool active) {
+  if (component) component->gameObject().SetActive(active);
+}
+
+bool IsShown(const engine::Component* component) { return component && component->gameObject().ActiveSelf(); }
+
+}  // namespace
+
+void GUIGameplay::InjectDependencies(engine::Container& c) {
+  DependencyInjection(c.Resolve<LevelsConfiguration>(), c.Resolve<GameplayConfiguration>(), c.Resolve<GameManager>());
+}
+
+void GUIGameplay::DependencyInjection(LevelsConfiguration* levels, GameplayConfiguration* gameplay,
+                                      GameManager* game) {
+  levelsConfig = levels;
+  gameplayConfig = gameplay;
+  gameManager = game;
+}
+
+void GUIGameplay::Awake() {
+  if (!gameManager->Progress.TutorialDone) SetActive(Tutorial1, true);
+  if (levelTMP) levelTMP->text = "Level " + std::to_string(gameManager->Progress.Level + 1);
+}
+
+void GUIGameplay::OnEnable() {
+  Messenger::AddListener(Message::StartTutorial, this, &GUIGameplay::HideGUI, 10);
+  Messenger::AddListener(Message::StartLevel, this, &GUIGameplay::ShowEnemiesLeft, 10);
+  Messenger::AddListener(Message::LoadLevel, this, &GUIGameplay::LoadEnemiesLeft, 10);
+  Messenger::AddListener(Message::OnAttack, this, &GUIGameplay::UpdateSlider, 0);
+  Messenger::AddListener(Message::OnCombo, this, &GUIGameplay::UpdateEnemiesLeft, 0);
+  Messenger::AddListener(Message::OnTap, this, &GUIGameplay::HideTutorial1, 0);
+  Messenger::AddListener(Message::OnTap, this, &GUIGameplay::HideTutorial2, 0);
+  Messenger::AddListener(Message::ShowSecondTutorial, this, &GUIGameplay::ShowTutorial2, 0);
+}
+
+void GUIGameplay::OnDisable() {
+  Messenger::RemoveListener(Message::StartTutorial, this, &GUIGameplay::HideGUI);
+  Messenger::RemoveListener(Message::StartLevel, this, &GUIGameplay::ShowEnemiesLeft);
+  Messenger::RemoveListener(Message::LoadLevel, this, &GUIGameplay::LoadEnemiesLeft);
+  Messenger::RemoveListener(Message::OnAttack, this, &GUIGameplay::UpdateSlider);
+  Messenger::RemoveListener(Message::OnCombo, this, &GUIGameplay::UpdateEnemiesLeft);
+  Messenger::RemoveListener(Message::OnTap, this, &GUIGameplay::HideTutorial1);
+  Messenger::RemoveListener(Message::OnTap, this, &GUIGameplay::HideTutorial2);
+  Messenger::RemoveListener(Message::ShowSecondTutorial, this, &GUIGameplay::ShowTutorial2);
+}
+
+void GUIGameplay::PlaceSlider(Level* level) {
+  if (slider && level) MoveTo(*slider, level->CastlePosition());
+}
+
+void GUIGameplay::HideGUI() {
+  enemiesLeft = levelsConfig->EnemiesToDefeat;
+  if (enemiesLeft > 0 && enemiesPanel) enemiesPanel->SetActive(true);
+  if (enemiesLeftTMP) enemiesLeftTMP->text = std::to_string(enemiesLeft);
+  PlaceSlider(gameManager->CurrentLevel);
+  for (engine::GameObject* part : UselessInTutorial)
+    if (part) part->SetActive(false);
+}
+
+void GUIGameplay::ShowCounters(int32_t enemies, int32_t vikings, Level* level) {
+  enemiesLeft = enemies;
+  vikingsLeft = vikings;
+  if (enemiesLeft > 0 && enemiesPanel) enemiesPanel->SetActive(true);
+  if (vikingsLeft > 0 && vikingsPanel) vikingsPanel->SetActive(true);
+  if (enemiesLeftTMP) enemiesLeftTMP->text = std::to_string(enemiesLeft);
+  if (vikingsLeftTMP) vikingsLeftTMP->text = std::to_string(vikingsLeft);
+  PlaceSlider(level);
+}
+
+void GUIGameplay::ShowEnemiesLeft(Level* level) {
+  ShowCounters(levelsConfig->EnemiesToDefeat, levelsConfig->VikingsToDefeat, level);
+}
+
+void GUIGameplay::LoadEnemiesLeft(const GameData& gameData) {
+  ShowCounters(gameData.EnemiesLeft, gameData.VikingsLeft, gameManager->CurrentLevel);
+  UpdateSlider();
+}
+
+void GUIGameplay::UpdateSlider() {
+  if (GUIAppearAnim && !GUIAppearAnim->IsPlaying()) GUIAppearAnim->Play(SLIDER_CLIP);
+  engine::Haptics::Pulse(engine::HapticStrength::Medium);
+  Level* level = gameManager->CurrentLevel;
+  if (!slider || !level || levelsConfig->MaxHP == 0) return;
+  const float health = static_cast<float>(level->CastleHP()) / static_cast<float>(levelsConfig->MaxHP);
+  engine::ui::UITweens::DOValue(*slider, health, 0.1f);
+}
+
+bool GUIGameplay::UpdateEnemiesLeft(int32_t combo, int32_t vikingCount) {
+  if (combo >= gameplayConfig->MinComboToShow) comboQueue.push_back(combo);
+  StartRoutine(EnemiesCountDown(combo));
+  StartRoutine(VikingsCountDown(vikingCount));
+  return true;
+}
+
+// The label swells while it counts and settles when done; a count that runs
+// out early leaves it swollen.
+engine::Routine GUIGameplay::EnemiesCountDown(int32_t n) {
+  if (!enemiesLeftTMP) co_return;
+  engine::Transform& label = enemiesLeftTMP->transform();
+  if (n > 0) engine::Tweens::Scale(label, 1.5f, static_cast<float>(n) * 0.01f);
+  for (int32_t i = 0; i < n; ++i) {
+    if (enemiesLeft == 0) co_return;
+    --enemiesLeft;
+    enemiesLeftTMP->text = std::to_string(enemiesLeft);
+    co_await engine::NextFrame();
+  }
+  engine::Tweens::Scale(label, 1.0f, static_cast<float>(n) * 0.01f);
+}
+
+engine::Routine GUIGameplay::VikingsCountDown(int32_t n) {
+  if (!vikingsLeftTMP) co_return;
+  engine::Transform& label = vikingsLeftTMP->transform();
+  if (n > 0) engine::Tweens::Scale(label, 1.5f, static_cast<float>(n) * 0.01f);
+  for (int32_t i = 0; i < n; ++i) {
+    if (vikingsLeft == 0) co_return;
+    --vikingsLeft;
+    vikingsLeftTMP->text = std::to_string(vikingsLeft);
+    co_await engine::WaitFrames(3);
+  }
+  engine::Tweens::Scale(label, 1.0f, static_cast<float>(n) * 0.01f);
+}
+
+void GUIGameplay::Update() {
+  if (comboQueue.empty() || announcement.IsRunning() || !comboAnim) return;
+  const int32_t combo = comboQueue.front();
+  comboQueue.pop_front();
+  announcement = StartRoutine(Announce(combo));
+}
+
+engine::Routine GUIGameplay::Announce(int32_t combo) {
+  comboAnim->gameObject().SetActive(true);
+  if (comboTMP) comboTMP->text = "X" + std::to_string(combo);
+  co_await engine::WaitUntil([anim = engine::Weak<engine::AnimationPlayer>(comboAnim)] {
+    return !anim || !anim->IsPlaying();
+  });
+  comboAnim->gameObject().SetActive(false);
+}
+
+void GUIGameplay::HideTutorial1(Enemy*) {
+  if (!IsShown(Tutorial1)) return;
+  Tutorial1->Play(firstTutorialDisappearName);
+  engine::Weak<engine::Animator> frame(Tutorial1);
+  engine::Tweens::DelayedCall(this, 1.0f, [frame] { SetActive(frame.Get(), false); });
+  for (engine::GameObject* part : UselessInTutorial)
+    if (part) part->SetActive(true);
+  if (GUIAppearAnim) GUIAppearAnim->Play(APPEAR_AFTER_TUTORIAL_CLIP);
+}
+
+void GUIGameplay::ShowTutorial2(engine::Vec3 position) {
+  if (!Tutorial2) return;
+  SetActive(Tutorial2, true);
+  MoveTo(*Tutorial2, engine::Vec3(0.0f, position.y, position.z + 5.0f));
+  Tutorial2->Play(secTutorialAppearName);
+}
+
+void GUIGameplay::HideTutorial2(Enemy*) {
+  if (!IsShown(Tutorial2)) return;
+  Tutorial2->Play(secTutorialDisappearName);
+  engine::Weak<engine::Animator> frame(Tutorial2);
+  engine::Tweens::DelayedCall(this, 1.0f, [frame] { SetActive(frame.Get(), false); });
+  gameManager->Progress.ModIntroduced = true;
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The gameplay HUD: the level number, the enemies and vikings still to
+// defeat (counted down after every elimination), the castle's health bar
+// over the castle, the combo announcements one after another, and the two
+// tutorial frames. It only listens; the one thing it changes is the progress
+// flag that the second tutorial has been seen.
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Routine.h"
+#include "platform/Transform.h"
+
+class LevelsConfiguration;
+class GameplayConfiguration;
+class GameManager;
+class GameData;
+class Level;
+class Enemy;
+namespace engine {
+class AnimationPlayer;
+class Animator;
+}  // namespace engine
+namespace engine::ui {
+class Slider;
+class Text;
+}  // namespace engine::ui
+
+class GUIGameplay : public engine::Component {
+ public:
+  static constexpr const char* firstTutorialAppearName = "tut_frame1_appear";
+  static constexpr const char* firstTutorialDisappearName = "tut_frame1 disappear";
+  static constexpr const char* secTutorialAppearName = "tut_frame2_appear";
+  static constexpr const char* secTutorialDisappearName = "tut_frame dissapear";
+  // Clips of GUIAppearAnim.
+  static constexpr const char* SLIDER_CLIP = "Slider";
+  static constexpr const char* APPEAR_AFTER_TUTORIAL_CLIP = "GUI (appear after tut)";
+
+  void InjectDependencies(engine::Container& container) override;
+  void DependencyInjection(LevelsConfiguration* levelsConfig, GameplayConfiguration* gameplayConfig,
+                           GameManager* gameManager);
+
+  // Set on the screen template.
+  engine::ui::Text* levelTMP = nullptr;
+  engine::GameObject* enemiesPanel = nullptr;
+  engine::ui::Text* enemiesLeftTMP = nullptr;
+  engine::GameObject* vikingsPanel = nullptr;
+  engine::ui::Text* vikingsLeftTMP = nullptr;
+  engine::ui::Slider* slider = nullptr;
+  engine::AnimationPlayer* GUIAppearAnim = nullptr;
+  engine::AnimationPlayer* comboAnim = nullptr;
+  engine::ui::Text* comboTMP = nullptr;
+  engine::Animator* Tutorial1 = nullptr;
+  engine::Animator* Tutorial2 = nullptr;
+  std::vector<engine::GameObject*> UselessInTutorial;
+
+  // The counts as displayed.
+  int32_t enemiesLeft = 0;
+  int32_t vikingsLeft = 0;
+  // Combos waiting to be announced, oldest first.
+  std::deque<int32_t> comboQueue;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  // Start handlers: tutorial level, fresh level, resumed level.
+  void HideGUI();
+  void ShowEnemiesLeft(Level* level);
+  void LoadEnemiesLeft(const GameData& gameData);
+  // Every castle hit.
+  void UpdateSlider();
+  // After every elimination; always true.
+  bool UpdateEnemiesLeft(int32_t combo, int32_t vikingCount);
+  void HideTutorial1(Enemy* enemy);
+  void ShowTutorial2(engine::Vec3 position);
+  void HideTutorial2(Enemy* enemy);
+
+  bool IsAnnouncing() const { return announcement.IsRunning(); }
+
+ private:
+  // Moves the health bar over the level's castle on screen.
+  void PlaceSlider(Level* level);
+  void ShowCounters(int32_t enemies, int32_t vikings, Level* level);
+  engine::Routine EnemiesCountDown(int32_t n);
+  engine::Routine VikingsCountDown(int32_t n);
+  engine::Routine Announce(int32_t combo);
+
+  LevelsConfiguration* levelsConfig = nullptr;
+  GameplayConfiguration* gameplayConfig = nullptr;
+  GameManager* gameManager = nullptr;
+  engine::RoutineId announcement;
+};

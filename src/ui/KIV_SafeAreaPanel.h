@@ -1,0 +1,26 @@
+#pragma once
+// Fits a UI panel into the screen's safe area (the part not covered by notches
+// and rounded corners) by its anchors, once, before its first frame. Its
+// offsets stay as they are.
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+class GUIConfiguration;
+namespace engine::ui {
+class RectTransform;
+}
+
+class KIV_SafeAreaPanel : public engine::Component {
+ public:
+  void InjectDependencies(engine::Container& container) override;
+  void DependencyInjection(GUIConfiguration* guiConfiguration);
+
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void ApplySafeArea();
+
+  engine::Weak<engine::ui::RectTransform> _rectTransform;
+  GUIConfiguration* guiConfiguration = nullptr;
+};
