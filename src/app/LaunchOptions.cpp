@@ -90,10 +90,54 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
         return false;
       }
       frames = n;
+    } else if (arg == "--autoplay") {
+      if (!value(v)) return false;
+      int n = 0;
+      if (!ParseNumber(v, n) || n < 1) {
+        error = "--autoplay wants a number of levels (1 or more), not '" + v + "'";
+        return false;
+      }
+      autoplay = n;
+    } else if (arg == "--dump-board") {
+      dumpBoard = true;
+    } else if (arg == "--taps") {
+      if (!value(v)) return false;
+      std::vector<std::pair<int, int>> cells;
+      if (!ParseTaps(v, cells, error)) return false;
+      taps = std::move(cells);
     } else {
       error = "unknown option '" + arg + "'";
       return false;
     }
+  }
+  if (autoplay && taps) {
+    error = "--autoplay and --taps both choose the taps; give one of them";
+    return false;
+  }
+  if ((autoplay || taps || dumpBoard) && !headless) {
+    error = std::string(autoplay ? "--autoplay" : taps ? "--taps" : "--dump-board") + " runs only with --headless";
+    return false;
+  }
+  return true;
+}
+
+bool LaunchOptions::ParseTaps(const std::string& text, std::vector<std::pair<int, int>>& out, std::string& error) {
+  out.clear();
+  size_t begin = 0;
+  while (begin <= text.size()) {
+    size_t end = text.find(';', begin);
+    if (end == std::string::npos) end = text.size();
+    const std::string entry = text.substr(begin, end - begin);
+    const size_t comma = entry.find(',');
+    int x = 0, y = 0;
+    if (comma == std::string::npos || !ParseNumber(entry.substr(0, comma), x) ||
+        !ParseNumber(entry.substr(comma + 1), y) || x < 0 || y < 0) {
+      error = "--taps wants cells as \"x,y;x,y;...\" with whole numbers 0 or more; entry " +
+              std::to_string(out.size() + 1) + " is '" + entry + "'";
+      return false;
+    }
+    out.emplace_back(x, y);
+    begin = end + 1;
   }
   return true;
 }
@@ -101,7 +145,8 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
 std::string LaunchOptions::Usage(const std::string& program) {
   return "usage: " + program +
          " [--data-dir DIR] [--content-dir DIR] [--size WxH] [--seed N] [--scene NAME]\n"
-         "       [--headless] [--frames N] [--check-content] [--help]\n"
+         "       [--headless] [--frames N] [--autoplay N | --taps \"x,y;...\"] [--dump-board]\n"
+         "       [--check-content] [--help]\n"
          "  --data-dir DIR     where progress, analytics and logs are kept\n"
          "  --content-dir DIR  the configuration and level files (default: the built-in content)\n"
          "  --size WxH         window size in pixels (default 540x960)\n"
@@ -109,5 +154,8 @@ std::string LaunchOptions::Usage(const std::string& program) {
          "  --scene NAME       the scene to start in (default Main)\n"
          "  --headless         no window; a fixed 1/60 s step\n"
          "  --frames N         quit after N frames\n"
+         "  --autoplay N       (headless) a bot plays N levels; one line per level\n"
+         "  --taps \"x,y;...\"   (headless) tap the enemies on these cells in turn\n"
+         "  --dump-board       (headless) print the grid whenever input is released, and at the end\n"
          "  --check-content    load the content, report problems and exit (2 on a problem)\n";
 }

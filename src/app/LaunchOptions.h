@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class LaunchOptions {
@@ -17,11 +18,17 @@ class LaunchOptions {
   bool headless = false;         // --headless
   std::optional<int64_t> frames;  // --frames N: stop after N frames
   bool checkContent = false;      // --check-content: load the content, report, exit
+  std::optional<int> autoplay;    // --autoplay N: a bot plays N levels (headless)
+  bool dumpBoard = false;         // --dump-board: the grid as text after every settled turn (headless)
+  // --taps "x,y;x,y": tap these cells in turn instead of the bot (headless).
+  std::optional<std::vector<std::pair<int, int>>> taps;
   bool help = false;              // --help / -h
 
   // Reads the arguments after the program name. On a bad argument returns
   // false and says what was wrong in `error`.
   bool Parse(const std::vector<std::string>& args, std::string& error);
+  // "x,y;x,y;..." with whole numbers 0 or more; false and `error` otherwise.
+  static bool ParseTaps(const std::string& text, std::vector<std::pair<int, int>>& out, std::string& error);
 
   static std::string Usage(const std::string& program);
 };

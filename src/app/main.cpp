@@ -4,11 +4,15 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayer.h"
+#include "app/BoardDump.h"
 #include "app/LaunchOptions.h"
 #include "app/MainScene.h"
+#include "app/TurnWatch.h"
 #include "core/ContentLoader.h"
 #include "platform/Engine.h"
 #include "platform/FileError.h"
@@ -79,8 +83,22 @@ int main(int argc, char** argv) {
 
   if (options.headless) {
     engine::HeadlessRunner runner(engine);
+    // The play tools: the bot or the scripted taps, and the board dump.
+    std::unique_ptr<TurnWatch> watch;
+    std::unique_ptr<BoardDump> dump;
+    std::unique_ptr<AutoPlayer> player;
+    if (options.autoplay || options.taps || options.dumpBoard) watch = std::make_unique<TurnWatch>(engine);
+    if (options.dumpBoard) dump = std::make_unique<BoardDump>(*watch, std::cout);
+    if (options.autoplay) {
+      player = AutoPlayer::Bot(runner, *watch, *options.autoplay, std::cout);
+    } else if (options.taps) {
+      std::vector<engine::Vec2Int> cells;
+      for (const auto& [x, y] : *options.taps) cells.emplace_back(x, y);
+      player = AutoPlayer::Script(runner, *watch, std::move(cells));
+    }
     while (!stopRequested && !engine.QuitRequested()) {
       if (options.frames && runner.FramesRun() >= *options.frames) break;
+      if (player && !player->Step()) break;
       runner.RunFrame();
     }
     // The end of the run, whatever ended it, is the application quitting.

@@ -1,13 +1,27 @@
 #include "enemies/EnemyManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/AssetsConfiguration.h"
 #include "core/GameManager.h"
 #include "core/GameplayConfiguration.h"
+#include "core/Layers.h"
 #include "core/Level.h"
+#include "core/LevelData.h"
 #include "core/LevelsConfiguration.h"
 #include "core/Messenger.h"
 #include "grid/GridManager.h"
+#include "persistence/GameData.h"
 #include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "util/CollectionsExtensions.h"
+#include "util/MatrixExtensions.h"
+
+namespace {
+// Where a leaving enemy heads first: one unit in front of its queue's head.
+const engine::Vec3 QUEUE_EXIT(0, 0, 1);
+}  // namespace
 
 void EnemyManager::InjectDependencies(engine::Container& c) {
   DependencyInjection(c.Resolve<AssetsConfiguration>(), c.Resolve<GameplayConfiguration>(), c.Resolve<GameManager>(),
@@ -48,14 +62,260 @@ void EnemyManager::OnDisable() {
 
 std::vector<Enemy*> EnemyManager::AllEnemies() const { return gameObject().GetComponentsInChildren<Enemy>(true); }
 
-// The waves, the rebuild of a resumed level and the turn are filled in with
-// the enemy subsystem.
-void EnemyManager::StartTutorial() {}
-void EnemyManager::SpawnEnemies(Level*) {}
-void EnemyManager::LoadEnemies(const GameData&) {}
-void EnemyManager::UpdatePositions(int32_t) {}
-void EnemyManager::AttackCastle(const std::vector<Enemy*>&) {}
-void EnemyManager::Run() {}
-void EnemyManager::PrepSecondTutorial(engine::Vec3) {}
-void EnemyManager::ShowTutorial() {}
-void EnemyManager::DisableInputForAllExcept(const std::vector<Enemy*>&) {}
+bool EnemyManager::AnyEnemyMoving() const {
+  const std::vector<Enemy*> all = AllEnemies();
+  return std::any_of(all.begin(), all.end(), [](const Enemy* e) { return e->IsMoving; });
+}
+
+Enemy* EnemyManager::CreateEnemy(engine::Vec3 position) {
+  return enemyFactory->Create(assetsConfig->EnemyPrefab, position, engine::Quat(1, 0, 0, 0), &transform());
+}
+
+// ---- Level start -----------------------------------------------------------
+
+void EnemyManager::StartTutorial() {
+  InitQueues();
+  StartRoutine(SpawnEnemiesCoroutine(levelConfig->StartHeight));
+}
+
+void EnemyManager::SpawnEnemies(Level*) {
+  InitQueues();
+  StartRoutine(SpawnEnemiesCoroutine(levelConfig->StartHeight));
+}
+
+void EnemyManager::InitQueues() {
+  const float start = (static_cast<float>(gridManager->Height()) - 1) * 0.5f + 1.5f;
+  WaitQueues.clear();
+  const std::vector<engine::Transform*>& spawns = gameManager->CurrentLevel->SpawnTransforms;
+  for (size_t i = 0; i < spawns.size(); ++i) {
+    const engine::Vec3 s = spawns[i]->Position();
+    WaitQueues.emplace_back(static_cast<int32_t>(i), engine::Vec3(s.x, 0, -start), s, QUEUE_SIZE);
+  }
+}
+
+// ---- Waves -----------------------------------------------------------------
+
+engine::Routine EnemyManager::SpawnEnemiesCoroutine(int32_t spawnHeight) {
+  if (vikingFrequency == 0) vikingFrequency = gameManager->CurrentLevelData->VikingsFrequency;
+  Messenger::Broadcast(Message::LockInput, true);
+
+  std::vector<std::vector<GridNode*>> groups = GroupNodes(GetTargetNodes(spawnHeight));
+  std::vector<std::vector<engine::Weak<Enemy>>> leaving(WaitQueues.size());
+  for (size_t q = 0; q < WaitQueues.size(); ++q) {
+    ::WaitQueue& queue = WaitQueues[q];
+    for (GridNode* node : groups[q]) {
+      Enemy* e = nullptr;
+      if (queue.Count() > 0) {
+        // A grey waiting enemy shows its fighting colour as it leaves.
+        e = queue[0];
+        e->SetRandomMaterial();
+        queue.RemoveAt(0);
+      } else {
+        e = CreateEnemy(queue.SpawnPoint);
+        e->SetRandomMaterial();
+        TryMakeViking(e);
+      }
+      // The cell is taken now; the enemy runs there afterwards.
+      node->Enemy = e;
+      leaving[q].emplace_back(e);
+    }
+  }
+
+  co_await engine::NextFrame();
+  gameManager->SaveLevelData();
+  for (size_t q = 0; q < WaitQueues.size(); ++q)
+    StartRoutine(GetOnPositions(static_cast<int32_t>(q), std::move(leaving[q]), std::move(groups[q])));
+}
+
+std::vector<GridNode*> EnemyManager::GetTargetNodes(int32_t height) const {
+  std::vector<GridNode*> targets;
+  for (int x = 0; x < gridManager->Width(); ++x) {
+    const std::vector<GridNode*> col = MatrixExtensions::GetCol(gridManager->Grid, x);
+    int32_t limit = height;
+    for (const GridNode* n : col) {
+      if (n->Enemy || n->Barricade || n->Frozen) {
+        limit = std::min(n->Y, height);
+        break;
+      }
+    }
+    for (GridNode* n : col)
+      if (n->Y < limit) targets.push_back(n);
+  }
+  return targets;
+}
+
+std::vector<std::vector<GridNode*>> EnemyManager::GroupNodes(const std::vector<GridNode*>& targetNodes) const {
+  std::vector<std::vector<GridNode*>> groups(WaitQueues.size());
+  for (GridNode* n : targetNodes) {
+    size_t nearest = 0;
+    float best = std::fabs(WaitQueues.at(0).StartPoint.x - n->Position.x);
+    for (size_t q = 1; q < WaitQueues.size(); ++q) {
+      const float d = std::fabs(WaitQueues[q].StartPoint.x - n->Position.x);
+      if (d < best) {
+        best = d;
+        nearest = q;
+      }
+    }
+    groups[nearest].push_back(n);
+  }
+  // The deepest cell first; within a row the outer columns first.
+  for (auto& group : groups)
+    std::sort(group.begin(), group.end(),
+              [this](const GridNode* a, const GridNode* b) { return gridManager->SortNodes(a, b) < 0; });
+  return groups;
+}
+
+engine::Routine EnemyManager::GetOnPositions(int32_t queue, std::vector<engine::Weak<Enemy>> enemies,
+                                             std::vector<GridNode*> nodes) {
+  for (size_t i = 0; i < enemies.size(); ++i) {
+    if (Enemy* e = enemies[i].Get()) e->RunPath({WaitQueues[queue].StartPoint + QUEUE_EXIT, nodes[i]->Position});
+    co_await engine::WaitSeconds(gameplayConfig->SpawnInterval);
+  }
+  StartRoutine(FillQueue(queue));
+}
+
+engine::Routine EnemyManager::FillQueue(int32_t queue) {
+  for (int32_t i = 0; i < QUEUE_SIZE; ++i) {
+    if (i < WaitQueues[queue].Count()) {
+      WaitQueues[queue][i]->RunPath({WaitQueues[queue].SlotPosition(i)});
+      continue;
+    }
+    co_await engine::WaitSeconds(gameplayConfig->SpawnInterval);
+    ::WaitQueue& q = WaitQueues[queue];
+    Enemy* e = CreateEnemy(q.SpawnPoint);
+    e->SetRandomMaterial();
+    TryMakeViking(e);
+    e->TurnGray();
+    q.Add(e);
+    e->RunPath({q.SlotPosition(i)});
+  }
+  co_await engine::WaitUntil([this] { return !AnyEnemyMoving(); });
+  ShowTutorial();
+  if (gameManager->GetGameState() == GameState::Gameplay) Messenger::Broadcast(Message::LockInput, false);
+}
+
+void EnemyManager::TryMakeViking(Enemy* enemy) {
+  const LevelData& level = *gameManager->CurrentLevelData;
+  if (level.VikingsToDefeat == 0) return;
+  if (--vikingFrequency == 0) {
+    vikingFrequency = level.VikingsFrequency;
+    enemy->ChangeType(EnemyType::Viking);
+  }
+}
+
+// ---- First tutorial --------------------------------------------------------
+
+void EnemyManager::ShowTutorial() {
+  PlayerProgress& progress = gameManager->Progress;
+  if (progress.FirstTutorialShown) return;
+  progress.FirstTutorialShown = true;
+  const std::vector<GridNode*> best = gridManager->GetBestCombo();
+  if (best.empty()) return;  // nothing on the grid to point at
+  const GridNode* node = CollectionsExtensions::RandomElement(best);
+  std::vector<Enemy*> clickable;
+  clickable.reserve(best.size());
+  for (const GridNode* n : best) clickable.push_back(n->Enemy);
+  DisableInputForAllExcept(clickable);
+  Messenger::Broadcast(Message::ShowFirstTutorial, node->Position);
+}
+
+void EnemyManager::DisableInputForAllExcept(const std::vector<Enemy*>& clickableEnemy) {
+  for (Enemy* e : AllEnemies())
+    if (std::find(clickableEnemy.begin(), clickableEnemy.end(), e) == clickableEnemy.end())
+      e->gameObject().SetLayer(Layers::DEFAULT_INT);
+}
+
+void EnemyManager::PrepSecondTutorial(engine::Vec3) {
+  for (Enemy* e : AllEnemies())
+    if (e->Type == EnemyType::Regular) e->gameObject().SetLayer(Layers::DEFAULT_INT);
+}
+
+// ---- Resumed level ---------------------------------------------------------
+
+std::string EnemyManager::SnapshotMisfit(const GameData& data, engine::Vec2Int gridSize, int queueCount) {
+  auto cell = [](engine::Vec2Int v) { return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")"; };
+  auto onGrid = [&gridSize](engine::Vec2Int v) { return v.x >= 0 && v.y >= 0 && v.x < gridSize.x && v.y < gridSize.y; };
+  const std::string grid = std::to_string(gridSize.x) + " x " + std::to_string(gridSize.y) + " grid";
+  for (size_t i = 0; i < data.Enemies.size(); ++i) {
+    const EnemyData& d = data.Enemies[i];
+    const std::string which = "enemy " + std::to_string(i) + " of the snapshot of \"" + data.LevelName + "\"";
+    if (d.IsGrid) {
+      if (!onGrid(d.GridIndex)) return which + " stands on cell " + cell(d.GridIndex) + ", outside the " + grid;
+    } else if (d.QueueNumber < 0 || d.QueueNumber >= queueCount) {
+      return which + " waits in queue " + std::to_string(d.QueueNumber) + ", but the level has " +
+             std::to_string(queueCount) + " queues";
+    } else if (d.QueueIndex < 0 || d.QueueIndex >= QUEUE_SIZE) {
+      return which + " waits in slot " + std::to_string(d.QueueIndex) + ", but a queue has slots 0.." +
+             std::to_string(QUEUE_SIZE - 1);
+    }
+  }
+  for (size_t i = 0; i < data.Barricades.size(); ++i) {
+    const BarricadeData& b = data.Barricades[i];
+    if (!onGrid(b.Index))
+      return "barricade " + std::to_string(i) + " of the snapshot of \"" + data.LevelName + "\" stands on cell " +
+             cell(b.Index) + ", outside the " + grid;
+  }
+  return {};
+}
+
+void EnemyManager::LoadEnemies(const GameData& gameData) {
+  InitQueues();
+  for (const EnemyData& d : gameData.Enemies) {
+    if (!d.IsGrid) continue;
+    GridNode* n = gridManager->Grid(d.GridIndex.x, d.GridIndex.y);
+    Enemy* e = CreateEnemy(n->Position);
+    n->Enemy = e;
+    e->SetMaterial(d.Color);
+    e->ChangeType(d.Type);
+  }
+  for (const EnemyData& d : gameData.Enemies) {
+    if (d.IsGrid) continue;
+    ::WaitQueue& q = WaitQueues.at(static_cast<size_t>(d.QueueNumber));
+    Enemy* e = CreateEnemy(q.StartPoint + static_cast<float>(d.QueueIndex) * engine::Vec3(0, 0, -1));
+    e->SetMaterial(d.Color);
+    e->ChangeType(d.Type);
+    e->TurnGray();
+    q.Add(e);
+  }
+  for (::WaitQueue& q : WaitQueues) {
+    while (q.Count() < q.Size) {
+      Enemy* e = CreateEnemy(q.SlotPosition(q.Count()));
+      e->SetRandomMaterial();
+      e->TurnGray();
+      q.Add(e);
+    }
+  }
+}
+
+// ---- The enemies' turn -----------------------------------------------------
+
+void EnemyManager::AttackCastle(const std::vector<Enemy*>& enemies) {
+  for (Enemy* e : enemies) {
+    e->Atack(true);
+    Messenger::Broadcast(Message::UpdateHP);
+  }
+}
+
+void EnemyManager::UpdatePositions(int32_t marchLength) {
+  std::vector<GridNode*> nodes = gridManager->GridToList();
+  CollectionsExtensions::Shuffle(nodes);
+  for (GridNode* n : nodes)
+    if (n->Enemy) n->Enemy->WalkPath({n->Position});
+  // Lifts the tutorials' restrictions.
+  for (Enemy* e : AllEnemies()) e->gameObject().SetLayer(Layers::INPUT_INT);
+  StartRoutine(SpawnEnemiesCoroutine(marchLength));
+}
+
+void EnemyManager::Run() {
+  for (Enemy* e : AllEnemies()) {
+    const engine::Vec3 at = e->transform().Position();
+    float side = 0;
+    if (at.x < 0)
+      side = -1;
+    else if (at.x > 0)
+      side = 1;
+    else
+      side = engine::Random::Range(0, 2) == 0 ? -1.0f : 1.0f;
+    e->RunPath({at + 10.0f * engine::Vec3(side, 0, 0)});
+  }
+}

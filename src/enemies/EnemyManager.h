@@ -4,6 +4,7 @@
 // level, the castle attack, the flight at the end, and the tutorials' tap
 // restrictions.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "enemies/Enemy.h"
@@ -49,8 +50,37 @@ class EnemyManager : public engine::Component {
 
   // Every enemy under the manager, in the queues and on the grid.
   std::vector<Enemy*> AllEnemies() const;
+  // Whether any enemy under the manager is on its way somewhere.
+  bool AnyEnemyMoving() const;
+
+  // Why a snapshot cannot be rebuilt on a grid of `gridSize` with `queueCount`
+  // queues (a cell, queue or slot index out of range), or empty when it fits.
+  static std::string SnapshotMisfit(const GameData& gameData, engine::Vec2Int gridSize, int queueCount);
+
+  // Slots of every queue.
+  static constexpr int32_t QUEUE_SIZE = 10;
 
  private:
+  // The queues, one per spawn point of the level object, head 1.5 units
+  // behind the entry row.
+  void InitQueues();
+  // One wave filling the empty cells up to `spawnHeight` rows.
+  engine::Routine SpawnEnemiesCoroutine(int32_t spawnHeight);
+  // The empty cells a wave fills, column by column, from the entry row up
+  // to the first occupied, barricaded or frozen cell.
+  std::vector<GridNode*> GetTargetNodes(int32_t height) const;
+  // Per queue (in WaitQueues order) the cells it serves, deepest first.
+  std::vector<std::vector<GridNode*>> GroupNodes(const std::vector<GridNode*>& targetNodes) const;
+  // Sends one queue's leaving enemies to their cells, SpawnInterval apart,
+  // then refills the queue.
+  engine::Routine GetOnPositions(int32_t queue, std::vector<engine::Weak<Enemy>> enemies,
+                                 std::vector<GridNode*> nodes);
+  // Moves a queue up and tops it up to ten at its spawn point.
+  engine::Routine FillQueue(int32_t queue);
+  // Every VikingsFrequency-th enemy made at a spawn point becomes a viking.
+  void TryMakeViking(Enemy* enemy);
+  Enemy* CreateEnemy(engine::Vec3 position);
+
   AssetsConfiguration* assetsConfig = nullptr;
   GameplayConfiguration* gameplayConfig = nullptr;
   LevelsConfiguration* levelConfig = nullptr;

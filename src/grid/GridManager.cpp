@@ -148,7 +148,7 @@ GridNode* GridManager::NodeOf(const Enemy* enemy) const {
 void GridManager::FindNode(Enemy* enemy) {
   GridNode* node = NodeOf(enemy);
   if (!node || node->Frozen) return;
-  (void)node;  // the elimination routine is started here once it exists
+  StartRoutine(EliminationSeq(node));
 }
 
 std::vector<GridNode*> GridManager::GridToList() const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "enemies/EnemyType.h"
 #include "enemies/MatColor.h"
 #include "grid/Barricade.h"
 #include "grid/GridNode.h"
@@ -92,6 +93,29 @@ class GridManager : public engine::Component {
   // The largest regular cluster on the grid; the first found wins a tie.
   std::vector<GridNode*> GetBestCombo();
 
+  // One accepted tap's turn, as a timed routine on the grid manager: a lone
+  // regular or viking enemy is refused (nothing happens); otherwise input is
+  // locked, the arrows fly, the cluster falls, fire, lightning and ice chain
+  // 0.1 s apart, the formation is re-packed and OnCombo reports the counts.
+  engine::Routine EliminationSeq(GridNode* node);
+  // Removes the enemies of the cluster (vikings only lose their helmet) and
+  // empties the list.
+  void DestroyRegulars(std::vector<GridNode*>& cluster, EnemyType deathCause);
+  // Removes one triggered modifier with its explosion.
+  void DestroyModifier(GridNode* node, EnemyType type);
+  // Re-packs the enemy assignments column by column: forward by up to
+  // marchLength cells, then back so each column's run starts at row
+  // marchLength. Frozen cells and barricades stay put and block.
+  void UpdateGrid(int32_t marchLength);
+  // The enemies standing in the front row; an enemy standing behind a
+  // barricade strikes it instead.
+  std::vector<Enemy*> GetAttackers();
+  // Each listener's answer to OnCombo: the first "not won" sends the attack
+  // and the advance.
+  void OnComboAnswer(bool levelWon);
+  int32_t ComboCount() const { return comboCount; }
+  int32_t VikingCombo() const { return vikingCombo; }
+
  private:
   // Builds the grid for the game manager's current level.
   void Build();
@@ -105,6 +129,10 @@ class GridManager : public engine::Component {
   ::ArrowsManager* arrowsManager = nullptr;
   int32_t comboCount = 0;
   int32_t vikingCombo = 0;
+  // Rows the formation moves this turn, and whether the answer to OnCombo has
+  // already sent the enemies forward.
+  int32_t marchLength = 1;
+  bool moved = false;
   // The grid owns its nodes; Grid holds them by pointer.
   std::vector<std::unique_ptr<GridNode>> nodes;
 

@@ -1,0 +1,223 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "app/MainScene.h"
+#include "app/TurnWatch.h"
+#include "core/GameManager.h"
+#include "core/GameplayConfiguration.h"
+#include "enemies/Enemy.h"
+#include "grid/GridManager.h"
+#include "input/PlayerInput.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "util/CollectionsExtensions.h"
+
+namespace {
+// Heights above an enemy's feet to aim at, best first: high on the body the
+// ray clears the enemies standing in front of it.
+constexpr float AIM_HEIGHTS[] = {1.1f, 1.3f, 0.9f, 0.7f, 1.5f, 0.5f, 0.3f};
+
+bool IsModifier(EnemyType type) {
+  return type == EnemyType::Fire || type == EnemyType::Lighting || type == EnemyType::Ice;
+}
+}  // namespace
+
+AutoPlayer::AutoPlayer(Mode m, engine::HeadlessRunner& r, TurnWatch& w) : mode(m), runner(r), watch(w) {}
+
+std::unique_ptr<AutoPlayer> AutoPlayer::Bot(engine::HeadlessRunner& runner, TurnWatch& watch, int levels,
+                                            std::ostream& out) {
+  std::unique_ptr<AutoPlayer> bot(new AutoPlayer(Mode::Bot, runner, watch));
+  bot->levels = levels;
+  bot->out = &out;
+  return bot;
+}
+
+std::unique_ptr<AutoPlayer> AutoPlayer::Script(engine::HeadlessRunner& runner, TurnWatch& watch,
+                                               std::vector<engine::Vec2Int> cells) {
+  std::unique_ptr<AutoPlayer> script(new AutoPlayer(Mode::Script, runner, watch));
+  script->cells = std::move(cells);
+  return script;
+}
+
+int AutoPlayer::LayerMask() const {
+  engine::Scene* scene = runner.GetEngine().Scenes().ActiveScene();
+  engine::Container* container = scene ? scene->GetContainer() : nullptr;
+  if (!container || !container->Has<GameplayConfiguration>()) return 0;
+  return container->Resolve<GameplayConfiguration>()->InputLayerMask;
+}
+
+std::optional<engine::Vec2> AutoPlayer::AimAt(const Enemy& enemy, int layerMask) {
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return std::nullopt;
+  const engine::Vec3 feet = enemy.transform().Position();
+  const float width = static_cast<float>(camera->PixelWidth());
+  const float height = static_cast<float>(camera->PixelHeight());
+  for (float h : AIM_HEIGHTS) {
+    const engine::Vec3 screen = camera->WorldToScreenPoint(feet + engine::Vec3(0, h, 0));
+    if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= width || screen.y >= height) continue;
+    const engine::Vec2 point(screen.x, screen.y);
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(camera->ScreenPointToRay(point), PlayerInput::RAY_LENGTH, layerMask, hit)) continue;
+    if (hit.gameObject() && hit.gameObject()->GetComponentInParent<Enemy>() == &enemy) return point;
+  }
+  return std::nullopt;
+}
+
+std::vector<GridNode*> AutoPlayer::Candidates(GridManager& grid, int layerMask) {
+  struct Candidate {
+    GridNode* node;
+    size_t cluster;
+  };
+  std::vector<Candidate> found;
+  for (GridNode* node : grid.GridToList()) {
+    Enemy* e = node->Enemy;
+    if (!e || node->Frozen || !engine::Physics::LayerInMask(e->gameObject().Layer(), layerMask)) continue;
+    std::vector<GridNode*> cluster;
+    grid.GetRegularCluster(node, e->Color, cluster);
+    // The grid refuses a lone regular or viking enemy.
+    if (cluster.size() < 2 && !IsModifier(e->Type)) continue;
+    found.push_back({node, cluster.size()});
+  }
+  CollectionsExtensions::Shuffle(found);
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.cluster > b.cluster; });
+  std::vector<GridNode*> nodes;
+  nodes.reserve(found.size());
+  for (const Candidate& c : found) nodes.push_back(c.node);
+  return nodes;
+}
+
+bool AutoPlayer::Step() {
+  if (phase == Phase::Done) return false;
+  return mode == Mode::Bot ? StepBot() : StepScript();
+}
+
+bool AutoPlayer::TapNode(GridNode* node) {
+  Enemy* enemy = node ? node->Enemy : nullptr;
+  if (!enemy) return false;
+  const std::optional<engine::Vec2> point = AimAt(*enemy, LayerMask());
+  if (!point) return false;
+  const int before = watch.Turns();
+  runner.Tap(*point);
+  return watch.Turns() > before;
+}
+
+void AutoPlayer::Report(const char* result) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", watch.LevelSeconds());
+  *out << "level " << watch.LevelIndex() << " " << watch.LevelName() << " " << result << " turns " << watch.Turns()
+       << " hp " << watch.CastleHP() << " time " << seconds << "\n"
+       << std::flush;
+}
+
+void AutoPlayer::EndLevel(const char* result) {
+  Report(result);
+  phase = Phase::Ending;
+  endedAt = engine::Time::RealNow();
+  pending.reset();
+}
+
+bool AutoPlayer::StepBot() {
+  const double now = engine::Time::RealNow();
+  const TurnWatch::Outcome outcome = watch.LevelOutcome();
+  switch (phase) {
+    case Phase::Reloading:
+      // Waiting for the (re)loaded level to reach Gameplay.
+      if (outcome == TurnWatch::Outcome::Playing) {
+        phase = Phase::Playing;
+        lastProgress = now;
+        pending.reset();
+      }
+      return true;
+    case Phase::Ending:
+      if (now - endedAt + 1e-9 < RELOAD_DELAY) return true;
+      ++levelsPlayed;
+      if (levelsPlayed >= levels) {
+        phase = Phase::Done;
+        return false;
+      }
+      // The next level starts the way the level button starts it.
+      runner.GetEngine().Scenes().LoadScene(MainScene::NAME);
+      phase = Phase::Reloading;
+      return true;
+    case Phase::Playing:
+      break;
+    case Phase::Done:
+      return false;
+  }
+
+  if (outcome == TurnWatch::Outcome::Won || outcome == TurnWatch::Outcome::Lost) {
+    EndLevel(outcome == TurnWatch::Outcome::Won ? "won" : "lost");
+    return true;
+  }
+  if (now - lastProgress > STUCK_AFTER) {
+    engine::Log::Warning("The bot saw no turn for " + std::to_string(static_cast<int>(STUCK_AFTER)) +
+                         " s on level " + watch.LevelName());
+    EndLevel("stuck");
+    return true;
+  }
+  if (!watch.Settled()) return true;
+
+  GridManager* grid = watch.Grid();
+  if (!grid) return true;
+  if (!pending) pending = Candidates(*grid, LayerMask());
+  if (pending->empty()) {
+    EndLevel("stuck");
+    return true;
+  }
+  GridNode* node = pending->front();
+  pending->erase(pending->begin());
+  if (TapNode(node)) {
+    pending.reset();
+    lastProgress = engine::Time::RealNow();
+  }
+  return true;
+}
+
+bool AutoPlayer::StepScript() {
+  const TurnWatch::Outcome outcome = watch.LevelOutcome();
+  if (outcome == TurnWatch::Outcome::Won || outcome == TurnWatch::Outcome::Lost) {
+    phase = Phase::Done;
+    return false;
+  }
+  if (outcome == TurnWatch::Outcome::Playing && phase == Phase::Reloading) {
+    phase = Phase::Playing;
+    lastProgress = engine::Time::RealNow();
+  }
+  if (phase != Phase::Playing) return true;
+  if (engine::Time::RealNow() - lastProgress > STUCK_AFTER) {
+    engine::Log::Warning("The taps saw the board unsettled for " + std::to_string(static_cast<int>(STUCK_AFTER)) +
+                         " s; stopping");
+    phase = Phase::Done;
+    return false;
+  }
+  if (!watch.Settled()) return true;
+  lastProgress = engine::Time::RealNow();
+  if (next >= cells.size()) {
+    phase = Phase::Done;
+    return false;
+  }
+  const engine::Vec2Int cell = cells[next++];
+  GridManager* grid = watch.Grid();
+  if (!grid || !grid->Grid.Contains(cell.x, cell.y)) {
+    engine::Log::Warning("Tap " + std::to_string(next) + " on (" + std::to_string(cell.x) + ", " +
+                         std::to_string(cell.y) + ") is outside the grid");
+    return true;
+  }
+  GridNode* node = grid->Grid(cell.x, cell.y);
+  if (!node->Enemy) {
+    engine::Log::Info("Tap " + std::to_string(next) + " on (" + std::to_string(cell.x) + ", " +
+                      std::to_string(cell.y) + "): no enemy there");
+    return true;
+  }
+  TapNode(node);
+  return true;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Plays the game headless through the real tap path: it projects an enemy to
+// the screen with the main camera and presses and releases there through the
+// headless backend, so the tap goes through the input actions, the ray cast
+// and OnTap like a player's.
+//
+// Two ways to choose the taps:
+// - the bot (--autoplay N) plays N levels: whenever the board has settled it
+//   taps an enemy of the largest tappable cluster (ties broken by the shared
+//   random source), tries the next candidate when a tap starts no turn, and
+//   reports the level as stuck when none is left. After each level it reloads
+//   the game scene, as the level button does, and prints
+//     level <I> <LevelName> <won|lost|stuck> turns <T> hp <CastleHP> time <S>
+// - a script (--taps) taps the enemies on the given cells in turn; a refused
+//   tap moves on to the next entry one frame later, and the run ends once the
+//   turn of the last entry has settled (or the level has ended).
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "platform/Transform.h"
+
+namespace engine {
+class HeadlessRunner;
+}
+class TurnWatch;
+class GridManager;
+class GridNode;
+class Enemy;
+
+class AutoPlayer {
+ public:
+  // Simulated seconds between a level's end and the reload of the scene.
+  static constexpr double RELOAD_DELAY = 1.0;
+  // Simulated seconds without a turn after which a level counts as stuck.
+  static constexpr double STUCK_AFTER = 120.0;
+
+  static std::unique_ptr<AutoPlayer> Bot(engine::HeadlessRunner& runner, TurnWatch& watch, int levels,
+                                         std::ostream& out);
+  static std::unique_ptr<AutoPlayer> Script(engine::HeadlessRunner& runner, TurnWatch& watch,
+                                            std::vector<engine::Vec2Int> cells);
+
+  // This frame's part, between two frames of the runner; false once the run is over.
+  bool Step();
+  bool Done() const { return phase == Phase::Done; }
+  int LevelsPlayed() const { return levelsPlayed; }
+
+  // A screen point whose tap ray, as the game casts it, meets `enemy`; none
+  // when no point of it can be reached.
+  static std::optional<engine::Vec2> AimAt(const Enemy& enemy, int layerMask);
+  // The grid enemies a tap can reach whose tap the grid accepts, largest
+  // cluster first; equal clusters in random order.
+  static std::vector<GridNode*> Candidates(GridManager& grid, int layerMask);
+
+ private:
+  enum class Mode { Bot, Script };
+  enum class Phase { Playing, Ending, Reloading, Done };
+  AutoPlayer(Mode mode, engine::HeadlessRunner& runner, TurnWatch& watch);
+
+  bool StepBot();
+  bool StepScript();
+  // Taps the enemy of a node; true when a turn started.
+  bool TapNode(GridNode* node);
+  void Report(const char* result);
+  void EndLevel(const char* result);
+  int LayerMask() const;
+
+  Mode mode;
+  engine::HeadlessRunner& runner;
+  TurnWatch& watch;
+  std::ostream* out = nullptr;
+  Phase phase = Phase::Reloading;
+  int levels = 0;
+  int levelsPlayed = 0;
+  double endedAt = 0;
+  double lastProgress = 0;
+  // The bot's remaining candidates of the current settled board.
+  std::optional<std::vector<GridNode*>> pending;
+  std::vector<engine::Vec2Int> cells;
+  size_t next = 0;
+};

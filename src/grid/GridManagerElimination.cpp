@@ -1,0 +1,217 @@
+// The turn of one tap: refusal of a lone enemy, the arrow volley, removal,
+// the chain of fire, lightning and ice, the re-pack of the formation, the
+// reward modifier, and the report on the bus whose answer lets the enemies
+// strike and advance.
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "core/GameplayConfiguration.h"
+#include "core/LevelsConfiguration.h"
+#include "core/Messenger.h"
+#include "enemies/Enemy.h"
+#include "grid/ArrowsManager.h"
+#include "grid/GridManager.h"
+#include "grid/ParticleManager.h"
+#include "platform/GameObject.h"
+#include "platform/Haptics.h"
+#include "platform/Scene.h"
+#include "platform/Tweens.h"
+#include "util/Vector3Extensions.h"
+
+namespace {
+
+constexpr float CHAIN_STEP_SECONDS = 0.1f;
+constexpr float SECOND_TUTORIAL_DELAY = 1.0f;
+// Until the modifiers have been introduced, a combo this big earns one.
+constexpr int32_t INTRODUCTION_COMBO = 3;
+const engine::Vec3 ABOVE(0, 1, 0);
+
+int32_t CountNonVikings(const std::vector<GridNode*>& cluster) {
+  return static_cast<int32_t>(std::count_if(cluster.begin(), cluster.end(), [](const GridNode* n) {
+    return n->Enemy && n->Enemy->Type != EnemyType::Viking;
+  }));
+}
+
+}  // namespace
+
+engine::Routine GridManager::EliminationSeq(GridNode* node) {
+  comboCount = 0;
+  vikingCombo = 0;
+  int32_t loopCount = 0;
+  std::vector<GridNode*> regularCluster, fireCluster, lightningCluster, iceCluster;
+
+  if (!node || !node->Enemy) co_return;
+  GetRegularCluster(node, node->Enemy->Color, regularCluster);
+  // A single regular or viking enemy cannot be tapped away; a single modifier can.
+  const bool lone = regularCluster.size() <= 1 &&
+                    std::all_of(regularCluster.begin(), regularCluster.end(), [](const GridNode* n) {
+                      return n->Enemy && (n->Enemy->Type == EnemyType::Regular || n->Enemy->Type == EnemyType::Viking);
+                    });
+  if (lone) co_return;
+
+  comboCount += CountNonVikings(regularCluster);
+  Messenger::Broadcast(Message::LockInput, true);
+
+  std::vector<engine::Vec3> targets;
+  targets.reserve(regularCluster.size());
+  for (const GridNode* n : regularCluster) targets.push_back(n->Position);
+  ::ArrowsManager* arrows = arrowsManager;
+  if (arrows) {
+    arrows->PrepareArrows(targets);
+    co_await engine::WaitUntil([arrows] { return arrows->ShootingComplete(); });
+  }
+
+  GetModifiers(regularCluster, fireCluster, lightningCluster, iceCluster);
+  DestroyRegulars(regularCluster, EnemyType::Regular);
+
+  // The previous turn's freeze lasts until this turn's arrows land.
+  for (GridNode* n : GridToList()) {
+    if (!n->Frozen) continue;
+    n->Frozen = false;
+    if (n->Enemy) n->Enemy->Unfreeze();
+  }
+
+  while (!fireCluster.empty() || !lightningCluster.empty() || !iceCluster.empty()) {
+    ++loopCount;
+
+    for (GridNode* fire : fireCluster) {
+      if (!fire->Enemy) continue;
+      GetFireCluster(fire, regularCluster);
+      DestroyModifier(fire, EnemyType::Fire);
+    }
+    fireCluster.clear();
+    comboCount += CountNonVikings(regularCluster);
+    GetModifiers(regularCluster, fireCluster, lightningCluster, iceCluster);
+    DestroyRegulars(regularCluster, EnemyType::Fire);
+
+    // New lightning nodes may have joined above; they go off in this pass.
+    for (GridNode* lightning : lightningCluster) {
+      if (!lightning->Enemy) continue;
+      GetLightningCluster(lightning, lightning->Enemy->Color, regularCluster);
+      DestroyModifier(lightning, EnemyType::Lighting);
+    }
+    lightningCluster.clear();
+    comboCount += CountNonVikings(regularCluster);
+    GetModifiers(regularCluster, fireCluster, lightningCluster, iceCluster);
+    DestroyRegulars(regularCluster, EnemyType::Lighting);
+
+    for (GridNode* ice : iceCluster) {
+      if (!ice->Enemy) continue;
+      FreezeColumn(ice);
+      DestroyModifier(ice, EnemyType::Ice);
+    }
+    iceCluster.clear();
+
+    co_await engine::WaitSeconds(CHAIN_STEP_SECONDS);
+  }
+
+  marchLength = std::max(levelConfig->StartHeight - GetMaxColLength(), 1);
+  UpdateGrid(marchLength);
+
+  const bool introduced = gameManager->Progress.ModIntroduced;
+  if ((comboCount >= gameplayConfig->MinComboForModifier && loopCount == 0) ||
+      (comboCount >= INTRODUCTION_COMBO && !introduced)) {
+    Enemy* turned = SpawnRandomModifier();
+    if (turned && !introduced) {
+      engine::Weak<Enemy> weak(turned);
+      engine::Tweens::DelayedCall(*this, SECOND_TUTORIAL_DELAY, [weak] {
+        if (Enemy* e = weak.Get()) Messenger::Broadcast(Message::ShowSecondTutorial, e->transform().Position());
+      });
+    }
+  }
+
+  moved = false;
+  Messenger::Broadcast<bool>(Message::OnCombo, comboCount, vikingCombo,
+                             [this](bool levelWon) { OnComboAnswer(levelWon); });
+}
+
+void GridManager::OnComboAnswer(bool levelWon) {
+  if (levelWon || moved) return;
+  Messenger::Broadcast(Message::AttackCastle, GetAttackers());
+  Messenger::Broadcast(Message::EnemiesApproach, marchLength);
+  moved = true;
+}
+
+void GridManager::DestroyRegulars(std::vector<GridNode*>& cluster, EnemyType deathCause) {
+  for (GridNode* n : cluster) {
+    Enemy* e = n->Enemy;
+    if (!e) continue;
+    const engine::Vec3 at = e->transform().Position();
+    if (deathCause == EnemyType::Lighting) particleManager->SpawnLightningStrike(at + ABOVE);
+    if (e->Type == EnemyType::Viking) {
+      // The helmet flies off; the enemy stays as an ordinary one of its colour.
+      particleManager->SpawnHelmetParticle(n->Position);
+      e->ChangeType(EnemyType::Regular);
+      ++vikingCombo;
+    } else {
+      n->Enemy = nullptr;
+      particleManager->SpawnEnemyDying(e->Color, at + ABOVE);
+      gameObject().GetScene().Destroy(&e->gameObject());
+    }
+  }
+  cluster.clear();
+  engine::Haptics::Pulse(engine::HapticStrength::Medium);
+}
+
+void GridManager::DestroyModifier(GridNode* node, EnemyType type) {
+  if (type == EnemyType::Lighting) particleManager->SpawnLightningExplosion(node->Position + ABOVE);
+  if (type == EnemyType::Fire) particleManager->SpawnFireExplosion(node->Position + ABOVE);
+  Enemy* e = node->Enemy;
+  node->Enemy = nullptr;
+  if (e) gameObject().GetScene().Destroy(&e->gameObject());
+}
+
+void GridManager::UpdateGrid(int32_t march) {
+  const int w = Width();
+  const int h = Height();
+  auto moveEnemy = [](GridNode* from, GridNode* to) {
+    to->Enemy = from->Enemy;
+    from->Enemy = nullptr;
+  };
+  // Forward, front row first, so each enemy can follow into the cell its
+  // predecessor just left.
+  for (int x = 0; x < w; ++x) {
+    for (int y = h - 2; y >= 0; --y) {
+      if (!Grid(x, y)->Enemy || Grid(x, y)->Frozen) continue;
+      int at = y;
+      for (int step = 0; step < march && at + 1 < h; ++step) {
+        GridNode* next = Grid(x, at + 1);
+        if (next->Frozen || next->Enemy || next->Barricade) break;
+        moveEnemy(Grid(x, at), next);
+        ++at;
+      }
+    }
+  }
+  // Back, so the run starts at row marchLength and rows below it are free
+  // for the next wave. A barricade cell never takes an enemy.
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h; ++y) {
+      if (y == march || !Grid(x, y)->Enemy || Grid(x, y)->Frozen) continue;
+      int at = y;
+      while (at - 1 >= march) {
+        GridNode* behind = Grid(x, at - 1);
+        if (behind->Enemy || behind->Frozen || behind->Barricade) break;
+        moveEnemy(Grid(x, at), behind);
+        --at;
+      }
+    }
+  }
+}
+
+std::vector<Enemy*> GridManager::GetAttackers() {
+  std::vector<Enemy*> attackers;
+  const int h = Height();
+  for (GridNode* n : GridToList()) {
+    Enemy* e = n->Enemy;
+    if (!e || n->Frozen) continue;
+    // Only an enemy already standing on its cell strikes; one still walking does not.
+    if (!Vector3Extensions::Approximately(e->transform().Position(), n->Position)) continue;
+    if (n->Y == h - 1) {
+      attackers.push_back(e);
+    } else if (GridNode* front = Grid(n->X, n->Y + 1); front->Barricade) {
+      e->Atack(false);
+      front->DamageBarricade();
+    }
+  }
+  return attackers;
+}
