@@ -47,17 +47,19 @@ class GameObject : public Object {
     Attach(std::move(owned));
     return raw;
   }
+  // (Object::IsAlive: a component may have an IsAlive of its own, as the
+  // particle system has.)
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && t->Object::IsAlive()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get()); t && t->Object::IsAlive()) out.push_back(t);
     return out;
   }
   // This object first, then the subtree depth-first in sibling order.
