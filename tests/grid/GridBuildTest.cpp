@@ -183,6 +183,22 @@ TEST_F(GridBuildTest, NodeOfFindsTheLastCellHoldingTheEnemy) {
   EXPECT_EQ(grid->NodeOf(queued->AddComponent<Enemy>()), nullptr);
 }
 
+TEST_F(GridBuildTest, ATapStartsTheTurnOnlyOnAnUnfrozenCellOfTheGrid) {
+  int locks = 0;
+  Messenger::AddListener(Message::LockInput, this, [&locks](bool locked) { locks += locked; });
+  Layout({"R* R* B",
+          "R  R  B"});
+  engine::GameObject* queued = scene().CreateObject("Queued");
+  Enemy* waiting = queued->AddComponent<Enemy>();
+  waiting->Color = MatColor::Red;
+  Messenger::Broadcast(Message::OnTap, waiting);
+  Messenger::Broadcast(Message::OnTap, At(0, 1)->Enemy);
+  EXPECT_EQ(locks, 0) << "a queued or frozen enemy ignores the tap";
+  // The unfrozen enemy of the same cluster starts the turn.
+  Messenger::Broadcast(Message::OnTap, At(1, 0)->Enemy);
+  EXPECT_EQ(locks, 1);
+}
+
 class BarricadeBlowTest : public GridBuildTest {
  protected:
   Barricade* StandingWith(int hp) {
