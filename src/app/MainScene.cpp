@@ -6,6 +6,8 @@
 
 #include "app/BattleTemplates.h"
 #include "app/LevelTemplates.h"
+#include "app/ScreenTemplates.h"
+#include "app/TutorialTemplates.h"
 #include "core/ConfiguratorInstaller.h"
 #include "core/GameContent.h"
 #include "core/ServiceInstaller.h"
@@ -14,6 +16,9 @@
 #include "platform/Camera.h"
 #include "platform/Light.h"
 #include "platform/Scene.h"
+#include "platform/ui/EventSystem.h"
+#include "ui/CameraResolution.h"
+#include "ui/KIV_GUIEventSystemLock.h"
 
 void MainScene::Register(engine::Engine& engine, std::shared_ptr<GameContent> content) {
   RegisterTemplates(engine.Templates());
@@ -23,6 +28,8 @@ void MainScene::Register(engine::Engine& engine, std::shared_ptr<GameContent> co
 void MainScene::RegisterTemplates(engine::TemplateRegistry& registry) {
   LevelTemplates::Register(registry);
   BattleTemplates::Register(registry);
+  ScreenTemplates::Register(registry);
+  TutorialTemplates::Register(registry);
 }
 
 void MainScene::Build(engine::Scene& scene, const GameContent& content) {
@@ -46,6 +53,15 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content) {
   const engine::Vec3 forward(0, -std::sin(tilt), -std::cos(tilt));
   cameraObject->transform().SetPositionAndRotation(focus - forward * CAMERA_DISTANCE,
                                                    engine::LookRotation(forward, engine::Vec3(0, 1, 0)));
+  auto* resolution = cameraObject->AddComponent<CameraResolution>();
+  resolution->orthoSize16_9 = CAMERA_SIZE;
+  resolution->orthoSize20_9 = CAMERA_SIZE_TALL;
+  resolution->cam = camera;
+
+  // The interface's pointer and keys; a press on a screen's button rests it a moment.
+  engine::GameObject* events = scene.CreateObject(EVENT_SYSTEM_OBJECT);
+  events->AddComponent<engine::ui::EventSystem>();
+  events->AddComponent<KIV_GUIEventSystemLock>();
 
   engine::GameObject* inputObject = scene.CreateObject(PLAYER_INPUT_OBJECT);
   inputObject->AddComponent<PlayerInput>();

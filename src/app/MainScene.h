@@ -22,6 +22,9 @@ class MainScene {
   static constexpr float CAMERA_FOCUS_Z = -4.75f;
   static constexpr float CAMERA_DISTANCE = 30.0f;
   static constexpr float CAMERA_SIZE = 9.6f;
+  // On 9:19.5 and taller screens, so the battlefield keeps its width.
+  static constexpr float CAMERA_SIZE_TALL = 11.7f;
+  static constexpr const char* EVENT_SYSTEM_OBJECT = "EventSystem";
 
   // Registers the game's templates and the scene. The content is shared by
   // every load of the scene for the whole run.
