@@ -201,22 +201,32 @@ void GridManager::GetRegularCluster(GridNode* node, MatColor color, std::vector<
     return;
   }
   MarkListed(visited);
-  RegularFill(node, color, visited);
+  if (JoinsCluster(node, color)) RegularFill(node, color, visited);
 }
 
+bool GridManager::JoinsCluster(const GridNode* node, MatColor color) const {
+  const Enemy* e = node->Enemy;
+  return e && listedMark[static_cast<size_t>(node->X) * static_cast<size_t>(Height()) + static_cast<size_t>(node->Y)] !=
+                  listedStamp &&
+         (e->Color == color || JoinsAnyColour(e));
+}
+
+// `node` joins; each neighbour is tested just before it is explored, so one
+// reached through an earlier neighbour is not taken twice.
 void GridManager::RegularFill(GridNode* node, MatColor color, std::vector<GridNode*>& visited) {
-  const size_t index = static_cast<size_t>(node->X) * static_cast<size_t>(Height()) + static_cast<size_t>(node->Y);
-  Enemy* e = node->Enemy;
-  if (!e || listedMark[index] == listedStamp) return;
-  if (e->Color != color && !JoinsAnyColour(e)) return;
+  const int h = Height();
+  const int x = node->X, y = node->Y;
+  const size_t index = static_cast<size_t>(x) * static_cast<size_t>(h) + static_cast<size_t>(y);
   visited.push_back(node);
   listedMark[index] = listedStamp;
-  if (JoinsAnyColour(e)) return;
-  const int x = node->X, y = node->Y;
-  if (x > 0) RegularFill(Grid(x - 1, y), color, visited);
-  if (x < Width() - 1) RegularFill(Grid(x + 1, y), color, visited);
-  if (y > 0) RegularFill(Grid(x, y - 1), color, visited);
-  if (y < Height() - 1) RegularFill(Grid(x, y + 1), color, visited);
+  if (JoinsAnyColour(node->Enemy)) return;
+  GridNode* const* cells = Grid.begin();  // column by column: index x * Height + y
+  if (x > 0 && JoinsCluster(cells[index - static_cast<size_t>(h)], color))
+    RegularFill(cells[index - static_cast<size_t>(h)], color, visited);
+  if (x < Width() - 1 && JoinsCluster(cells[index + static_cast<size_t>(h)], color))
+    RegularFill(cells[index + static_cast<size_t>(h)], color, visited);
+  if (y > 0 && JoinsCluster(cells[index - 1], color)) RegularFill(cells[index - 1], color, visited);
+  if (y < h - 1 && JoinsCluster(cells[index + 1], color)) RegularFill(cells[index + 1], color, visited);
 }
 
 void GridManager::GetFireCluster(GridNode* node, std::vector<GridNode*>& visited) {

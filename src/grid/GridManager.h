@@ -140,6 +140,7 @@ class GridManager : public engine::Component {
   // a cell is listed when its mark equals the current stamp, so a new fill
   // needs no clearing.
   void RegularFill(GridNode* node, MatColor color, std::vector<GridNode*>& visited);
+  bool JoinsCluster(const GridNode* node, MatColor color) const;
   void MarkListed(const std::vector<GridNode*>& listed);
   bool IsOnGrid(const GridNode* node) const;
   std::vector<uint32_t> listedMark;
