@@ -1,11 +1,12 @@
-// What one captured log message costs when the stored log already holds 9
-// entries against when it holds 4,999 (the bound keeps it there). Each capture
-// rewrites the whole file atomically, so the cost grows with the log; keeping
-// every entry's JSON from when it was added keeps that growth small.
+// What one captured log message costs in a running game when the stored log
+// already holds 9 entries against when it holds 4,999 (the bound keeps it
+// there). A capture writes only its own entry, over the file's closing "]}",
+// so both should cost about the same: a few bytes written and flushed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,18 +57,29 @@ void BM_CaptureNth(benchmark::State& state) {
   engine::Paths::SetResourcesPath(content);
   engine::Files::WriteAllText(engine::Paths::Join(content, "HttpsLogSenderSettings.json"),
                               R"({"Enabled":false,"ServerAddress":"","GameGUID":"bench"})");
-  const std::string before = StoredLog(nth - 1);
+  const std::string before = StoredLog(nth - 2);
   const std::string file = engine::Paths::Join(data, LogSave::fileName);
+  engine::Files::WriteAllText(file, before);
 
   for (auto _ : state) {
-    // A run whose stored log holds nth - 1 entries (not timed).
+    // A run whose stored log holds nth - 2 entries from earlier runs and which
+    // has just captured one more (not timed). The file is put back in place,
+    // cut to its old size and its "]}" written again: a whole rewrite here
+    // would leave the replaced file's blocks for the file system to free and
+    // discard, work the timed capture's flush would wait for. The message
+    // before the timed one makes it a capture in a running game rather than
+    // the first after start-up: a disk left idle while 5,000 entries are read
+    // takes longer over the next flush, whatever was written.
     state.PauseTiming();
+    std::filesystem::resize_file(file, before.size());
+    engine::Files::WriteAt(file, before.size() - 2, "]}");
+    if (engine::Files::ReadAllText(file) != before) state.SkipWithError("the stored log was not put back");
     std::unique_ptr<engine::Engine> engine;
-    engine::Files::WriteAllText(file, before);
     engine = std::make_unique<engine::Engine>();
     engine->Scenes().Register("Main", [](engine::Scene& s) { GUIConfigSceneManager::Create(s); });
     engine->Scenes().LoadSceneNow("Main");
     GUIConfigSceneManager* manager = GUIConfigSceneManager::Instance();
+    manager->HandleLog(kText, kTrace, engine::LogType::Log);
     state.ResumeTiming();
 
     manager->HandleLog(kText, kTrace, engine::LogType::Log);

@@ -73,7 +73,9 @@ void GUIConfigSceneManager::Awake() {
 
   logSave = std::make_unique<LogSave>();
   logSave->Restore();
-  logSave->SaveLog();
+  // A file that already holds the loaded log as written is kept as it is:
+  // rewriting some two megabytes at every start would cost a phone for nothing.
+  if (!logSave->FileInStep()) logSave->SaveLog();
 }
 
 void GUIConfigSceneManager::OnEnable() {

@@ -1,6 +1,8 @@
 #include "diagnostics/LogSave.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -31,8 +33,8 @@ LogSave::LogSave(std::string folder) : folder_(std::move(folder)) {}
 
 std::string LogSave::FilePath() const { return engine::Paths::Join(folder_, fileName); }
 
-void LogSave::Append(Log log) {
-  serialized_.push_back(log.ToJson());
+void LogSave::Append(Log log, std::string json) {
+  serialized_.push_back(std::move(json));
   logs_.push_back(std::move(log));
   while (logs_.size() > MAX_LOGS) {
     logs_.pop_front();
@@ -41,8 +43,33 @@ void LogSave::Append(Log log) {
 }
 
 void LogSave::Add(Log log) {
-  Append(std::move(log));
-  SaveLog();
+  std::string json = log.ToJson();
+  Append(std::move(log), std::move(json));
+  // Someone else may have replaced, cut or removed the file since: then its
+  // end is not where this log left it, and only a rewrite is safe.
+  const std::string path = FilePath();
+  bool inPlace = fileInStep_ && fileEntries_ < MAX_FILE_LOGS && engine::Files::IsFile(path) &&
+                 engine::Files::Size(path) == fileBytes_;
+  if (inPlace)
+    AppendToFile();
+  else
+    SaveLog();
+}
+
+void LogSave::AppendToFile() {
+  const std::string& entry = serialized_.back();
+  std::string piece;
+  piece.reserve(entry.size() + 3);
+  if (fileEntries_) piece += ',';
+  piece += entry;
+  piece += kTail;
+  // Out of step until the write is known whole: a torn one is rewritten next.
+  fileInStep_ = false;
+  const uint64_t tailSize = std::char_traits<char>::length(kTail);
+  engine::Files::WriteAt(FilePath(), fileBytes_ - tailSize, piece);
+  fileBytes_ += piece.size() - tailSize;
+  ++fileEntries_;
+  fileInStep_ = true;
 }
 
 std::string LogSave::ToJson() const {
@@ -59,7 +86,14 @@ std::string LogSave::ToJson() const {
   return out;
 }
 
-void LogSave::SaveLog() const { engine::Files::WriteAllText(FilePath(), ToJson()); }
+void LogSave::SaveLog() {
+  fileInStep_ = false;
+  std::string text = ToJson();
+  engine::Files::WriteAllText(FilePath(), text);
+  fileEntries_ = serialized_.size();
+  fileBytes_ = text.size();
+  fileInStep_ = true;
+}
 
 std::vector<Log> LogSave::Parse(const std::string& text, const std::string& where) {
   std::string_view body = text;
@@ -82,6 +116,7 @@ std::vector<Log> LogSave::Parse(const std::string& text, const std::string& wher
 }
 
 void LogSave::Restore() {
+  fileInStep_ = false;
   const std::string path = FilePath();
   if (!engine::Files::IsFile(path)) return;
   std::string text = engine::Files::ReadAllText(path);
@@ -102,8 +137,29 @@ void LogSave::Restore() {
   }
   logs_.clear();
   serialized_.clear();
+  // Every entry is serialized again, even those beyond the bound: comparing
+  // with the text tells whether the file is exactly in this log's form (no
+  // spaces, escapes or byte-order mark of another writer), so that captures
+  // can append to it as it stands.
+  const std::string_view head = kHead, tail = kTail;
+  bool exact = text.compare(0, head.size(), head) == 0;
+  size_t at = head.size();
   size_t first = restored.size() > MAX_LOGS ? restored.size() - MAX_LOGS : 0;
-  for (size_t i = first; i < restored.size(); ++i) Append(std::move(restored[i]));
+  for (size_t i = 0; i < restored.size(); ++i) {
+    std::string json = restored[i].ToJson();
+    if (exact && i) exact = at < text.size() && text[at++] == ',';
+    if (exact) {
+      exact = text.compare(at, json.size(), json) == 0;
+      at += json.size();
+    }
+    if (i >= first) Append(std::move(restored[i]), std::move(json));
+  }
+  exact = exact && text.compare(std::min(at, text.size()), std::string::npos, tail) == 0;
+  if (exact && restored.size() <= MAX_FILE_LOGS) {
+    fileInStep_ = true;
+    fileEntries_ = restored.size();
+    fileBytes_ = text.size();
+  }
 }
 
 }  // namespace KIVExtensions::ConfigGUI

@@ -1,8 +1,11 @@
 #pragma once
 // The captured log as it lives in memory and in the file GUICONFIG_LOG of the
-// persistent data folder: compact JSON {"Logs":[…]}, oldest entry first,
-// rewritten whole after every message.
+// persistent data folder: compact JSON {"Logs":[…]}, oldest entry first. A new
+// message is written in place over the closing "]}", so one capture costs the
+// same however long the log is; the file is rewritten whole (atomically) only
+// when it is new, not in the log's own exact form, or due for trimming.
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -14,9 +17,13 @@ namespace KIVExtensions::ConfigGUI {
 class LogSave {
  public:
   static constexpr const char* fileName = "GUICONFIG_LOG";
-  // Only the newest entries are kept, so that one capture (which rewrites the
-  // whole file) stays cheap however long the game has been logging.
+  // Only the newest entries are kept in memory, so that the log and the
+  // console's view of it stay small however long the game has been logging.
   static constexpr size_t MAX_LOGS = 5000;
+  // Trimming the file takes a whole rewrite, so it is done in batches: the
+  // file runs up to this many entries, and the capture after that rewrites it
+  // with the newest MAX_LOGS.
+  static constexpr size_t MAX_FILE_LOGS = MAX_LOGS + 500;
 
   // The log file in the persistent data folder.
   LogSave();
@@ -26,15 +33,23 @@ class LogSave {
   const std::deque<Log>& Logs() const { return logs_; }
   std::string FilePath() const;
 
-  // Appends, drops the oldest beyond MAX_LOGS, and saves.
+  // Appends, drops the oldest beyond MAX_LOGS, and saves: in place when the
+  // file is in step, else (or when it is full) by a whole rewrite. A failed
+  // write throws FileError; the entry stays in memory and the next save
+  // rewrites the file whole.
   void Add(Log log);
-  // Loads the entries of the file, if there is one. An empty file is replaced
-  // by an empty log. A file that cannot be read as a log is moved aside to
+  // Loads the newest MAX_LOGS entries of the file, if there is one. An empty
+  // file is replaced by an empty log. A file that cannot be read as a log
+  // (a crash in the middle of an append leaves one) is moved aside to
   // GUICONFIG_LOG.corrupt (never overwriting an earlier one), with a warning,
   // and the log starts empty.
   void Restore();
   // Writes the whole log to the file, atomically.
-  void SaveLog() const;
+  void SaveLog();
+  // Whether the file holds exactly what this log last wrote or read, in its
+  // own form and within MAX_FILE_LOGS, so that a capture can append in place.
+  // Start-up rewrites the file only when it is not.
+  bool FileInStep() const { return fileInStep_; }
 
   // The file's text for the entries in memory.
   std::string ToJson() const;
@@ -43,13 +58,20 @@ class LogSave {
   static std::vector<Log> Parse(const std::string& text, const std::string& where);
 
  private:
-  void Append(Log log);
+  void Append(Log log, std::string json);
+  // Writes the newest entry over the file's closing "]}".
+  void AppendToFile();
 
   std::string folder_;
   std::deque<Log> logs_;
-  // Each entry's JSON, made once when it is added: saving joins them instead
-  // of serializing the whole log again.
+  // Each entry's JSON, made once when it is added: appends and rewrites use
+  // it instead of serializing again.
   std::deque<std::string> serialized_;
+  // The file as last written or read: its entries (the newest of them those in
+  // memory) and its size, where the closing "]}" ends it.
+  bool fileInStep_ = false;
+  size_t fileEntries_ = 0;
+  uint64_t fileBytes_ = 0;
 };
 
 }  // namespace KIVExtensions::ConfigGUI

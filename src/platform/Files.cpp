@@ -87,7 +87,12 @@ std::string Files::ReadAllText(const std::string& path) {
 
 void Files::WriteAllText(const std::string& path, const std::string& text) {
   std::string dir = Paths::Parent(path);
-  std::string pattern = Paths::Join(dir.empty() ? "." : dir, "." + Paths::FileName(path) + ".tmp-XXXXXX");
+  // Built by appends: GCC 12 misreads the same expression written with + as an
+  // overlapping copy (-Wrestrict) in optimised builds.
+  std::string tempName = ".";
+  tempName += Paths::FileName(path);
+  tempName += ".tmp-XXXXXX";
+  std::string pattern = Paths::Join(dir.empty() ? "." : dir, tempName);
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
@@ -125,6 +130,30 @@ void Files::AppendText(const std::string& path, const std::string& text) {
   if (!error && ::fsync(fd) != 0) error = errno;
   ::close(fd);
   if (error) throw FileError("Cannot append to", path, Reason(error));
+}
+
+uint64_t Files::Size(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) throw FileError("Cannot read the size of", path, Reason(errno));
+  if (S_ISDIR(st.st_mode)) throw FileError("Cannot read the size of", path, "it is a folder");
+  return static_cast<uint64_t>(st.st_size);
+}
+
+void Files::WriteAt(const std::string& path, uint64_t offset, const std::string& text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);  // never creates: the file is updated
+  if (fd < 0) throw FileError("Cannot open", path, Reason(errno));
+  auto fail = [&](const std::string& why) {
+    ::close(fd);
+    throw FileError("Cannot write in", path, why);
+  };
+  struct stat st;
+  if (::fstat(fd, &st) != 0) fail(Reason(errno));
+  if (offset > static_cast<uint64_t>(st.st_size))
+    fail("offset " + std::to_string(offset) + " is past its end (" + std::to_string(st.st_size) + " bytes)");
+  if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) fail(Reason(errno));
+  if (int error = WriteFully(fd, text)) fail(Reason(error));
+  if (::fsync(fd) != 0) fail("flush: " + Reason(errno));
+  if (::close(fd) != 0) throw FileError("Cannot write in", path, "close: " + Reason(errno));
 }
 
 bool Files::Delete(const std::string& path) {

@@ -1,7 +1,13 @@
 // Capture of the engine log by the console manager, the stored log file across
-// restarts, its bound, unreadable files, and the overlay button's scene rule.
+// restarts, appends in place and what a torn one leaves, the bound, unreadable
+// files, and the overlay button's scene rule.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +15,7 @@
 #include "diagnostics/GUIConfigSceneManager.h"
 #include "diagnostics/LogSave.h"
 #include "platform/Engine.h"
+#include "platform/FileError.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/ui/Button.h"
@@ -26,6 +33,37 @@ namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 constexpr int64_t kNewYear2024 = 133485408000000000;  // 2024-01-01 00:00:00 UTC
+
+// A stored log of `count` entries "old 0", "old 1", ... as the game writes it.
+std::string OldLog(size_t count) {
+  std::string text = "{\"Logs\":[";
+  for (size_t i = 0; i < count; ++i) {
+    if (i) text += ',';
+    text += CapturedLog(LogType::Log, JsonDateTime(int64_t(i)), "old " + std::to_string(i), "").ToJson();
+  }
+  return text + "]}";
+}
+
+// Caps the size of any file this process writes, so that an append is cut
+// short for real.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit capped = saved_;
+    capped.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &capped);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previousHandler_;
+};
 
 class LogCaptureTest : public ::testing::Test {
  protected:
@@ -60,6 +98,18 @@ class LogCaptureTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine_->Tick(kStep);
   }
   std::string Stored() const { return data_.Read(LogSave::fileName); }
+  // Which file is at the log's path: an append keeps it, a whole rewrite
+  // replaces it.
+  ino_t StoredFile() const {
+    struct stat st;
+    if (::stat(data_.File(LogSave::fileName).c_str(), &st) != 0) throw std::runtime_error("no log file");
+    return st.st_ino;
+  }
+  std::vector<std::string> StoredTexts() const {
+    std::vector<std::string> out;
+    for (const auto& log : LogSave::Parse(Stored(), "stored")) out.push_back(log.LogString);
+    return out;
+  }
   static std::vector<std::string> Texts(const std::deque<CapturedLog>& logs) {
     std::vector<std::string> out;
     for (const auto& log : logs) out.push_back(log.LogString);
@@ -86,6 +136,13 @@ TEST_F(LogCaptureTest, StartUpLeavesAReadableFile) {
       {"empty file", true, "", R"({"Logs":[]})", 0},
       {"no Logs member", true, "{}", R"({"Logs":[]})", 0},
       {"stored entry", true, oneEntry, oneEntry, 1},
+      // Readable but not as the game writes it: rewritten, so appends land right.
+      {"byte-order mark", true, "\xEF\xBB\xBF" + oneEntry, oneEntry, 1},
+      {"trailing line break", true, oneEntry + "\n", oneEntry, 1},
+      {"spaces", true, R"({ "Logs": [ ] })", R"({"Logs":[]})", 0},
+      {"escaped letter", true,
+       R"({"Logs":[{"Date":{"value":133485408000000000},"LogType":3,"LogString":"\u0041ll data cleared!","StackTrace":""}]})",
+       oneEntry, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,27 +210,129 @@ TEST_F(LogCaptureTest, EntriesOfThePreviousRunComeFirst) {
   EXPECT_EQ(stored, expected);
 }
 
-TEST_F(LogCaptureTest, OnlyTheNewestEntriesAreKept) {
-  // A file from a longer run than the bound allows: the oldest go.
-  std::string text = "{\"Logs\":[";
-  for (size_t i = 0; i < LogSave::MAX_LOGS + 1; ++i) {
-    if (i) text += ',';
-    text += CapturedLog(LogType::Log, JsonDateTime(int64_t(i)), "old " + std::to_string(i), "").ToJson();
-  }
-  data_.Write(LogSave::fileName, text + "]}");
-
+TEST_F(LogCaptureTest, CapturesAreAppendedToTheFileInPlace) {
+  auto entry = [](const char* text, LogType type, const char* trace) {
+    return CapturedLog(type, JsonDateTime(kNewYear2024), text, trace).ToJson();
+  };
   GUIConfigSceneManager& manager = Start();
-  ASSERT_EQ(manager.LOG().size(), LogSave::MAX_LOGS);
-  EXPECT_EQ(manager.LOG().front().LogString, "old 1");
+  manager.SetClock([] { return JsonDateTime(kNewYear2024); });
+  const ino_t file = StoredFile();
 
-  engine::Log::Info("new");
+  manager.HandleLog("one", "", LogType::Log);
+  EXPECT_EQ(Stored(), "{\"Logs\":[" + entry("one", LogType::Log, "") + "]}");
+  manager.HandleLog("two", "at Grid", LogType::Warning);
+  const std::string two = "{\"Logs\":[" + entry("one", LogType::Log, "") + "," +
+                          entry("two", LogType::Warning, "at Grid") + "]}";
+  EXPECT_EQ(Stored(), two);
+  EXPECT_EQ(StoredFile(), file);
+
+  // A restart reads the file and leaves it be; captures go on appending.
+  Start().SetClock([] { return JsonDateTime(kNewYear2024); });
+  EXPECT_EQ(Stored(), two);
+  GUIConfigSceneManager::Instance()->HandleLog("three", "", LogType::Error);
+  EXPECT_EQ(Stored(), two.substr(0, two.size() - 2) + "," + entry("three", LogType::Error, "") + "]}");
+  EXPECT_EQ(StoredFile(), file);
+}
+
+TEST_F(LogCaptureTest, FileChangedBehindTheLogIsRewrittenFromMemory) {
+  GUIConfigSceneManager& manager = Start();
+  engine::Log::Info("first");
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"removed", [&] { std::filesystem::remove(data_.File(LogSave::fileName)); }},
+      {"cut short", [&] { data_.Write(LogSave::fileName, Stored().substr(0, 20)); }},
+      {"emptied", [&] { data_.Write(LogSave::fileName, ""); }},
+      {"written by another tool", [&] { data_.Write(LogSave::fileName, R"({ "Logs": [ ] })"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    engine::Log::Info(std::string("after ") + c.name);
+    EXPECT_EQ(StoredTexts(), Texts(manager.LOG()));
+  }
+  EXPECT_EQ(manager.LOG().size(), cases.size() + 1);
+}
+
+TEST_F(LogCaptureTest, TornAppendIsRewrittenByTheNextCaptureOrSetAsideAtTheNextStart) {
+  for (bool restart : {false, true}) {
+    SCOPED_TRACE(restart ? "the game stops" : "the game goes on");
+    engine_.reset();
+    std::filesystem::remove(data_.File(LogSave::fileName));
+    std::filesystem::remove(data_.File(std::string(LogSave::fileName) + ".corrupt"));
+    GUIConfigSceneManager* manager = &Start();
+    manager->HandleLog("one", "", LogType::Log);
+    {
+      // The disk takes a few bytes of the next entry, then no more.
+      FileSizeLimit limit(Stored().size() + 5);
+      EXPECT_THROW(manager->HandleLog("two", "", LogType::Log), engine::FileError);
+    }
+    const std::string torn = Stored();
+    EXPECT_THROW(LogSave::Parse(torn, "torn"), std::runtime_error);
+    EXPECT_EQ(Texts(manager->LOG()), (std::vector<std::string>{"one", "two"}));
+
+    if (restart) {
+      manager = &Start();
+      EXPECT_EQ(data_.Read(std::string(LogSave::fileName) + ".corrupt"), torn);
+      EXPECT_TRUE(manager->LOG().empty());
+    }
+    manager->HandleLog("three", "", LogType::Log);
+    EXPECT_EQ(StoredTexts(), Texts(manager->LOG()));
+    EXPECT_EQ(manager->LOG().back().LogString, "three");
+  }
+}
+
+TEST_F(LogCaptureTest, TheFileRunsFiveHundredPastTheBoundBeforeItIsTrimmed) {
+  // At start-up the newest entries are kept in memory; the file is trimmed
+  // only once it is past the slack.
+  struct Case {
+    size_t stored;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {LogSave::MAX_LOGS + 1, false},
+      {LogSave::MAX_FILE_LOGS, false},
+      {LogSave::MAX_FILE_LOGS + 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    engine_.reset();
+    const std::string before = OldLog(c.stored);
+    data_.Write(LogSave::fileName, before);
+    GUIConfigSceneManager& manager = Start();
+    ASSERT_EQ(manager.LOG().size(), LogSave::MAX_LOGS);
+    EXPECT_EQ(manager.LOG().front().LogString, "old " + std::to_string(c.stored - LogSave::MAX_LOGS));
+    if (c.rewritten)
+      EXPECT_EQ(StoredTexts(), Texts(manager.LOG()));
+    else
+      EXPECT_EQ(Stored(), before);
+  }
+
+  // A file one short of the slack takes one more in place; the capture after
+  // that rewrites it with the newest entries, and appending starts again.
+  engine_.reset();
+  data_.Write(LogSave::fileName, OldLog(LogSave::MAX_FILE_LOGS - 1));
+  GUIConfigSceneManager& manager = Start();
+  const ino_t file = StoredFile();
+  engine::Log::Info("new 0");
+  EXPECT_EQ(StoredFile(), file);
+  std::vector<std::string> stored = StoredTexts();
+  ASSERT_EQ(stored.size(), LogSave::MAX_FILE_LOGS);
+  EXPECT_EQ(stored.front(), "old 0");
+  EXPECT_EQ(stored.back(), "new 0");
+
+  engine::Log::Info("new 1");
+  EXPECT_NE(StoredFile(), file);
   ASSERT_EQ(manager.LOG().size(), LogSave::MAX_LOGS);
-  EXPECT_EQ(manager.LOG().front().LogString, "old 2");
-  EXPECT_EQ(manager.LOG().back().LogString, "new");
-  auto stored = LogSave::Parse(Stored(), "stored");
-  ASSERT_EQ(stored.size(), LogSave::MAX_LOGS);
-  EXPECT_EQ(stored.front().LogString, "old 2");
-  EXPECT_EQ(stored.back().LogString, "new");
+  EXPECT_EQ(manager.LOG().front().LogString, "old " + std::to_string(LogSave::MAX_FILE_LOGS - LogSave::MAX_LOGS + 1));
+  EXPECT_EQ(StoredTexts(), Texts(manager.LOG()));
+
+  const ino_t trimmed = StoredFile();
+  engine::Log::Info("new 2");
+  EXPECT_EQ(StoredFile(), trimmed);
+  EXPECT_EQ(StoredTexts().size(), LogSave::MAX_LOGS + 1);
 }
 
 TEST_F(LogCaptureTest, LoadingMainAgainKeepsOneManagerAndOneCapturePerMessage) {

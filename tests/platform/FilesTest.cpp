@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <optional>
@@ -83,6 +84,8 @@ TEST(FilesTest, FailuresNameThePath) {
   expectPath(missing, [&] { Files::ReadAllText(missing); });
   expectPath(missing, [&] { Files::WriteAllText(missing, "x"); });
   expectPath(missing, [&] { Files::Move(missing, dir.File("b")); });
+  expectPath(missing, [&] { Files::Size(missing); });
+  expectPath(missing, [&] { Files::WriteAt(missing, 0, "x"); });
   expectPath(dir.File("nope"), [&] { Files::List(dir.File("nope")); });
   dir.Write("plain", "file");
   expectPath(dir.File("plain"), [&] { Files::CreateDirectories(dir.File("plain")); });
@@ -104,6 +107,48 @@ TEST(FilesTest, FolderOperations) {
   EXPECT_FALSE(Files::Exists(dir.File("a/x.txt")));
   EXPECT_TRUE(Files::Delete(dir.File("a/new.txt")));
   EXPECT_FALSE(Files::Delete(dir.File("a/new.txt")));
+}
+
+TEST(FilesTest, WriteAtUpdatesTheFileInPlace) {
+  testsupport::ScratchDir dir;
+  const std::string path = dir.File("log");
+  struct Case {
+    uint64_t offset;
+    const char* text;
+    const char* after;
+  };
+  const Case cases[] = {
+      {0, "Q", "Qbcdef"},         // the rest stays
+      {4, "XYZ", "abcdXYZ"},      // over the end and beyond it
+      {6, "gh", "abcdefgh"},      // at the end: an append
+      {2, "", "abcdef"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    Files::WriteAllText(path, "abcdef");
+    struct stat before;
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    Files::WriteAt(path, c.offset, c.text);
+    EXPECT_EQ(Files::ReadAllText(path), c.after);
+    EXPECT_EQ(Files::Size(path), std::string(c.after).size());
+    struct stat after;
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, not a replacement
+  }
+
+  // Past the end would leave a hole: refused, and the file is as it was.
+  Files::WriteAllText(path, "abc");
+  EXPECT_THROW(Files::WriteAt(path, 4, "x"), FileError);
+  EXPECT_EQ(Files::ReadAllText(path), "abc");
+  // It never creates a file, and a folder has no size.
+  EXPECT_THROW(Files::WriteAt(dir.File("absent"), 0, "x"), FileError);
+  EXPECT_FALSE(Files::Exists(dir.File("absent")));
+  EXPECT_THROW(Files::Size(dir.Path()), FileError);
+  // A write the disk cannot take is reported, not cut short in silence.
+  {
+    FileSizeLimit limit(8);
+    EXPECT_THROW(Files::WriteAt(path, 3, std::string(16, 'x')), FileError);
+  }
 }
 
 TEST(PathsTest, DataFolderFollowsTheEnvironmentUnlessSet) {
