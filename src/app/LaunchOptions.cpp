@@ -26,6 +26,21 @@ bool ParseSize(const std::string& text, int& w, int& h) {
   return true;
 }
 
+// "L,R,T,B": four whole numbers, none negative.
+bool ParseInsets(const std::string& text, LaunchOptions::SafeAreaInsets& out) {
+  int values[4] = {0, 0, 0, 0};
+  size_t begin = 0;
+  for (int i = 0; i < 4; ++i) {
+    const size_t comma = text.find(',', begin);
+    if ((comma == std::string::npos) != (i == 3)) return false;
+    const std::string part = text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
+    if (!ParseNumber(part, values[i]) || values[i] < 0) return false;
+    begin = comma + 1;
+  }
+  out = {values[0], values[1], values[2], values[3]};
+  return true;
+}
+
 }  // namespace
 
 bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -90,6 +105,21 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
         return false;
       }
       frames = n;
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--screenshot needs a file name for the PNG";
+        return false;
+      }
+      screenshot = v;
+    } else if (arg == "--safe-area") {
+      if (!value(v)) return false;
+      SafeAreaInsets insets;
+      if (!ParseInsets(v, insets)) {
+        error = "--safe-area wants four whole numbers of pixels L,R,T,B (0 or more), e.g. 0,0,80,40, not '" + v + "'";
+        return false;
+      }
+      safeArea = insets;
     } else if (arg == "--autoplay") {
       if (!value(v)) return false;
       int n = 0;
@@ -109,6 +139,14 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
       error = "unknown option '" + arg + "'";
       return false;
     }
+  }
+  if (screenshot && headless) {
+    error = "--screenshot needs the window: drop --headless";
+    return false;
+  }
+  if (safeArea && (safeArea->left + safeArea->right >= width || safeArea->top + safeArea->bottom >= height)) {
+    error = "--safe-area leaves nothing of the " + std::to_string(width) + "x" + std::to_string(height) + " screen";
+    return false;
   }
   if (autoplay && taps) {
     error = "--autoplay and --taps both choose the taps; give one of them";
@@ -145,7 +183,8 @@ bool LaunchOptions::ParseTaps(const std::string& text, std::vector<std::pair<int
 std::string LaunchOptions::Usage(const std::string& program) {
   return "usage: " + program +
          " [--data-dir DIR] [--content-dir DIR] [--size WxH] [--seed N] [--scene NAME]\n"
-         "       [--headless] [--frames N] [--autoplay N | --taps \"x,y;...\"] [--dump-board]\n"
+         "       [--headless] [--frames N] [--screenshot FILE] [--safe-area L,R,T,B]\n"
+         "       [--autoplay N | --taps \"x,y;...\"] [--dump-board]\n"
          "       [--check-content] [--help]\n"
          "  --data-dir DIR     where progress, analytics and logs are kept\n"
          "  --content-dir DIR  the configuration and level files (default: the built-in content)\n"
@@ -154,6 +193,8 @@ std::string LaunchOptions::Usage(const std::string& program) {
          "  --scene NAME       the scene to start in (default Main)\n"
          "  --headless         no window; a fixed 1/60 s step\n"
          "  --frames N         quit after N frames\n"
+         "  --screenshot FILE  (window) write the last frame to FILE as a PNG, then quit\n"
+         "  --safe-area L,R,T,B  pixels a notch takes from the left, right, top and bottom\n"
          "  --autoplay N       (headless) a bot plays N levels; one line per level\n"
          "  --taps \"x,y;...\"   (headless) tap the enemies on these cells in turn\n"
          "  --dump-board       (headless) print the grid whenever input is released, and at the end\n"

@@ -17,6 +17,12 @@ class LaunchOptions {
   std::string scene = "Main";    // --scene NAME
   bool headless = false;         // --headless
   std::optional<int64_t> frames;  // --frames N: stop after N frames
+  std::optional<std::string> screenshot;  // --screenshot FILE: a PNG after the last frame (window only)
+  // --safe-area L,R,T,B: pixels a notch or rounded corners take from each edge.
+  struct SafeAreaInsets {
+    int left = 0, right = 0, top = 0, bottom = 0;
+  };
+  std::optional<SafeAreaInsets> safeArea;
   bool checkContent = false;      // --check-content: load the content, report, exit
   std::optional<int> autoplay;    // --autoplay N: a bot plays N levels (headless)
   bool dumpBoard = false;         // --dump-board: the grid as text after every settled turn (headless)

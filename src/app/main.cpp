@@ -1,6 +1,7 @@
 // tapfort: the game's program. Reads the command line, loads the content,
 // and runs the game in a window or headless at a fixed 1/60 s step.
 // Exit status: 0 after a normal run, 2 for a bad command line or content.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -79,6 +80,20 @@ int main(int argc, char** argv) {
     if (stopRequested) engine.RequestQuit();
   });
 
+  // A simulated notch: the safe area is kept inside the screen whatever its size.
+  if (options.safeArea) {
+    const LaunchOptions::SafeAreaInsets insets = *options.safeArea;
+    auto applySafeArea = [&engine, insets] {
+      engine::ScreenState& screen = engine.Screen();
+      screen.safeX = static_cast<float>(insets.left);
+      screen.safeY = static_cast<float>(insets.bottom);
+      screen.safeWidth = static_cast<float>(std::max(1, screen.width - insets.left - insets.right));
+      screen.safeHeight = static_cast<float>(std::max(1, screen.height - insets.top - insets.bottom));
+    };
+    applySafeArea();
+    engine.AddFrameSystem(engine::FrameStage::Input, applySafeArea);
+  }
+
   engine.Scenes().LoadSceneNow(options.scene);
 
   if (options.headless) {
@@ -110,9 +125,19 @@ int main(int argc, char** argv) {
   windowed.width = options.width;
   windowed.height = options.height;
   windowed.maxFrames = options.frames.value_or(0);
+  if (options.screenshot) {
+    windowed.screenshotPath = *options.screenshot;
+    // A picture of a given frame is the same picture every run (with --seed).
+    windowed.fixedStep = 1.0 / 60.0;
+  }
   engine::WindowedRunResult result = engine::RunWindowed(engine, windowed);
   if (!result.ok) {
     std::cerr << program << ": no window (" << result.error << "); run with --headless instead\n";
+    return 1;
+  }
+  if (options.screenshot && !result.screenshotWritten) {
+    std::cerr << program << ": " << (result.error.empty() ? "the window closed before the screenshot" : result.error)
+              << "\n";
     return 1;
   }
   // A close or a signal has already told the game it quits; the end of --frames has not.
