@@ -9,7 +9,11 @@
 // A routine is owned by the component that started it and is destroyed with it
 // (and stopped when its object is deactivated). Do not write coroutine lambdas
 // with captures, and do not keep reference parameters across a suspension:
-// both dangle once the caller's frame is gone.
+// both dangle once the caller's frame is gone. And never write a capturing
+// lambda inside a co_await expression: g++ 12 destroys such a temporary twice.
+// Name it first:
+//   auto done = [anim] { return !anim->IsPlaying(); };
+//   co_await engine::WaitUntil(done);
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -166,9 +166,11 @@ void GUIGameplay::Update() {
 engine::Routine GUIGameplay::Announce(int32_t combo) {
   comboAnim->gameObject().SetActive(true);
   if (comboTMP) comboTMP->text = "X" + std::to_string(combo);
-  co_await engine::WaitUntil([anim = engine::Weak<engine::AnimationPlayer>(comboAnim)] {
+  // Named first: g++ 12 destroys a capturing lambda written inside co_await twice.
+  auto finished = [anim = engine::Weak<engine::AnimationPlayer>(comboAnim)] {
     return !anim || !anim->IsPlaying();
-  });
+  };
+  co_await engine::WaitUntil(finished);
   comboAnim->gameObject().SetActive(false);
 }
 
