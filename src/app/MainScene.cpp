@@ -12,6 +12,7 @@
 #include "core/GameContent.h"
 #include "core/ServiceInstaller.h"
 #include "core/Tags.h"
+#include "diagnostics/GUIConfigSceneManager.h"
 #include "input/PlayerInput.h"
 #include "platform/Camera.h"
 #include "platform/Light.h"
@@ -69,4 +70,8 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content) {
   engine::GameObject* lightObject = scene.CreateObject(LIGHT_OBJECT);
   lightObject->AddComponent<engine::Light>();
   lightObject->transform().SetRotation(engine::Euler(55, 150, 0));
+
+  // The console manager: captures the log for the whole run and survives the
+  // scene's reloads; the one made by a later load removes itself.
+  KIVExtensions::ConfigGUI::GUIConfigSceneManager::Create(scene);
 }
