@@ -71,6 +71,11 @@ class Enemy : public engine::Component {
   // The ice melts over 0.5 s, then the pose moves again.
   void Unfreeze();
 
+  // Designers' shortcuts to look at the special kinds on a placed enemy.
+  void Kachow() { ChangeType(EnemyType::Lighting); }
+  void Viking() { ChangeType(EnemyType::Viking); }
+  void Ice() { ChangeType(EnemyType::Ice); }
+
   AssetsConfiguration* AssetsConfig() const { return assetsConfig; }
   GameplayConfiguration* GameplayConfig() const { return gameplayConfig; }
 
