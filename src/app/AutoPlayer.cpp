@@ -135,6 +135,11 @@ bool AutoPlayer::StepBot() {
         phase = Phase::Playing;
         lastProgress = now;
         pending.reset();
+      } else if (now - lastProgress > STUCK_AFTER) {
+        engine::Log::Error("The bot waited " + std::to_string(static_cast<int>(STUCK_AFTER)) +
+                           " s for a level to start; stopping");
+        phase = Phase::Done;
+        return false;
       }
       return true;
     case Phase::Ending:
@@ -147,6 +152,7 @@ bool AutoPlayer::StepBot() {
       // The next level starts the way the level button starts it.
       runner.GetEngine().Scenes().LoadScene(MainScene::NAME);
       phase = Phase::Reloading;
+      lastProgress = now;
       return true;
     case Phase::Playing:
       break;
@@ -192,13 +198,13 @@ bool AutoPlayer::StepScript() {
     phase = Phase::Playing;
     lastProgress = engine::Time::RealNow();
   }
-  if (phase != Phase::Playing) return true;
   if (engine::Time::RealNow() - lastProgress > STUCK_AFTER) {
     engine::Log::Warning("The taps saw the board unsettled for " + std::to_string(static_cast<int>(STUCK_AFTER)) +
                          " s; stopping");
     phase = Phase::Done;
     return false;
   }
+  if (phase != Phase::Playing) return true;
   if (!watch.Settled()) return true;
   lastProgress = engine::Time::RealNow();
   if (next >= cells.size()) {

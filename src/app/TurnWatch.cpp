@@ -1,5 +1,7 @@
 #include "app/TurnWatch.h"
 
+#include <exception>
+
 #include "core/GameManager.h"
 #include "core/LevelData.h"
 #include "core/Messenger.h"
@@ -32,10 +34,14 @@ TurnWatch::TurnWatch(engine::Engine& e) : engine(e) {
 }
 
 TurnWatch::~TurnWatch() {
-  Messenger::RemoveListener(Message::OnTap, &inTap, [](Enemy*) {});
-  Messenger::RemoveListener(Message::OnTap, &turns, [](Enemy*) {});
-  Messenger::RemoveListener(Message::LockInput, this, [](bool) {});
-  Messenger::RemoveListener(Message::PostGameStateChange, this, [](GameState, GameState) {});
+  // A bus already cleared (between tests) has nothing left to remove.
+  try {
+    Messenger::RemoveListener(Message::OnTap, &inTap, [](Enemy*) {});
+    Messenger::RemoveListener(Message::OnTap, &turns, [](Enemy*) {});
+    Messenger::RemoveListener(Message::LockInput, this, [](bool) {});
+    Messenger::RemoveListener(Message::PostGameStateChange, this, [](GameState, GameState) {});
+  } catch (const std::exception&) {
+  }
 }
 
 void TurnWatch::OnLockInput(bool lockedNow) {

@@ -105,6 +105,21 @@ void GameManager::LoadLevel() {
                     (Progress.IsLevelSaved ? " from its snapshot" : ""));
   CurrentLevel = levelFactory->Create(CurrentLevelData->Level);
   levelConfig->GridSize = CurrentLevelData->Decorations.GridSize();
+  // A snapshot taken with another layout of the level (a cell or queue out of
+  // range) cannot be rebuilt: the level starts afresh instead.
+  if (Progress.IsLevelSaved && CurrentGameData) {
+    const std::string misfit = EnemyManager::SnapshotMisfit(
+        *CurrentGameData, levelConfig->GridSize, static_cast<int>(CurrentLevel->SpawnTransforms.size()));
+    if (!misfit.empty()) {
+      engine::Log::Warning("The snapshot does not fit level \"" + CurrentLevelData->Name() + "\": " + misfit +
+                           "; it is dropped and the level starts afresh");
+      Progress.IsLevelSaved = false;
+      Progress.GameData.reset();
+      CurrentGameData.reset();
+      levelConfig->SetLevel(CurrentLevelData->StartHeight, CurrentLevelData->EnemiesToDefeat,
+                            CurrentLevelData->VikingsToDefeat, CurrentLevelData->ColorSet);
+    }
+  }
 }
 
 void GameManager::OnLevelWin() {
