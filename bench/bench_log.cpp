@@ -94,16 +94,22 @@ void BM_CaptureNth(benchmark::State& state) {
   engine::Paths::SetResourcesPath("");
   std::system(("rm -rf '" + data + "' '" + content + "'").c_str());
 }
+// A flush waits for whatever else the machine's disk is doing, so a single run
+// can be slowed throughout; the median of five runs is compared.
 BENCHMARK(BM_CaptureNth)->Arg(10)->Arg(static_cast<int64_t>(LogSave::MAX_LOGS))->Iterations(150)
-    ->Unit(benchmark::kMicrosecond);
+    ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
+// Keeps the median time of each case, by its argument.
 class Keeper : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> seconds;
+  bool skipped = false;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.iterations > 0 && !r.error_occurred)
-        seconds[r.benchmark_name()] = r.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(r.time_unit);
+    for (const Run& r : runs) {
+      if (r.error_occurred) skipped = true;
+      else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        seconds[r.run_name.args] = r.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(r.time_unit);
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -115,9 +121,9 @@ int main(int argc, char** argv) {
   Keeper reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const std::string last = "BM_CaptureNth/" + std::to_string(LogSave::MAX_LOGS) + "/iterations:150";
-  const std::string first = "BM_CaptureNth/10/iterations:150";
-  if (!reporter.seconds.count(first) || !reporter.seconds.count(last)) {
+  const std::string last = std::to_string(LogSave::MAX_LOGS);
+  const std::string first = "10";
+  if (reporter.skipped || !reporter.seconds.count(first) || !reporter.seconds.count(last)) {
     std::printf("capture of the 5000th message / the 10th = n/a (a run was skipped)\n");
     return 1;
   }
