@@ -5,6 +5,7 @@
 #include "core/Level.h"
 #include "core/TemplateNames.h"
 #include "grid/ArrowsManager.h"
+#include "grid/GridGround.h"
 #include "input/FirstTutorial.h"
 #include "input/SecondTutorial.h"
 #include "platform/GameObject.h"
@@ -128,6 +129,7 @@ void BuildLevel(GameObject& root, const LevelTemplates::Frame& frame) {
   auto* level = root.AddComponent<Level>();
   root.AddComponent<FirstTutorial>();
   root.AddComponent<SecondTutorial>();
+  root.AddComponent<GridGround>();
 
   std::vector<engine::Transform*> turrets;
   GameObject* castle = BuildCastle(root, frame, turrets);

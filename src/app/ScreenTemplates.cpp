@@ -77,14 +77,11 @@ Image* Paint(RectTransform& rt, Vec4 color, Image::Shape shape = Image::Shape::R
   return image;
 }
 
+// A ring of `width` inside the image's edge, over its fill.
 Image* Outline(Image& image, float width, Vec4 color) {
-  image.outlineWidth = 0;
-  // A ring drawn over the fill by a sibling image of the same shape.
-  RectTransform* ring = Stretched(image.gameObject(), "Rim");
-  Image* rim = Paint(*ring, color, image.shape, image.cornerRadius);
-  rim->fillCenter = false;
-  rim->outlineWidth = width;
-  return rim;
+  image.outlineWidth = width;
+  image.outlineColor = color;
+  return &image;
 }
 
 Text* Label(GameObject& parent, const std::string& name, const std::string& text, float size, Vec4 color,
@@ -249,8 +246,6 @@ engine::Animator* TutorialFrame(GameObject& parent, const std::string& name, Vec
   Paint(*Rect(frame, "Shadow", Vec2(0.5f), Vec2(0.0f, -10.0f), size), kShadow, Image::Shape::RoundedRectangle, 48);
   Image* face = Paint(*Stretched(frame, "Face"), kCream, Image::Shape::RoundedRectangle, 48);
   Outline(*face, 6, kGold);
-  RectTransform* bubble = Rect(frame, "Pointer", Vec2(0.5f, 1.0f), Vec2(0.0f, 6.0f), Vec2(60.0f));
-  Paint(*bubble, kCream, Image::Shape::Circle);
   RectTransform* line = Stretched(frame, "Text");
   line->SetOffsetMin(Vec2(40.0f, 10.0f));
   line->SetOffsetMax(Vec2(-40.0f, -10.0f));
@@ -278,8 +273,9 @@ void BuildGameplayScreen(GameObject& root) {
 
   hud->enemiesLeftTMP = CounterPanel(top, ScreenTemplates::ENEMIES_PANEL, Vec2(0.0f, 1.0f), Vec2(36.0f, -36.0f),
                                      Vec2(0.0f, 1.0f), kEnemyRed, false, hud->enemiesPanel);
-  hud->vikingsLeftTMP = CounterPanel(top, ScreenTemplates::VIKINGS_PANEL, Vec2(1.0f, 1.0f), Vec2(-36.0f, -36.0f),
-                                     Vec2(1.0f, 1.0f), Vec4(0.95f, 0.62f, 0.18f, 1.0f), true, hud->vikingsPanel);
+  // Under the enemies: the top-right corner belongs to the console's button.
+  hud->vikingsLeftTMP = CounterPanel(top, ScreenTemplates::VIKINGS_PANEL, Vec2(0.0f, 1.0f), Vec2(36.0f, -170.0f),
+                                     Vec2(0.0f, 1.0f), Vec4(0.95f, 0.62f, 0.18f, 1.0f), true, hud->vikingsPanel);
 
   RectTransform* pill = Rect(top, ScreenTemplates::LEVEL_PILL, Vec2(0.5f, 1.0f), Vec2(0.0f, -40.0f),
                              Vec2(300.0f, 96.0f), Vec2(0.5f, 1.0f));
@@ -295,7 +291,7 @@ void BuildGameplayScreen(GameObject& root) {
   hud->slider = HealthBar(root);
   ComboBanner(root, *hud);
 
-  hud->Tutorial1 = TutorialFrame(root, ScreenTemplates::TUTORIAL_FRAME_1, Vec2(0.5f, 0.0f), Vec2(0.0f, 560.0f),
+  hud->Tutorial1 = TutorialFrame(root, ScreenTemplates::TUTORIAL_FRAME_1, Vec2(0.5f, 1.0f), Vec2(0.0f, -290.0f),
                                  "Tap a group of the same colour!", GUIGameplay::firstTutorialAppearName,
                                  GUIGameplay::firstTutorialDisappearName);
   hud->Tutorial2 = TutorialFrame(root, ScreenTemplates::TUTORIAL_FRAME_2, Vec2(0.5f), Vec2(0.0f),
@@ -359,7 +355,7 @@ void BuildPopup(GameObject& root, const PopupLook& look) {
   Paint(*Rect(c, "Shadow", Vec2(0.5f), Vec2(0.0f, -18.0f), cardSize), Vec4(0.0f, 0.0f, 0.0f, 0.4f),
         Image::Shape::RoundedRectangle, 70);
   Image* face = Paint(*Stretched(c, "Face"), kCream, Image::Shape::RoundedRectangle, 70, true);
-  Outline(*face, 10, kWhite);
+  Outline(*face, 8, kInk);
 
   RectTransform* header = Rect(c, "Header", Vec2(0.5f, 1.0f), Vec2(0.0f, 30.0f), Vec2(760.0f, 170.0f));
   Paint(*Rect(header->gameObject(), "Shadow", Vec2(0.5f), Vec2(0.0f, -10.0f), Vec2(760.0f, 170.0f)), kShadow,
@@ -417,11 +413,11 @@ void BuildPopup(GameObject& root, const PopupLook& look) {
 void ScreenTemplates::Register(engine::TemplateRegistry& registry) {
   registry.Register(TemplateNames::GAMEPLAY_SCREEN, BuildGameplayScreen);
   registry.Register(TemplateNames::WIN_POPUP, [](GameObject& root) {
-    BuildPopup(root, {GUIScreenType::GameoverWin, true, "VICTORY!", "The castle stands. On to the next wave!",
+    BuildPopup(root, {GUIScreenType::GameoverWin, true, "VICTORY!", "The castle stands!",
                       "NEXT LEVEL", Vec4(0.30f, 0.78f, 0.30f, 1.0f), Vec4(0.13f, 0.47f, 0.16f, 1.0f)});
   });
   registry.Register(TemplateNames::LOSE_POPUP, [](GameObject& root) {
-    BuildPopup(root, {GUIScreenType::GameoverLose, false, "DEFEAT", "The castle has fallen. Try again!",
+    BuildPopup(root, {GUIScreenType::GameoverLose, false, "DEFEAT", "The castle has fallen!",
                       "TRY AGAIN", Vec4(0.93f, 0.42f, 0.22f, 1.0f), Vec4(0.62f, 0.20f, 0.08f, 1.0f)});
   });
 }

@@ -1,0 +1,126 @@
+#include "grid/GridGround.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/LevelsConfiguration.h"
+#include "core/Messenger.h"
+#include "platform/Container.h"
+#include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Primitives.h"
+#include "platform/Scene.h"
+
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+engine::MaterialRef Shared(const char* name, Vec4 color) { return std::make_shared<engine::Material>(name, color); }
+
+const engine::MaterialRef& Grass() {
+  static auto m = Shared("Grass", {0.47f, 0.74f, 0.33f, 1});
+  return m;
+}
+const engine::MaterialRef& GrassDark() {
+  static auto m = Shared("GrassDark", {0.40f, 0.66f, 0.29f, 1});
+  return m;
+}
+const engine::MaterialRef& GrassLight() {
+  static auto m = Shared("GrassLight", {0.55f, 0.80f, 0.38f, 1});
+  return m;
+}
+const engine::MaterialRef& Road() {
+  static auto m = Shared("Road", {0.86f, 0.72f, 0.50f, 1});
+  return m;
+}
+const engine::MaterialRef& RoadEdge() {
+  static auto m = Shared("RoadEdge", {0.74f, 0.60f, 0.40f, 1});
+  return m;
+}
+const engine::MaterialRef& StoneA() {
+  static auto m = Shared("CellStoneA", {0.90f, 0.80f, 0.62f, 1});
+  return m;
+}
+const engine::MaterialRef& StoneB() {
+  static auto m = Shared("CellStoneB", {0.82f, 0.71f, 0.53f, 1});
+  return m;
+}
+
+void Flat(engine::GameObject& parent, const std::string& name, engine::PrimitiveType type, Vec3 position, Vec3 scale,
+          const engine::MaterialRef& material) {
+  engine::GameObject* part = parent.GetScene().CreateObject(name, &parent.transform());
+  part->transform().SetLocalPosition(position);
+  part->transform().SetLocalScale(scale);
+  part->AddComponent<engine::MeshRenderer>(engine::Primitives::Shared(type), material);
+}
+
+// The same tufts every time: the ground must not change between loads.
+float Hash(int i, int salt) {
+  const float v = std::sin(static_cast<float>(i) * 12.9898f + static_cast<float>(salt) * 78.233f) * 43758.5453f;
+  return v - std::floor(v);
+}
+
+}  // namespace
+
+void GridGround::InjectDependencies(engine::Container& c) { DependencyInjection(c.Resolve<LevelsConfiguration>()); }
+
+void GridGround::DependencyInjection(LevelsConfiguration* levels) { levelsConfig = levels; }
+
+void GridGround::OnEnable() {
+  Messenger::AddListener(Message::StartTutorial, this, &GridGround::StartTutorial, 0);
+  Messenger::AddListener(Message::StartLevel, this, &GridGround::StartLevel, 0);
+  Messenger::AddListener(Message::LoadLevel, this, &GridGround::LoadLevel, 0);
+}
+
+void GridGround::OnDisable() {
+  Messenger::RemoveListener(Message::StartTutorial, this, &GridGround::StartTutorial);
+  Messenger::RemoveListener(Message::StartLevel, this, &GridGround::StartLevel);
+  Messenger::RemoveListener(Message::LoadLevel, this, &GridGround::LoadLevel);
+}
+
+void GridGround::StartTutorial() { LayForLevel(); }
+void GridGround::StartLevel(Level*) { LayForLevel(); }
+void GridGround::LoadLevel(const GameData&) { LayForLevel(); }
+
+void GridGround::LayForLevel() {
+  if (levelsConfig) Lay(levelsConfig->GridSize.x, levelsConfig->GridSize.y);
+}
+
+void GridGround::Lay(int32_t columns, int32_t rows) {
+  if (laid || columns <= 0 || rows <= 0) return;
+  laid = true;
+  engine::GameObject* ground = gameObject().GetScene().CreateObject("Ground", &transform());
+  const float width = static_cast<float>(columns);
+  const float depth = static_cast<float>(rows);
+  const float front = (depth - 1.0f) * 0.5f;  // z of the front row
+
+  Flat(*ground, "Grass", engine::PrimitiveType::Plane, Vec3(0.0f, 0.0f, -6.0f), Vec3(80.0f, 1.0f, 80.0f), Grass());
+  for (int i = 0; i < 46; ++i) {
+    const float side = i % 2 ? 1.0f : -1.0f;
+    const float x = side * (width * 0.5f + 1.2f + Hash(i, 1) * 6.0f);
+    const float z = -24.0f + Hash(i, 2) * 34.0f;
+    const float r = 0.6f + Hash(i, 3) * 1.3f;
+    Flat(*ground, "Tuft", engine::PrimitiveType::Cylinder, Vec3(x, 0.003f, z), Vec3(r * 2.0f, 0.004f, r * 1.4f),
+         i % 3 ? GrassDark() : GrassLight());
+  }
+
+  // The road: from far behind the queues, over the grid, to the castle gate.
+  const float roadBack = -28.0f;
+  const float roadFront = front + 1.6f;
+  const float roadWidth = width + 0.8f;
+  Flat(*ground, "RoadEdge", engine::PrimitiveType::Plane, Vec3(0.0f, ROAD_HEIGHT * 0.5f, (roadBack + roadFront) * 0.5f),
+       Vec3(roadWidth + 0.3f, 1.0f, roadFront - roadBack + 0.3f), RoadEdge());
+  Flat(*ground, "Road", engine::PrimitiveType::Plane, Vec3(0.0f, ROAD_HEIGHT, (roadBack + roadFront) * 0.5f),
+       Vec3(roadWidth, 1.0f, roadFront - roadBack), Road());
+
+  cells = 0;
+  for (int32_t x = 0; x < columns; ++x) {
+    for (int32_t y = 0; y < rows; ++y) {
+      const Vec3 at(static_cast<float>(x) - (width - 1.0f) * 0.5f, CELL_HEIGHT, static_cast<float>(y) - front);
+      Flat(*ground, "Cell", engine::PrimitiveType::Plane, at, Vec3(CELL_SIZE, 1.0f, CELL_SIZE),
+           (x + y) % 2 ? StoneB() : StoneA());
+      ++cells;
+    }
+  }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The ground of a level, laid when the level starts (the grid's size is known
+// then): grass all round, a dirt road from the wait queues over the grid to
+// the castle, and the grid's cells marked as flagstones of two shades.
+#include <cstdint>
+
+#include "core/Level.h"
+#include "persistence/GameData.h"
+#include "platform/Component.h"
+
+class LevelsConfiguration;
+
+class GridGround : public engine::Component {
+ public:
+  // Heights of the layers above the ground plane, so none flickers through another.
+  static constexpr float ROAD_HEIGHT = 0.01f;
+  static constexpr float CELL_HEIGHT = 0.02f;
+  // A cell's stone, of the one-unit cell.
+  static constexpr float CELL_SIZE = 0.9f;
+
+  void InjectDependencies(engine::Container& container) override;
+  void DependencyInjection(LevelsConfiguration* levelsConfig);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Lays the ground for a grid of this many columns and rows (once per level).
+  void Lay(int32_t columns, int32_t rows);
+  int32_t CellCount() const { return cells; }
+
+ private:
+  void StartTutorial();
+  void StartLevel(Level* level);
+  void LoadLevel(const GameData& gameData);
+  void LayForLevel();
+
+  LevelsConfiguration* levelsConfig = nullptr;
+  bool laid = false;
+  int32_t cells = 0;
+};

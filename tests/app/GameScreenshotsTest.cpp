@@ -1,0 +1,370 @@
+// The game as a player sees it, in a real window (Xvfb when there is no
+// display): five moments rendered to PNG in the build folder and each picture
+// checked for what must be on it — the tutorial level after its first wave
+// (counter, health bar, the hand at its enemy), a turn with a combo banner,
+// the second tutorial (darkened field, hand at the modifier), and the win and
+// lose popups with their big level button.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/AutoPlayer.h"
+#include "app/MainScene.h"
+#include "app/ScreenTemplates.h"
+#include "app/TurnWatch.h"
+#include "core/ContentLoader.h"
+#include "core/GameContent.h"
+#include "core/GameManager.h"
+#include "core/Level.h"
+#include "core/Messenger.h"
+#include "core/MessengerInternal.h"
+#include "grid/GridManager.h"
+#include "input/FirstTutorial.h"
+#include "input/SecondTutorial.h"
+#include "persistence/PlayerProgressHelper.h"
+#include "platform/AnimationPlayer.h"
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Random.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/GlWindow.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "support/ScratchDir.h"
+#include "ui/GUIGameplay.h"
+#include "ui/GUIManager.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+constexpr const char* kChildFlag = "TAPFORT_SCREENS_UNDER_XVFB";
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+bool HasDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (d && *d) || (w && *w);
+}
+
+// Without a display, runs this one test again under xvfb-run and reports its
+// outcome. False when that is not possible (the caller skips).
+bool RerunUnderXvfb() {
+  if (std::getenv(kChildFlag) || std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return false;
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  char self[4096] = {0};
+  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return false;
+  const std::string log = std::string(TAPFORT_BUILD_DIR) + "/screens_" + info->name() + ".log";
+  const std::string server = std::to_string(100 + getpid() % 800);
+  const std::string command = std::string(kChildFlag) + "=1 xvfb-run -a -n " + server +
+                              " -s \"-screen 0 1280x1024x24\" '" + self + "' --gtest_filter='" + name +
+                              "' > '" + log + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(log);
+  std::stringstream output;
+  output << in.rdbuf();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "under xvfb-run:\n" << output.str();
+  EXPECT_EQ(output.str().find("[  SKIPPED ]"), std::string::npos) << output.str();
+  return true;
+}
+
+#define REQUIRE_DISPLAY()                           \
+  do {                                              \
+    if (!HasDisplay()) {                            \
+      if (RerunUnderXvfb()) return;                 \
+      GTEST_SKIP() << "no display and no xvfb-run"; \
+    }                                               \
+  } while (0)
+
+float Luma(Vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+bool White(Vec4 c) { return c.r > 0.88f && c.g > 0.88f && c.b > 0.86f; }
+bool Dark(Vec4 c) { return Luma(c) < 0.3f; }
+bool Green(Vec4 c) { return c.g > c.r + 0.2f && c.g > c.b + 0.2f; }
+bool Gold(Vec4 c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.4f; }
+bool Orange(Vec4 c) { return c.r > 0.8f && c.g > 0.3f && c.g < 0.6f && c.b < 0.35f; }
+
+// The share of the pixels of a screen rect (points, origin bottom-left)
+// that pass a test.
+float Share(const engine::Image& img, engine::ui::Rect r, const std::function<bool(Vec4)>& test) {
+  const float scale = static_cast<float>(img.Width()) / kWidth;
+  int hits = 0, all = 0;
+  for (int y = static_cast<int>(r.yMin * scale); y < static_cast<int>(r.yMax() * scale); ++y)
+    for (int x = static_cast<int>(r.xMin * scale); x < static_cast<int>(r.xMax() * scale); ++x) {
+      if (x < 0 || y < 0 || x >= img.Width() || y >= img.Height()) continue;
+      ++all;
+      hits += test(img.At(x, img.Height() - 1 - y));
+    }
+  return all ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
+}
+
+float MeanLuma(const engine::Image& img, engine::ui::Rect r) {
+  float sum = 0;
+  int all = 0;
+  Share(img, r, [&](Vec4 c) {
+    sum += Luma(c);
+    ++all;
+    return true;
+  });
+  return all ? sum / static_cast<float>(all) : 0.0f;
+}
+
+engine::ui::Rect Around(Vec2 center, float half) { return {center.x - half, center.y - half, half * 2, half * 2}; }
+
+class GameScreenshots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MessengerInternal::ResetForTesting();
+    engine::Log::SetMirrorToStderr(false);
+    engine::Paths::SetPersistentDataPath(data.Path());
+    engine::Random::InitState(11);
+  }
+  void TearDown() override {
+    watch.reset();
+    if (engine) engine->Scenes().UnloadAll();
+    window.Close();
+    engine.reset();
+    MessengerInternal::ResetForTesting();
+    engine::Paths::SetPersistentDataPath("");
+    engine::Log::SetMirrorToStderr(true);
+  }
+
+  // The game's own content (changed by `tune`), started from `progress` in a
+  // hidden 540 x 960 window.
+  void Start(const PlayerProgress& progress, const std::function<void(GameContent&)>& tune = {}) {
+    PlayerProgressHelper::SavePlayerProgress(progress);
+    ContentLoader loader = ContentLoader::FromFolder(engine::Paths::ResourcesPath());
+    ASSERT_TRUE(loader.Ok());
+    if (tune) tune(*loader.Content());
+    engine = std::make_unique<engine::Engine>();
+    engine->SetScreenSize(kWidth, kHeight);
+    engine::GlWindow::Options o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.visible = false;
+    o.resizable = false;
+    std::string error;
+    ASSERT_TRUE(window.Open(o, &error)) << error;
+    window.Attach(*engine);
+    ASSERT_TRUE(renderer.Init(&error)) << error;
+    MainScene::Register(*engine, loader.Content());
+    watch = std::make_unique<TurnWatch>(*engine);
+    Messenger::AddListener(Message::ShowFirstTutorial, this, [this](Vec3 p) { firstHand = p; }, 100);
+    Messenger::AddListener(Message::ShowSecondTutorial, this, [this](Vec3 p) { secondHand = p; }, 100);
+    engine->Scenes().LoadSceneNow(MainScene::NAME);
+  }
+
+  // The game runs as in the window; pictures are rendered only when taken.
+  void Frame() { engine->Tick(1.0 / 60.0); }
+  engine::Image Render() {
+    window.PollEvents();
+    renderer.RenderEngine(*engine, window.FramebufferSize(), Vec2(window.WindowSize()));
+    return renderer.ReadPixels();
+  }
+  bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  void TapAt(Vec2 point) {
+    engine::Input::FeedPointerDown(point);
+    Frame();
+    engine::Input::FeedPointerUp(point);
+    Frame();
+  }
+  // A tap on an enemy of the largest cluster the grid accepts, as a player would.
+  void TapBestCluster() {
+    ASSERT_TRUE(RunUntil([this] { return watch->Settled(); }, 1200)) << "the board never settled";
+    const int mask = watch->Game() ? (1 << 3) : 0;
+    auto candidates = AutoPlayer::Candidates(*watch->Grid(), mask);
+    ASSERT_FALSE(candidates.empty());
+    auto point = AutoPlayer::AimAt(*candidates.front()->Enemy, mask);
+    ASSERT_TRUE(point.has_value());
+    const int turns = watch->Turns();
+    TapAt(*point);
+    ASSERT_EQ(watch->Turns(), turns + 1) << "the tap started no turn";
+  }
+
+  engine::Image Shot(const std::string& name) {
+    engine::Image img = Render();
+    const std::string path = std::string(TAPFORT_BUILD_DIR) + "/screens_" + name + ".png";
+    EXPECT_TRUE(img.WritePng(path)) << path;
+    return img;
+  }
+
+  GUIManager& Manager() { return *engine->Scenes().ActiveScene()->GetContainer()->Resolve<GUIManager>(); }
+  GUIScreen* Screen(GUIScreenType type) {
+    for (GUIScreen* s : Manager().AllOpenedUIScreens())
+      if (s && s->GUIScreenType == type) return s;
+    return nullptr;
+  }
+  GUIGameplay& Hud() { return *Screen(GUIScreenType::Gameplay)->GetComponent<GUIGameplay>(); }
+  engine::ui::Rect RectOf(const engine::Component* c) {
+    return c->gameObject().GetComponent<engine::ui::RectTransform>()->ScreenRect();
+  }
+  engine::ui::Rect RectOf(const engine::GameObject& o) {
+    return o.GetComponent<engine::ui::RectTransform>()->ScreenRect();
+  }
+  Vec2 ScreenOf(Vec3 world) {
+    const Vec3 s = engine::Camera::Main()->WorldToScreenPoint(world);
+    return Vec2(s.x, s.y);
+  }
+
+  // Not blank: many colours over the whole picture.
+  static void ExpectRich(const engine::Image& img) {
+    std::set<uint32_t> colours;
+    for (int y = 0; y < img.Height(); y += 4)
+      for (int x = 0; x < img.Width(); x += 4) {
+        const Vec4 c = img.At(x, y);
+        colours.insert(uint32_t(c.r * 31) << 10 | uint32_t(c.g * 31) << 5 | uint32_t(c.b * 31));
+      }
+    EXPECT_GT(colours.size(), 120u);
+  }
+  // The counters' pills and the health bar, where the HUD put them.
+  void ExpectHud(const engine::Image& img) {
+    GUIGameplay& hud = Hud();
+    const engine::ui::Rect pill = RectOf(*hud.enemiesPanel);
+    EXPECT_GT(pill.width, 100.0f);
+    EXPECT_GT(Share(img, pill, Dark), 0.3f) << "the enemies pill";
+    EXPECT_GT(Share(img, RectOf(hud.enemiesLeftTMP), White), 0.04f) << "the enemies count";
+    const engine::ui::Rect bar = RectOf(hud.slider);
+    EXPECT_GT(Share(img, bar, Green), 0.2f) << "the health bar";
+    const Vec2 castle = ScreenOf(watch->Game()->CurrentLevel->CastlePosition());
+    EXPECT_NEAR(bar.center().x, castle.x, 4.0f);
+    EXPECT_NEAR(bar.center().y, castle.y, 4.0f);
+  }
+  // The glove's white around a world point, at an enemy's head height.
+  void ExpectHandAt(const engine::Image& img, Vec3 cell) {
+    const Vec2 head = ScreenOf(cell + Vec3(0.0f, 1.4f, 0.0f));
+    EXPECT_GT(Share(img, Around(head, 40.0f), White), 0.08f) << "the hand at " << head.x << "," << head.y;
+    EXPECT_LT(Share(img, Around(head + Vec2(0.0f, 160.0f), 40.0f), White), 0.02f) << "and not all over";
+  }
+  void ExpectPopup(const engine::Image& img, GUIScreenType type, const std::function<bool(Vec4)>& accent,
+                   const std::string& level) {
+    GUIScreen* popup = Screen(type);
+    ASSERT_NE(popup, nullptr);
+    engine::GameObject* button = popup->gameObject().FindChild(ScreenTemplates::LEVEL_BUTTON);
+    const engine::ui::Rect r = RectOf(*button);
+    EXPECT_GT(r.width, 250.0f) << "a big button";
+    EXPECT_GT(Share(img, r, accent), 0.4f) << "the button's colour";
+    EXPECT_GT(Share(img, r, White), 0.03f) << "the button's label";
+    bool levelShown = false;
+    for (auto* text : popup->gameObject().GetComponentsInChildren<engine::ui::Text>())
+      levelShown = levelShown || text->text == level;
+    EXPECT_TRUE(levelShown) << level;
+    // The battlefield behind is dimmed.
+    EXPECT_GT(Share(img, {5, 5, 60, 60}, Dark), 0.9f);
+  }
+
+  testsupport::ScratchDir data;
+  std::unique_ptr<engine::Engine> engine;
+  engine::GlWindow window;
+  engine::GlRenderer renderer;
+  std::unique_ptr<TurnWatch> watch;
+  std::optional<Vec3> firstHand, secondHand;
+};
+
+PlayerProgress Record(int32_t level, bool modIntroduced = true) {
+  PlayerProgress p;
+  p.Level = level;
+  p.TutorialDone = level > 0;
+  p.FirstTutorialShown = level > 0;
+  p.ModIntroduced = modIntroduced;
+  return p;
+}
+
+TEST_F(GameScreenshots, TheTutorialLevelAfterItsFirstWave) {
+  REQUIRE_DISPLAY();
+  Start(PlayerProgress());
+  ASSERT_TRUE(RunUntil([this] { return firstHand && watch->Settled(); }, 1200));
+  Frames(20);
+  const engine::Image img = Shot("tutorial");
+  ExpectRich(img);
+  ExpectHud(img);
+  ExpectHandAt(img, *firstHand);
+  EXPECT_GT(Share(img, RectOf(Hud().Tutorial1), White), 0.3f) << "the tutorial frame";
+}
+
+TEST_F(GameScreenshots, ATurnWithAComboBanner) {
+  REQUIRE_DISPLAY();
+  Start(Record(2), [](GameContent& c) { c.Gameplay->MinComboToShow = 2; });
+  TapBestCluster();
+  engine::AnimationPlayer* banner = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    banner = Hud().comboAnim;
+    return banner->gameObject().ActiveSelf() && banner->Time() > 0.4f;
+  }, 600));
+  const engine::Image img = Shot("combo");
+  ExpectRich(img);
+  ExpectHud(img);
+  EXPECT_GT(Share(img, RectOf(banner->gameObject()), Gold), 0.2f) << "the banner";
+  EXPECT_EQ(Hud().comboTMP->text.substr(0, 1), "X");
+}
+
+TEST_F(GameScreenshots, TheSecondTutorial) {
+  REQUIRE_DISPLAY();
+  Start(Record(1, false), [](GameContent& c) { c.Gameplay->MinComboForModifier = 2; });
+  ASSERT_TRUE(RunUntil([this] { return watch->Settled(); }, 1200));
+  const engine::Image before = Render();
+  TapBestCluster();
+  ASSERT_TRUE(RunUntil([this] { return secondHand.has_value(); }, 900)) << "no modifier came";
+  Frames(30);
+  const engine::Image img = Shot("second_tutorial");
+  ExpectRich(img);
+  ExpectHud(img);
+  ExpectHandAt(img, *secondHand);
+  EXPECT_GT(Share(img, RectOf(Hud().Tutorial2), White), 0.3f) << "the tutorial frame";
+  // The veil darkens the road between the queues.
+  const engine::ui::Rect road{258, 560, 24, 200};
+  EXPECT_LT(MeanLuma(img, road), 0.6f * MeanLuma(before, road));
+}
+
+TEST_F(GameScreenshots, TheWinPopup) {
+  REQUIRE_DISPLAY();
+  Start(Record(3), [](GameContent& c) { c.Levels->Levels[3]->EnemiesToDefeat = 2; });
+  TapBestCluster();
+  ASSERT_TRUE(RunUntil([this] { return Screen(GUIScreenType::GameoverWin) != nullptr; }, 600));
+  Frames(50);
+  const engine::Image img = Shot("win");
+  ExpectRich(img);
+  ExpectPopup(img, GUIScreenType::GameoverWin, Green, "Level 4");
+}
+
+TEST_F(GameScreenshots, TheLosePopup) {
+  REQUIRE_DISPLAY();
+  Start(Record(4), [](GameContent& c) {
+    c.Levels->MaxHP = 1;
+    c.Levels->Levels[4]->StartHeight = 7;  // a full grid: the front row strikes at once
+  });
+  TapBestCluster();
+  ASSERT_TRUE(RunUntil([this] { return Screen(GUIScreenType::GameoverLose) != nullptr; }, 900));
+  Frames(50);
+  const engine::Image img = Shot("lose");
+  ExpectRich(img);
+  ExpectPopup(img, GUIScreenType::GameoverLose, Orange, "Level 5");
+}
+
+}  // namespace
