@@ -41,6 +41,7 @@ int Fail(const std::string& program, const std::string& message, bool usage) {
 
 int main(int argc, char** argv) {
   const std::string program = "tapfort";
+  engine::Paths::SetApplicationName(program);  // ~/.local/share/tapfort
   LaunchOptions options;
   std::string error;
   if (!options.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) return Fail(program, error, true);
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
   }
 
   engine::WindowedRunOptions windowed;
+  windowed.title = program;
   windowed.width = options.width;
   windowed.height = options.height;
   windowed.maxFrames = options.frames.value_or(0);

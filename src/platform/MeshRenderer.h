@@ -28,7 +28,7 @@ class MeshRenderer : public Component {
   const MaterialRef& Material();
   bool HasOwnMaterial() const { return ownMaterial_ != nullptr; }
 
-  // Blob shadows are opt-in: the ground, the grid tiles and the UI cast none.
+  // Blob shadows are opt-in: ground, floor tiles and flat decals cast none.
   bool CastShadows() const { return castShadows_; }
   void SetCastShadows(bool cast) { castShadows_ = cast; }
   // Radius of the blob on the ground; 0 sizes it from the mesh bounds.

@@ -14,7 +14,8 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  // False once destruction has been carried out (or requested with Destroy).
+  // False once destruction has been carried out. Destroy() only requests it:
+  // the object lives on, and updates, until the end of the frame.
   bool IsAlive() const { return life_ != nullptr; }
   std::weak_ptr<char> LifeToken() const { return life_; }
 

@@ -4,8 +4,8 @@
 
 #include "platform/Files.h"
 
-#ifndef TAPFORT_DEFAULT_CONTENT_DIR
-#define TAPFORT_DEFAULT_CONTENT_DIR "content"
+#ifndef ENGINE_DEFAULT_RESOURCES_DIR
+#define ENGINE_DEFAULT_RESOURCES_DIR "content"
 #endif
 
 namespace engine {
@@ -14,6 +14,7 @@ namespace {
 
 struct PathState {
   std::string dataDir;       // empty: the default
+  std::string applicationName = "app";
   std::string resourcesDir;  // empty: the default
 };
 
@@ -31,11 +32,18 @@ std::string TrimSlashes(std::string path) {
 
 std::string Paths::DefaultPersistentDataPath() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') return Join(TrimSlashes(xdg), "tapfort");
+  const std::string& name = State().applicationName;
+  if (xdg && xdg[0] == '/') return Join(TrimSlashes(xdg), name);
   const char* home = std::getenv("HOME");
-  if (home && home[0] != '\0') return Join(TrimSlashes(home), ".local/share/tapfort");
-  return "tapfort-data";  // no home at all: next to where we run
+  if (home && home[0] != '\0') return Join(Join(TrimSlashes(home), ".local/share"), name);
+  return name + "-data";  // no home at all: next to where we run
 }
+
+void Paths::SetApplicationName(const std::string& name) {
+  State().applicationName = name.empty() ? std::string("app") : name;
+}
+
+const std::string& Paths::ApplicationName() { return State().applicationName; }
 
 std::string Paths::PersistentDataPath() {
   std::string dir = State().dataDir.empty() ? DefaultPersistentDataPath() : State().dataDir;
@@ -45,7 +53,7 @@ std::string Paths::PersistentDataPath() {
 
 void Paths::SetPersistentDataPath(const std::string& dir) { State().dataDir = dir.empty() ? "" : TrimSlashes(dir); }
 
-std::string Paths::DefaultResourcesPath() { return TAPFORT_DEFAULT_CONTENT_DIR; }
+std::string Paths::DefaultResourcesPath() { return ENGINE_DEFAULT_RESOURCES_DIR; }
 
 std::string Paths::ResourcesPath() {
   return State().resourcesDir.empty() ? DefaultResourcesPath() : State().resourcesDir;

@@ -14,8 +14,12 @@ class Paths {
   static std::string PersistentDataPath();
   // An empty text goes back to the default.
   static void SetPersistentDataPath(const std::string& dir);
-  // $XDG_DATA_HOME/tapfort when that is an absolute path, else ~/.local/share/tapfort.
+  // $XDG_DATA_HOME/<application> when that is an absolute path, else
+  // ~/.local/share/<application>.
   static std::string DefaultPersistentDataPath();
+  // The folder name of the per-user data ("app" until the program names itself).
+  static void SetApplicationName(const std::string& name);
+  static const std::string& ApplicationName();
 
   // The content folder; not created (a missing one is a content problem).
   static std::string ResourcesPath();

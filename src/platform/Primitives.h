@@ -1,7 +1,7 @@
 #pragma once
-// Generated meshes to model the game from: stick figures (capsules, spheres),
-// bombs, crystals (cones), helmets with horns, castle towers (cylinders,
-// cubes), arrows, barricade planks, ground (plane), rings and quads. Every
+// Generated meshes to model scenes from: figures (capsules, spheres), round
+// bodies, crystals (cones), horns, towers (cylinders, cubes), shafts, planks,
+// ground (plane), rings and quads. Every
 // mesh is centred on the origin, faces point outwards (counter-clockwise),
 // and normals are unit length. Round shapes stand on the y axis.
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 // A template is a named builder that makes an object tree with its components
-// and authored values (an enemy with its models, a level, a screen, an effect).
+// and authored values (a character with its models, a stage, a screen, an effect).
 // Content refers to templates by name.
 #include <functional>
 #include <map>

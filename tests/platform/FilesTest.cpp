@@ -164,6 +164,7 @@ TEST(PathsTest, DataFolderFollowsTheEnvironmentUnlessSet) {
       {"", "/home/p", "/home/p/.local/share/tapfort"},
       {nullptr, "/home/p/", "/home/p/.local/share/tapfort"},
   };
+  Paths::SetApplicationName("tapfort");
   for (const Case& c : cases) {
     ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
     ScopedEnv home("HOME", c.home);

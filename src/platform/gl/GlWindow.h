@@ -21,7 +21,7 @@ class GlWindow {
   struct Options {
     int width = 540;  // window points
     int height = 960;
-    std::string title = "tapfort";
+    std::string title = "Game";
     bool visible = true;
     bool resizable = true;
   };

@@ -14,7 +14,7 @@ class Engine;
 struct WindowedRunOptions {
   int width = 540;  // window points
   int height = 960;
-  std::string title = "tapfort";
+  std::string title = "Game";
   bool visible = true;
   int64_t maxFrames = 0;         // 0: until the window closes
   // With a path, the screenshot is written after `screenshotFrame` frames
