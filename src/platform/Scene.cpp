@@ -39,7 +39,7 @@ GameObject* Scene::Instantiate(const Template& tmpl, Vec3 position, Quat rotatio
     if (tmpl.build) tmpl.build(*root);
     root->transform().SetPositionAndRotation(position, rotation);
   } catch (...) {
-    EndBuild(inject);
+    AbandonBuild(root, inject);
     throw;
   }
   EndBuild(inject);
@@ -53,7 +53,7 @@ GameObject* Scene::Instantiate(const Template& tmpl, Transform* parent, Containe
     root = CreateObject(tmpl.name, parent);
     if (tmpl.build) tmpl.build(*root);
   } catch (...) {
-    EndBuild(inject);
+    AbandonBuild(root, inject);
     throw;
   }
   EndBuild(inject);
@@ -68,6 +68,27 @@ GameObject* Scene::Instantiate(const std::string& templateName, Vec3 position, Q
 }
 
 void Scene::BeginBuild() { ++buildDepth_; }
+
+void Scene::AbandonBuild(GameObject* root, Container* inject) {
+  // A builder that failed leaves nothing behind: its half-made tree goes
+  // before anything of it wakes.
+  if (root) {
+    std::vector<GameObject*> tree;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      tree.push_back(o);
+      for (auto& child : o->children_) stack.push_back(child.get());
+    }
+    auto inTree = [&tree](GameObject* o) {
+      return std::find(tree.begin(), tree.end(), o) != tree.end();
+    };
+    building_.erase(std::remove_if(building_.begin(), building_.end(), inTree), building_.end());
+    DestroyImmediate(root);
+  }
+  EndBuild(inject);
+}
 
 void Scene::EndBuild(Container* inject) {
   if (--buildDepth_ > 0) return;

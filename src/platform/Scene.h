@@ -78,6 +78,8 @@ class Scene {
   // Scene building: objects made between Begin and End wake together at End.
   void BeginBuild();
   void EndBuild(Container* inject);
+  // Ends a build whose builder failed: the tree under `root` is removed unwoken.
+  void AbandonBuild(GameObject* root, Container* inject);
 
   // Moves a top-level object (with its subtree) into another scene.
   void MoveRootTo(GameObject* root, Scene& target);

@@ -38,9 +38,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vec3 pos = Position();
   Quat rot = Rotation();
   Vec3 scale = LossyScale();
+  bool wasActive = owner_.ActiveInHierarchy();
   auto owned = owner_.scene_->Detach(owner_);
   Scene& target = parent ? parent->owner_.GetScene() : *owner_.scene_;
   target.AttachTo(std::move(owned), parent ? &parent->owner_ : nullptr);
+  // Under an inactive parent the object stops; under an active one it wakes.
+  if (owner_.live_ && wasActive != owner_.ActiveInHierarchy()) owner_.PropagateActivity();
   if (worldPositionStays) {
     SetPositionAndRotation(pos, rot);
     Vec3 parentScale = parent ? parent->LossyScale() : Vec3(1);

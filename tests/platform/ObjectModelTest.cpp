@@ -297,3 +297,39 @@ TEST(ContainerTest, LazyBindingIsMadeOnFirstRequestOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ObjectModelTest, MovingUnderAnInactiveParentStopsAndMovingBackWakes) {
+  GameObject* hidden = scene().CreateObject("hidden");
+  hidden->SetActive(false);
+  GameObject* mover = scene().CreateObject("mover");
+  mover->AddComponent<Recorder>(journal_, "m");
+  journal_.clear();
+  mover->transform().SetParent(&hidden->transform());
+  EXPECT_EQ(journal_, (std::vector<std::string>{"m:disable"}));
+  mover->transform().SetParent(nullptr);
+  EXPECT_EQ(journal_.back(), "m:enable");
+
+  // Built asleep under the hidden parent, it wakes when it is moved out.
+  GameObject* late = scene().CreateObject("late", &hidden->transform());
+  late->AddComponent<Recorder>(journal_, "late");
+  late->transform().SetParent(nullptr);
+  EXPECT_EQ(journal_.back(), "late:enable");
+}
+
+TEST_F(ObjectModelTest, ATemplateThatFailsLeavesNothingBehind) {
+  Template broken{"Broken", [this](GameObject& root) {
+                    root.AddComponent<Recorder>(journal_, "half");
+                    throw std::runtime_error("bad template");
+                  }};
+  EXPECT_THROW(scene().Instantiate(broken, nullptr), std::runtime_error);
+  EXPECT_EQ(scene().Find("Broken"), nullptr);
+  EXPECT_TRUE(journal_.empty()) << "nothing of the failed tree woke";
+  // The scene still builds afterwards.
+  Template fine{"Fine", [this](GameObject& root) { root.AddComponent<Recorder>(journal_, "fine"); }};
+  scene().Instantiate(fine, nullptr);
+  EXPECT_EQ(journal_.front(), "fine:awake");
+}
+
+}  // namespace
