@@ -334,6 +334,7 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweensWithoutCallbacks) {
         .OnComplete([&] { ++called; });
     Tween survivor = Tweens::Scale(bystander->transform(), 2, 1);
     Frames(1);
+    const TweenTarget victimTarget(*vt);  // taken while the transform still exists
     if (c.immediate)
       scene().DestroyImmediate(victim);
     else
@@ -343,7 +344,7 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweensWithoutCallbacks) {
     EXPECT_FALSE(call.IsActive());
     EXPECT_FALSE(seq.IsActive()) << "a sequence holding a tween of the lost object ends too";
     EXPECT_TRUE(survivor.IsActive());
-    EXPECT_EQ(Tweens::Complete(*vt), 0);  // nothing left to write to the lost object
+    EXPECT_EQ(Tweens::Complete(victimTarget), 0);  // nothing left to write to the lost object
     Frames(10);
     EXPECT_EQ(called, 0);
     EXPECT_FALSE(survivor.IsActive());
