@@ -49,7 +49,9 @@ bool RerunUnderXvfb() {
   const std::string log = std::string(TAPFORT_BUILD_DIR) + "/render_" + info->name() + ".log";
   // Tests run side by side: start each search for a free display elsewhere.
   const std::string server = std::to_string(100 + getpid() % 800);
-  const std::string command = std::string(kChildFlag) + "=1 xvfb-run -a -n " + server +
+  // The software GL driver leaves its own allocations behind at exit; a
+  // sanitizer build would count them as ours.
+  const std::string command = std::string(kChildFlag) + "=1 LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + server +
                               " -s \"-screen 0 1280x1024x24\" '" + self + "' --gtest_filter='" + name +
                               "' > '" + log + "' 2>&1";
   const int status = std::system(command.c_str());
