@@ -89,7 +89,8 @@ TEST_F(WaveTest, TheFirstWaveComesFromTheSpawnPointsAndTheQueuesFillUpToTenGreyE
   EXPECT_EQ(h.Count("LockInput:true"), 1);
 
   for (GridNode* n : grid.GridToList()) {
-    if (n->Enemy) EXPECT_TRUE(Vector3Extensions::Approximately(n->Enemy->transform().Position(), n->Position));
+    if (!n->Enemy) continue;
+    EXPECT_TRUE(Vector3Extensions::Approximately(n->Enemy->transform().Position(), n->Position));
   }
   const engine::MaterialRef& gray = h.content->Assets->GrayMaterial;
   for (const WaitQueue& q : enemies.WaitQueues) {

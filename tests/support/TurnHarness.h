@@ -141,10 +141,11 @@ class TurnHarness {
   void WriteProgress(const PlayerProgress& progress) const { PlayerProgressHelper::SavePlayerProgress(progress); }
 
   // A fresh engine and scene reading the progress file, through the two
-  // frames of the start-level routine.
+  // frames of the start-level routine. The journal starts empty.
   void Start() {
     Stop();
     MessengerInternal::ResetForTesting();
+    journal.clear();
     engineOwned = std::make_unique<engine::Engine>();
     engineOwned->SetScreenSize(540, 960);
     watch = std::make_unique<TurnWatch>(*engineOwned);
