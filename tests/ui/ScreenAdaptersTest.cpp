@@ -1,0 +1,176 @@
+// The screen adapters: the camera's size from the screen's shape (and the
+// sizes the Main scene picked keeping the largest battlefield in view on
+// 9:16 to 9:20 screens), and panels fitted into the safe area.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/LevelTemplates.h"
+#include "app/MainScene.h"
+#include "core/Messenger.h"
+#include "core/MessengerInternal.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/ui/RectTransform.h"
+#include "support/MainSceneHarness.h"
+#include "ui/CameraResolution.h"
+#include "ui/KIV_SafeAreaPanel.h"
+#include "core/GUIConfiguration.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+class AdapterScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MessengerInternal::ResetForTesting();
+    engine.Scenes().Register("Adapters", [this](engine::Scene& scene) {
+      scene.MakeContainer().BindInstance<GUIConfiguration>(&gui);
+    });
+    engine.Scenes().LoadSceneNow("Adapters");
+  }
+  void TearDown() override {
+    engine.Scenes().UnloadAll();
+    MessengerInternal::ResetForTesting();
+  }
+  engine::Scene& scene() { return *engine.Scenes().ActiveScene(); }
+
+  engine::Engine engine;
+  engine::HeadlessRunner runner{engine};
+  GUIConfiguration gui;
+};
+
+TEST_F(AdapterScene, TheCameraSizeFollowsTheScreenFrom9By16To9By19AndAHalf) {
+  auto* camera = scene().CreateObject("Camera")->AddComponent<engine::Camera>();
+  camera->SetOrthographic(true);
+  auto* resolution = camera->gameObject().AddComponent<CameraResolution>();
+  resolution->orthoSize16_9 = 10;
+  resolution->orthoSize20_9 = 12;
+  EXPECT_EQ(resolution->cam, camera) << "the camera on its own object by default";
+
+  struct Case {
+    int width, height;
+    float size;
+  };
+  const Case cases[] = {{1080, 1920, 10.0f}, {1080, 2340, 12.0f}, {1080, 2400, 12.0f},
+                        {1080, 2160, 11.2381f}, {1536, 2048, 10.0f}, {540, 960, 10.0f}};
+  // Each start message sizes it; they take turns over the cases.
+  const Message starts[] = {Message::StartTutorial, Message::StartLevel, Message::LoadLevel};
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    engine.SetScreenSize(c.width, c.height);
+    camera->SetOrthographicSize(1);
+    switch (starts[i++ % 3]) {
+      case Message::StartTutorial: Messenger::Broadcast(Message::StartTutorial); break;
+      case Message::StartLevel: Messenger::Broadcast(Message::StartLevel, static_cast<Level*>(nullptr)); break;
+      default: Messenger::Broadcast(Message::LoadLevel, GameData()); break;
+    }
+    EXPECT_NEAR(camera->OrthographicSize(), c.size, 1e-3f);
+  }
+
+  // Sizes the wrong way round: the 9:16 size everywhere.
+  resolution->orthoSize16_9 = 12;
+  resolution->orthoSize20_9 = 10;
+  for (const Case& c : cases) {
+    engine.SetScreenSize(c.width, c.height);
+    resolution->Set();
+    EXPECT_EQ(camera->OrthographicSize(), 12.0f);
+  }
+
+  // Switched off, it listens to nothing.
+  resolution->SetEnabled(false);
+  camera->SetOrthographicSize(3);
+  Messenger::Broadcast(Message::StartTutorial);
+  EXPECT_EQ(camera->OrthographicSize(), 3.0f);
+}
+
+TEST_F(AdapterScene, APanelTakesTheSafeAreaAsItsAnchorsOnce) {
+  struct Case {
+    const char* name;
+    engine::ui::Rect safe;
+    Vec2 min, max;
+  };
+  const Case cases[] = {
+      {"whole screen", {0, 0, 540, 960}, Vec2(0, 0), Vec2(1, 1)},
+      {"notch and home bar", {0, 48, 540, 864}, Vec2(0, 0.05f), Vec2(1, 0.95f)},
+      {"landscape cut-outs", {27, 0, 486, 960}, Vec2(0.05f, 0), Vec2(0.95f, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::ScreenState& screen = engine.Screen();
+    screen.safeX = c.safe.xMin;
+    screen.safeY = c.safe.yMin;
+    screen.safeWidth = c.safe.width;
+    screen.safeHeight = c.safe.height;
+    auto* panel = engine::ui::RectTransform::CreateObject(scene(), "Panel");
+    panel->SetOffsetMin(Vec2(4, 6));
+    panel->SetOffsetMax(Vec2(-4, -6));
+    auto* fit = panel->gameObject().AddComponent<KIV_SafeAreaPanel>();
+    fit->DependencyInjection(&gui);
+    runner.RunFrames(1);
+    EXPECT_NEAR(panel->AnchorMin().x, c.min.x, 1e-5f);
+    EXPECT_NEAR(panel->AnchorMin().y, c.min.y, 1e-5f);
+    EXPECT_NEAR(panel->AnchorMax().x, c.max.x, 1e-5f);
+    EXPECT_NEAR(panel->AnchorMax().y, c.max.y, 1e-5f);
+    EXPECT_EQ(panel->OffsetMin(), Vec2(4, 6)) << "offsets stay";
+    EXPECT_EQ(panel->OffsetMax(), Vec2(-4, -6));
+
+    // Applied once: a later change of the safe area leaves it.
+    screen.safeY = 200;
+    runner.RunFrames(1);
+    EXPECT_NEAR(panel->AnchorMin().y, c.min.y, 1e-5f);
+    engine.SetScreenSize(540, 960);
+  }
+}
+
+// The Main scene's two sizes keep the largest battlefield in view: the whole
+// 7 x 10 grid, the castle with its towers and roofs, and the ten-deep queues
+// (heads included), from 9:16 to 9:20.
+TEST(MainSceneCamera, TheLargestBattlefieldStaysInViewFrom9By16To9By20) {
+  testsupport::MainSceneHarness h;
+  auto& level = *h.content->Levels->Levels[1];
+  level.Level = TemplateNames::LEVEL_LARGE;
+  level.Decorations = StringTable2D(7, 10);
+  h.WriteProgress([] {
+    PlayerProgress p;
+    p.Level = 1;
+    p.TutorialDone = true;
+    p.FirstTutorialShown = true;
+    return p;
+  }());
+  h.Start();
+  engine::Camera* camera = engine::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  auto* resolution = camera->GetComponent<CameraResolution>();
+  ASSERT_NE(resolution, nullptr);
+
+  const float halfWidth = 3.5f, halfDepth = 5.0f;
+  const float castleFront = LevelTemplates::CastleFrontZ(10);
+  const float queueEnd = -(halfDepth - 0.5f + 1.5f + 9.0f);
+  std::vector<Vec3> mustSee = {
+      {-halfWidth, 0, -halfDepth}, {halfWidth, 0, -halfDepth}, {-halfWidth, 0, halfDepth}, {halfWidth, 0, halfDepth},
+      {-halfWidth, 1.4f, -halfDepth}, {halfWidth, 1.4f, -halfDepth},            // enemies on the entry row
+      {-4.6f, 0, castleFront + 0.65f}, {4.6f, 0, castleFront + 0.65f},         // the towers' feet
+      {0, 4.6f, castleFront + 1.3f},                                           // the keep's roof
+      {-2.0f, 1.6f, queueEnd}, {2.0f, 1.6f, queueEnd},                         // the last of the queues
+  };
+  for (Vec2 size : {Vec2(540, 960), Vec2(1080, 2160), Vec2(1080, 2340), Vec2(1080, 2400)}) {
+    SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+    h.Engine().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    resolution->Set();
+    for (const Vec3& p : mustSee) {
+      const Vec3 s = camera->WorldToScreenPoint(p);
+      EXPECT_TRUE(s.x >= 0 && s.x <= size.x && s.y >= 0 && s.y <= size.y)
+          << "(" << p.x << ", " << p.y << ", " << p.z << ") at " << s.x << ", " << s.y;
+    }
+  }
+}
+
+}  // namespace
