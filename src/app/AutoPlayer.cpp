@@ -18,6 +18,10 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/GUIManager.h"
+#include "ui/GUIScreen.h"
+#include "ui/LevelButton.h"
 #include "util/CollectionsExtensions.h"
 
 namespace {
@@ -125,6 +129,25 @@ void AutoPlayer::EndLevel(const char* result) {
   pending.reset();
 }
 
+bool AutoPlayer::PressLevelButton() {
+  engine::Scene* scene = runner.GetEngine().Scenes().ActiveScene();
+  engine::Container* container = scene ? scene->GetContainer() : nullptr;
+  if (!container || !container->Has<GUIManager>()) return false;
+  for (GUIScreen* screen : container->Resolve<GUIManager>()->AllOpenedUIScreens()) {
+    if (!screen || (screen->GUIScreenType != GUIScreenType::GameoverWin &&
+                    screen->GUIScreenType != GUIScreenType::GameoverLose))
+      continue;
+    LevelButton* button = screen->GetComponentInChildren<LevelButton>();
+    auto* rect = button ? button->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rect) continue;
+    pressedGame = watch.Game();
+    pressedAt = engine::Time::RealNow();
+    runner.Tap(rect->ScreenCenter());
+    return true;
+  }
+  return false;
+}
+
 bool AutoPlayer::StepBot() {
   const double now = engine::Time::RealNow();
   const TurnWatch::Outcome outcome = watch.LevelOutcome();
@@ -135,6 +158,10 @@ bool AutoPlayer::StepBot() {
         phase = Phase::Playing;
         lastProgress = now;
         pending.reset();
+        pressedGame.Reset();
+      } else if (pressedGame && now - pressedAt > BUTTON_RETRY) {
+        // The press did not take (the interface was resting): press again.
+        if (!PressLevelButton()) runner.GetEngine().Scenes().LoadScene(MainScene::NAME);
       } else if (now - lastProgress > STUCK_AFTER) {
         engine::Log::Error("The bot waited " + std::to_string(static_cast<int>(STUCK_AFTER)) +
                            " s for a level to start; stopping");
@@ -149,8 +176,8 @@ bool AutoPlayer::StepBot() {
         phase = Phase::Done;
         return false;
       }
-      // The next level starts the way the level button starts it.
-      runner.GetEngine().Scenes().LoadScene(MainScene::NAME);
+      // The next level starts as a player starts it, from the popup's button.
+      if (!PressLevelButton()) runner.GetEngine().Scenes().LoadScene(MainScene::NAME);
       phase = Phase::Reloading;
       lastProgress = now;
       return true;

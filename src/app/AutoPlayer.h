@@ -8,8 +8,10 @@
 // - the bot (--autoplay N) plays N levels: whenever the board has settled it
 //   taps an enemy of the largest tappable cluster (ties broken by the shared
 //   random source), tries the next candidate when a tap starts no turn, and
-//   reports the level as stuck when none is left. After each level it reloads
-//   the game scene, as the level button does, and prints
+//   reports the level as stuck when none is left. After each level it presses
+//   the popup's level button through the interface's event system, as a
+//   player would (a stuck level has no popup: the scene is reloaded), and
+//   prints
 //     level <I> <LevelName> <won|lost|stuck> turns <T> hp <CastleHP> time <S>
 // - a script (--taps) taps the enemies on the given cells in turn; a refused
 //   tap moves on to the next entry one frame later, and the run ends once the
@@ -19,12 +21,14 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/Object.h"
 #include "platform/Transform.h"
 
 namespace engine {
 class HeadlessRunner;
 }
 class TurnWatch;
+class GameManager;
 class GridManager;
 class GridNode;
 class Enemy;
@@ -33,6 +37,9 @@ class AutoPlayer {
  public:
   // Simulated seconds between a level's end and the reload of the scene.
   static constexpr double RELOAD_DELAY = 1.0;
+  // Simulated seconds after a press of the level button without a new level
+  // before the bot presses again.
+  static constexpr double BUTTON_RETRY = 1.0;
   // Simulated seconds without a turn after which a level counts as stuck.
   static constexpr double STUCK_AFTER = 120.0;
 
@@ -64,6 +71,8 @@ class AutoPlayer {
   bool TapNode(GridNode* node);
   void Report(const char* result);
   void EndLevel(const char* result);
+  // Taps the level button of the game-over popup; false when there is none.
+  bool PressLevelButton();
   int LayerMask() const;
 
   Mode mode;
@@ -74,6 +83,9 @@ class AutoPlayer {
   int levels = 0;
   int levelsPlayed = 0;
   double endedAt = 0;
+  double pressedAt = 0;
+  // The level whose popup button was pressed, until the next one starts.
+  engine::Weak<GameManager> pressedGame;
   double lastProgress = 0;
   // The bot's remaining candidates of the current settled board.
   std::optional<std::vector<GridNode*>> pending;
