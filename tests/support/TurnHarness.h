@@ -59,14 +59,15 @@ class TurnHarness {
   TurnHarness(const TurnHarness&) = delete;
   TurnHarness& operator=(const TurnHarness&) = delete;
 
-  // Appends a level on the small level template (two queues, at x = -1 and
-  // x = 1). `decorations` are the table's rows from the castle side down; a
+  // Appends a level, by default on the small level template (two queues, at
+  // x = -1 and x = 1). `decorations` are the table's rows from the castle side down; a
   // "b" in a cell places a barricade. Returns its index in the level list.
   int AddLevel(const std::string& name, int width, int height, int startHeight, int enemiesToDefeat = 50,
-               int vikingsToDefeat = 0, int vikingsFrequency = 0, const std::vector<std::string>& decorations = {}) {
+               int vikingsToDefeat = 0, int vikingsFrequency = 0, const std::vector<std::string>& decorations = {},
+               const char* levelTemplate = TemplateNames::LEVEL_SMALL) {
     auto level = std::make_shared<LevelData>();
     level->SetName(name);
-    level->Level = TemplateNames::LEVEL_SMALL;
+    level->Level = levelTemplate;
     level->ColorSet = content->Levels->Levels[0]->ColorSet;
     level->StartHeight = startHeight;
     level->EnemiesToDefeat = enemiesToDefeat;
@@ -147,7 +148,7 @@ class TurnHarness {
     MessengerInternal::ResetForTesting();
     journal.clear();
     engineOwned = std::make_unique<engine::Engine>();
-    engineOwned->SetScreenSize(540, 960);
+    engineOwned->SetScreenSize(screenWidth, screenHeight);
     watch = std::make_unique<TurnWatch>(*engineOwned);
     runner = std::make_unique<engine::HeadlessRunner>(*engineOwned);
     Record();
@@ -224,6 +225,7 @@ class TurnHarness {
 
   ScratchDir data;
   std::shared_ptr<GameContent> content;
+  int screenWidth = 540, screenHeight = 960;
   // The turn's messages in the order they are sent (recorded before every
   // game listener): "LockInput:true",
   // "OnCombo:5,1", "AttackCastle:2", "EnemiesApproach:1", "UpdateHP", "Run",
