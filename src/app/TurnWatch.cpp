@@ -93,8 +93,11 @@ GridManager* TurnWatch::Grid() const { return FromScene<GridManager>(engine); }
 EnemyManager* TurnWatch::Enemies() const { return FromScene<EnemyManager>(engine); }
 
 PlayerInput* TurnWatch::Input() const {
+  // Found once per load of the scene: the search walks every object.
+  if (PlayerInput* known = input.Get()) return known;
   engine::Scene* scene = engine.Scenes().ActiveScene();
-  return scene ? scene->FindObjectOfType<PlayerInput>() : nullptr;
+  input = scene ? scene->FindObjectOfType<PlayerInput>() : nullptr;
+  return input.Get();
 }
 
 bool TurnWatch::Settled() const {

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "core/GameState.h"
+#include "input/PlayerInput.h"
 #include "platform/Engine.h"
 
 class GameManager;
 class GridManager;
 class EnemyManager;
-class PlayerInput;
 class Level;
 class Enemy;
 
@@ -67,4 +67,5 @@ class TurnWatch {
   double startTime = 0;
   double endTime = 0;
   int32_t endHP = 0;
+  mutable engine::Weak<PlayerInput> input;
 };

@@ -60,15 +60,32 @@ void EnemyManager::OnDisable() {
   Messenger::RemoveListener(Message::ShowSecondTutorial, this, &EnemyManager::PrepSecondTutorial);
 }
 
-std::vector<Enemy*> EnemyManager::AllEnemies() const { return gameObject().GetComponentsInChildren<Enemy>(true); }
+std::vector<Enemy*> EnemyManager::AllEnemies() const {
+  std::vector<Enemy*> all;
+  all.reserve(made.size());
+  // The destroyed ones drop out as they are met.
+  auto keep = made.begin();
+  for (auto& e : made) {
+    if (Enemy* alive = e.Get()) {
+      all.push_back(alive);
+      *keep++ = e;
+    }
+  }
+  made.erase(keep, made.end());
+  return all;
+}
 
 bool EnemyManager::AnyEnemyMoving() const {
-  const std::vector<Enemy*> all = AllEnemies();
-  return std::any_of(all.begin(), all.end(), [](const Enemy* e) { return e->IsMoving; });
+  return std::any_of(made.begin(), made.end(), [](const engine::Weak<Enemy>& e) {
+    const Enemy* alive = e.Get();
+    return alive && alive->IsMoving;
+  });
 }
 
 Enemy* EnemyManager::CreateEnemy(engine::Vec3 position) {
-  return enemyFactory->Create(assetsConfig->EnemyPrefab, position, engine::Quat(1, 0, 0, 0), &transform());
+  Enemy* e = enemyFactory->Create(assetsConfig->EnemyPrefab, position, engine::Quat(1, 0, 0, 0), &transform());
+  made.emplace_back(e);
+  return e;
 }
 
 // ---- Level start -----------------------------------------------------------

@@ -48,7 +48,8 @@ class EnemyManager : public engine::Component {
   void ShowTutorial();
   void DisableInputForAllExcept(const std::vector<Enemy*>& clickableEnemy);
 
-  // Every enemy under the manager, in the queues and on the grid.
+  // Every enemy under the manager, in the queues and on the grid, in the
+  // order they were made.
   std::vector<Enemy*> AllEnemies() const;
   // Whether any enemy under the manager is on its way somewhere.
   bool AnyEnemyMoving() const;
@@ -88,4 +89,8 @@ class EnemyManager : public engine::Component {
   GridManager* gridManager = nullptr;
   Enemy::Factory* enemyFactory = nullptr;
   int32_t vikingFrequency = 0;
+  // The enemies made under the manager, oldest first: every frame of a wave
+  // asks whether any of them moves, and a search of the manager's whole
+  // subtree (every enemy's five models) would cost more than the frame.
+  mutable std::vector<engine::Weak<Enemy>> made;
 };
