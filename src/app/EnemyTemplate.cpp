@@ -47,8 +47,17 @@ const MaterialRef& Pupil() {
   return m;
 }
 
-MeshRef Capsule() { return Primitives::Shared(PrimitiveType::Capsule); }
-MeshRef Sphere() { return Primitives::Shared(PrimitiveType::Sphere); }
+// The figures are a few dozen pixels tall and come by the hundred: their round
+// parts are cut coarser than the shared primitives (same sizes), which keeps
+// a full battlefield's triangles within a frame.
+MeshRef Capsule() {
+  static const MeshRef mesh = Primitives::Capsule(0.5f, 2.0f, 8, 2);
+  return mesh;
+}
+MeshRef Sphere() {
+  static const MeshRef mesh = Primitives::Sphere(0.5f, 12, 8);
+  return mesh;
+}
 MeshRef Cube() { return Primitives::Shared(PrimitiveType::Cube); }
 MeshRef Cylinder() { return Primitives::Shared(PrimitiveType::Cylinder); }
 

@@ -12,6 +12,7 @@
 #include "core/GameContent.h"
 #include "core/ServiceInstaller.h"
 #include "core/Tags.h"
+#include "grid/GridGround.h"
 #include "diagnostics/GUIConfigSceneManager.h"
 #include "input/PlayerInput.h"
 #include "platform/Camera.h"
@@ -49,6 +50,7 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content) {
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->SetOrthographic(true);
   camera->SetOrthographicSize(CAMERA_SIZE);
+  camera->SetBackgroundColor(GridGround::GRASS);
   const engine::Vec3 focus(0, 0, CAMERA_FOCUS_Z);
   const float tilt = glm::radians(CAMERA_TILT_DEGREES);
   const engine::Vec3 forward(0, -std::sin(tilt), -std::cos(tilt));

@@ -16,34 +16,34 @@ using engine::Vec4;
 
 namespace {
 
-engine::MaterialRef Shared(const char* name, Vec4 color) { return std::make_shared<engine::Material>(name, color); }
-
-const engine::MaterialRef& Grass() {
-  static auto m = Shared("Grass", {0.47f, 0.74f, 0.33f, 1});
-  return m;
+// Unlit: the ground faces the sky everywhere, so lighting would only tint it
+// evenly, and flat colours are the cheapest pixels of the frame.
+engine::MaterialRef Shared(const char* name, Vec4 color) {
+  return std::make_shared<engine::Material>(name, color, "unlit");
 }
+
 const engine::MaterialRef& GrassDark() {
-  static auto m = Shared("GrassDark", {0.40f, 0.66f, 0.29f, 1});
+  static auto m = Shared("GrassDark", {0.42f, 0.68f, 0.30f, 1});
   return m;
 }
 const engine::MaterialRef& GrassLight() {
-  static auto m = Shared("GrassLight", {0.55f, 0.80f, 0.38f, 1});
+  static auto m = Shared("GrassLight", {0.58f, 0.84f, 0.40f, 1});
   return m;
 }
 const engine::MaterialRef& Road() {
-  static auto m = Shared("Road", {0.86f, 0.72f, 0.50f, 1});
+  static auto m = Shared("Road", {0.90f, 0.77f, 0.55f, 1});
   return m;
 }
 const engine::MaterialRef& RoadEdge() {
-  static auto m = Shared("RoadEdge", {0.74f, 0.60f, 0.40f, 1});
+  static auto m = Shared("RoadEdge", {0.72f, 0.58f, 0.38f, 1});
   return m;
 }
 const engine::MaterialRef& StoneA() {
-  static auto m = Shared("CellStoneA", {0.90f, 0.80f, 0.62f, 1});
+  static auto m = Shared("CellStoneA", {0.95f, 0.86f, 0.68f, 1});
   return m;
 }
 const engine::MaterialRef& StoneB() {
-  static auto m = Shared("CellStoneB", {0.82f, 0.71f, 0.53f, 1});
+  static auto m = Shared("CellStoneB", {0.86f, 0.75f, 0.56f, 1});
   return m;
 }
 
@@ -95,7 +95,7 @@ void GridGround::Lay(int32_t columns, int32_t rows) {
   const float depth = static_cast<float>(rows);
   const float front = (depth - 1.0f) * 0.5f;  // z of the front row
 
-  Flat(*ground, "Grass", engine::PrimitiveType::Plane, Vec3(0.0f, 0.0f, -6.0f), Vec3(80.0f, 1.0f, 80.0f), Grass());
+  // The grass itself is the camera's background (GRASS): no plane to fill the screen twice.
   for (int i = 0; i < 46; ++i) {
     const float side = i % 2 ? 1.0f : -1.0f;
     const float x = side * (width * 0.5f + 1.2f + Hash(i, 1) * 6.0f);
@@ -109,10 +109,12 @@ void GridGround::Lay(int32_t columns, int32_t rows) {
   const float roadBack = -28.0f;
   const float roadFront = front + 1.6f;
   const float roadWidth = width + 0.8f;
-  Flat(*ground, "RoadEdge", engine::PrimitiveType::Plane, Vec3(0.0f, ROAD_HEIGHT * 0.5f, (roadBack + roadFront) * 0.5f),
-       Vec3(roadWidth + 0.3f, 1.0f, roadFront - roadBack + 0.3f), RoadEdge());
-  Flat(*ground, "Road", engine::PrimitiveType::Plane, Vec3(0.0f, ROAD_HEIGHT, (roadBack + roadFront) * 0.5f),
+  const float roadMiddle = (roadBack + roadFront) * 0.5f;
+  Flat(*ground, "Road", engine::PrimitiveType::Plane, Vec3(0.0f, ROAD_HEIGHT, roadMiddle),
        Vec3(roadWidth, 1.0f, roadFront - roadBack), Road());
+  for (float side : {-1.0f, 1.0f})
+    Flat(*ground, "RoadEdge", engine::PrimitiveType::Plane, Vec3(side * (roadWidth * 0.5f + 0.08f), ROAD_HEIGHT, roadMiddle),
+         Vec3(0.16f, 1.0f, roadFront - roadBack), RoadEdge());
 
   cells = 0;
   for (int32_t x = 0; x < columns; ++x) {

@@ -7,6 +7,7 @@
 #include "core/Level.h"
 #include "persistence/GameData.h"
 #include "platform/Component.h"
+#include "platform/Transform.h"
 
 class LevelsConfiguration;
 
@@ -17,6 +18,8 @@ class GridGround : public engine::Component {
   static constexpr float CELL_HEIGHT = 0.02f;
   // A cell's stone, of the one-unit cell.
   static constexpr float CELL_SIZE = 0.9f;
+  // The grass, which the scene's camera clears the screen to.
+  static constexpr engine::Vec4 GRASS{0.49f, 0.76f, 0.34f, 1.0f};
 
   void InjectDependencies(engine::Container& container) override;
   void DependencyInjection(LevelsConfiguration* levelsConfig);
