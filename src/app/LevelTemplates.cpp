@@ -1,5 +1,6 @@
 #include "app/LevelTemplates.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/Level.h"
@@ -24,11 +25,23 @@ engine::MaterialRef SharedMaterial(const char* name, engine::Vec4 color) {
 }
 
 const engine::MaterialRef& Stone() {
-  static auto m = SharedMaterial("CastleStone", {0.72f, 0.70f, 0.66f, 1});
+  static auto m = SharedMaterial("CastleStone", {0.84f, 0.81f, 0.74f, 1});
+  return m;
+}
+const engine::MaterialRef& StoneDark() {
+  static auto m = SharedMaterial("CastleStoneDark", {0.62f, 0.59f, 0.55f, 1});
   return m;
 }
 const engine::MaterialRef& Roof() {
-  static auto m = SharedMaterial("CastleRoof", {0.62f, 0.22f, 0.18f, 1});
+  static auto m = SharedMaterial("CastleRoof", {0.30f, 0.44f, 0.86f, 1});
+  return m;
+}
+const engine::MaterialRef& Banner() {
+  static auto m = SharedMaterial("CastleBanner", {0.92f, 0.26f, 0.24f, 1});
+  return m;
+}
+const engine::MaterialRef& Window() {
+  static auto m = std::make_shared<engine::Material>("CastleWindow", engine::Vec4(0.16f, 0.13f, 0.20f, 1), "unlit");
   return m;
 }
 const engine::MaterialRef& Wood() {
@@ -69,22 +82,65 @@ GameObject* Group(GameObject& parent, const std::string& name, Vec3 position = V
 // castle object's origin and the rest of it behind (+z): a wall, a keep in the
 // middle, and a tower at each end (plus two between them on wide castles), each
 // carrying a turret. Returns the castle object; the turrets go to `turrets`.
+// Battlements along a top edge: merlons `step` apart over `length`, centred on `at`.
+void Merlons(GameObject& parent, Vec3 at, float length, bool alongX, float step = 0.62f) {
+  const int count = std::max(2, static_cast<int>(length / step));
+  const float gap = length / static_cast<float>(count);
+  for (int i = 0; i < count; ++i) {
+    const float d = -length * 0.5f + gap * (static_cast<float>(i) + 0.5f);
+    const Vec3 p = alongX ? at + Vec3(d, 0, 0) : at + Vec3(0, 0, d);
+    Part(parent, "Merlon", PrimitiveType::Cube, p, Vec3(0.32f, 0.34f, 0.32f), Stone());
+  }
+}
+
+// A pole with a banner, standing on `at`.
+void Flag(GameObject& parent, Vec3 at, float height) {
+  Part(parent, "FlagPole", PrimitiveType::Cylinder, at + Vec3(0, height * 0.5f, 0), Vec3(0.07f, height, 0.07f),
+       Wood());
+  Part(parent, "Flag", PrimitiveType::Cube, at + Vec3(0.3f, height - 0.25f, 0), Vec3(0.56f, 0.36f, 0.05f),
+       Banner());
+}
+
+// The castle across the whole width of the grid, its front face on the
+// castle object's origin and the rest of it behind (+z): a battlemented wall,
+// a keep in the middle with a banner, and a tower at each end (plus two
+// between them on wide castles), each carrying a turret under a pointed roof.
+// The camera sees it from behind and above, so the details are on its tops
+// and its back. Returns the castle object; the turrets go to `turrets`.
 GameObject* BuildCastle(GameObject& root, const LevelTemplates::Frame& frame,
                         std::vector<engine::Transform*>& turrets) {
   const float width = static_cast<float>(frame.columns) + 1.0f;
   GameObject* castle = Group(root, "Castle", Vec3(0, 0, LevelTemplates::CastleFrontZ(frame.rows)));
   Part(*castle, "Wall", PrimitiveType::Cube, Vec3(0, 0.9f, 0.75f), Vec3(width, 1.8f, 1.5f), Stone());
-  Part(*castle, "Keep", PrimitiveType::Cube, Vec3(0, 1.6f, 1.3f), Vec3(2.2f, 3.2f, 2.0f), Stone());
-  Part(*castle, "KeepRoof", PrimitiveType::Cone, Vec3(0, 3.9f, 1.3f), Vec3(3.0f, 1.4f, 2.6f), Roof());
+  Part(*castle, "Plinth", PrimitiveType::Cube, Vec3(0, 0.2f, 0.75f), Vec3(width + 0.12f, 0.4f, 1.56f), StoneDark());
+  Merlons(*castle, Vec3(0, 1.97f, 0.14f), width - 1.2f, true);
+  Merlons(*castle, Vec3(0, 1.97f, 1.36f), width - 1.2f, true);
   Part(*castle, "Gate", PrimitiveType::Cube, Vec3(0, 0.6f, 0.05f), Vec3(0.9f, 1.2f, 0.1f), Wood(), false);
+
+  Part(*castle, "Keep", PrimitiveType::Cube, Vec3(0, 1.4f, 1.3f), Vec3(2.2f, 2.8f, 2.0f), Stone());
+  Merlons(*castle, Vec3(0, 2.97f, 0.42f), 2.0f, true, 0.5f);
+  Merlons(*castle, Vec3(0, 2.97f, 2.18f), 2.0f, true, 0.5f);
+  Merlons(*castle, Vec3(-0.94f, 2.97f, 1.3f), 1.3f, false, 0.5f);
+  Merlons(*castle, Vec3(0.94f, 2.97f, 1.3f), 1.3f, false, 0.5f);
+  for (float x : {-0.5f, 0.5f})
+    Part(*castle, "Window", PrimitiveType::Cube, Vec3(x, 2.0f, 2.31f), Vec3(0.3f, 0.5f, 0.04f), Window(), false);
+  Part(*castle, "Door", PrimitiveType::Cube, Vec3(0, 0.55f, 2.31f), Vec3(0.6f, 1.0f, 0.04f), Wood(), false);
+  Flag(*castle, Vec3(0, 2.8f, 1.3f), 1.4f);
 
   std::vector<float> towerX = {-width * 0.5f, width * 0.5f};
   if (frame.queueX.size() > 2) towerX = {-width * 0.5f, -width * 0.25f, width * 0.25f, width * 0.5f};
   for (size_t i = 0; i < towerX.size(); ++i) {
     GameObject* tower = Group(*castle, "Tower_" + std::to_string(i), Vec3(towerX[i], 0, 0.8f));
     Part(*tower, "Body", PrimitiveType::Cylinder, Vec3(0, 1.4f, 0), Vec3(1.3f, 2.8f, 1.3f), Stone());
-    Part(*tower, "Roof", PrimitiveType::Cone, Vec3(0, 3.3f, 0), Vec3(1.6f, 1.2f, 1.6f), Roof());
+    Part(*tower, "Base", PrimitiveType::Cylinder, Vec3(0, 0.2f, 0), Vec3(1.42f, 0.4f, 1.42f), StoneDark());
+    Part(*tower, "Ledge", PrimitiveType::Cylinder, Vec3(0, 2.78f, 0), Vec3(1.5f, 0.16f, 1.5f), StoneDark());
+    Part(*tower, "Roof", PrimitiveType::Cone, Vec3(0, 3.45f, 0), Vec3(1.55f, 1.2f, 1.55f), Roof());
+    Part(*tower, "Window", PrimitiveType::Cube, Vec3(0, 1.9f, 0.66f), Vec3(0.22f, 0.4f, 0.04f), Window(), false);
+    Flag(*tower, Vec3(0, 4.0f, 0), 0.8f);
     GameObject* turret = Group(*tower, "Turret", Vec3(0, 2.9f, -0.3f));
+    // A crossbow on the tower's ledge, aimed at the battlefield.
+    Part(*turret, "Stock", PrimitiveType::Cube, Vec3(0, 0.0f, 0.05f), Vec3(0.16f, 0.14f, 0.6f), Wood());
+    Part(*turret, "Bow", PrimitiveType::Cube, Vec3(0, 0.02f, -0.2f), Vec3(0.9f, 0.08f, 0.08f), Wood());
     turrets.push_back(&turret->transform());
   }
   return castle;

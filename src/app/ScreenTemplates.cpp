@@ -291,7 +291,7 @@ void BuildGameplayScreen(GameObject& root) {
   hud->slider = HealthBar(root);
   ComboBanner(root, *hud);
 
-  hud->Tutorial1 = TutorialFrame(root, ScreenTemplates::TUTORIAL_FRAME_1, Vec2(0.5f, 1.0f), Vec2(0.0f, -290.0f),
+  hud->Tutorial1 = TutorialFrame(top, ScreenTemplates::TUTORIAL_FRAME_1, Vec2(0.5f, 1.0f), Vec2(0.0f, -420.0f),
                                  "Tap a group of the same colour!", GUIGameplay::firstTutorialAppearName,
                                  GUIGameplay::firstTutorialDisappearName);
   hud->Tutorial2 = TutorialFrame(root, ScreenTemplates::TUTORIAL_FRAME_2, Vec2(0.5f), Vec2(0.0f),
