@@ -169,7 +169,10 @@ engine::ui::CanvasGroup* Group(GameObject& object) { return object.AddComponent<
 // The castle's health bar: a heart and a green bar in a dark rounded frame.
 engine::ui::Slider* HealthBar(GameObject& canvas) {
   const Vec2 size(380.0f, 58.0f);
-  RectTransform* rt = Rect(canvas, ScreenTemplates::HEALTH_BAR, Vec2(0.0f), Vec2(540.0f, 300.0f), size);
+  // Hung from its top edge: the HUD puts that on the point over the castle,
+  // so the bar covers the castle and not the front row before it.
+  RectTransform* rt = Rect(canvas, ScreenTemplates::HEALTH_BAR, Vec2(0.0f), Vec2(540.0f, 300.0f), size,
+                           Vec2(0.5f, 1.0f));
   Paint(*Rect(rt->gameObject(), "Shadow", Vec2(0.5f), Vec2(0.0f, -6.0f), size), kShadow,
         Image::Shape::RoundedRectangle, 29);
   Image* frame = Paint(*Stretched(rt->gameObject(), "Frame"), kInk, Image::Shape::RoundedRectangle, 29);

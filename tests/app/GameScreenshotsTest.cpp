@@ -254,7 +254,7 @@ class GameScreenshots : public ::testing::Test {
     EXPECT_GT(Share(img, bar, Green), 0.2f) << "the health bar";
     const Vec2 castle = ScreenOf(watch->Game()->CurrentLevel->CastlePosition());
     EXPECT_NEAR(bar.center().x, castle.x, 4.0f);
-    EXPECT_NEAR(bar.center().y, castle.y, 4.0f);
+    EXPECT_NEAR(bar.yMax(), castle.y, 4.0f) << "hung from the point over the castle";
   }
   // The glove's white around a world point, at an enemy's head height.
   void ExpectHandAt(const engine::Image& img, Vec3 cell) {
