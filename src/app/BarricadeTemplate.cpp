@@ -34,7 +34,7 @@ void BarricadeTemplate::Build(GameObject& root) {
     ModelParts::Part(*model, "Plank", Primitives::Shared(PrimitiveType::Cube), Vec3(0, y, -0.1f),
                      Vec3(1.0f, 0.16f, 0.06f), plank);
     for (float x : {-0.36f, 0.36f})
-      ModelParts::Part(*model, "Lashing", Primitives::Shared(PrimitiveType::Torus), Vec3(x, y, 0),
+      ModelParts::Part(*model, "Lashing", ModelParts::SmallTorus(), Vec3(x, y, 0),
                        Vec3(0.28f, 0.4f, 0.28f), rope);
   }
   ModelParts::Part(*model, "Brace", Primitives::Shared(PrimitiveType::Cube), Vec3(0, 0.95f, -0.13f),

@@ -37,6 +37,16 @@ engine::Vec4 ModelParts::Hex(unsigned rgb, float alpha) {
                       static_cast<float>(rgb & 0xff) / 255.0f, alpha);
 }
 
+// Small parts come by the dozen: coarser cuts of the shared shapes, same sizes.
+const engine::MeshRef& ModelParts::SmallSphere() {
+  static const engine::MeshRef mesh = Primitives::Sphere(0.5f, 12, 8);
+  return mesh;
+}
+const engine::MeshRef& ModelParts::SmallTorus() {
+  static const engine::MeshRef mesh = Primitives::Torus(0.4f, 0.1f, 14, 6);
+  return mesh;
+}
+
 engine::GameObject* ModelParts::Helmet(engine::GameObject& parent, const std::string& name, Vec3 position) {
   static const engine::MaterialRef iron = Material("HelmetIron", Hex(0x8D99AE));
   static const engine::MaterialRef rim = Material("HelmetRim", Hex(0xC9A227));
@@ -44,8 +54,8 @@ engine::GameObject* ModelParts::Helmet(engine::GameObject& parent, const std::st
   static const engine::MeshRef horns = Primitives::Cone(0.5f, 1.0f, 10);
   engine::GameObject* helmet = Group(parent, name, position);
   // A dome over the crown, a gilded rim, a nose guard and two horns curving out.
-  Part(*helmet, "Dome", Primitives::Shared(PrimitiveType::Sphere), Vec3(0, 0.04f, 0), Vec3(0.44f, 0.34f, 0.44f), iron);
-  Part(*helmet, "Rim", Primitives::Shared(PrimitiveType::Torus), Vec3(0, 0, 0), Vec3(0.53f, 0.6f, 0.53f), rim);
+  Part(*helmet, "Dome", SmallSphere(), Vec3(0, 0.04f, 0), Vec3(0.44f, 0.34f, 0.44f), iron);
+  Part(*helmet, "Rim", SmallTorus(), Vec3(0, 0, 0), Vec3(0.53f, 0.6f, 0.53f), rim);
   Part(*helmet, "NoseGuard", Primitives::Shared(PrimitiveType::Cube), Vec3(0, -0.07f, 0.2f), Vec3(0.04f, 0.14f, 0.03f), iron);
   Part(*helmet, "HornLeft", horns, Vec3(-0.24f, 0.1f, 0), Vec3(0.09f, 0.26f, 0.09f), horn, engine::Euler(0, 0, 58));
   Part(*helmet, "HornRight", horns, Vec3(0.24f, 0.1f, 0), Vec3(0.09f, 0.26f, 0.09f), horn, engine::Euler(0, 0, -58));

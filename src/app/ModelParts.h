@@ -26,6 +26,11 @@ class ModelParts {
   // "#rrggbb" as a colour with the given alpha.
   static engine::Vec4 Hex(unsigned rgb, float alpha = 1);
 
+  // The shared sphere and torus cut coarser (same sizes), for parts that
+  // are small on screen and many.
+  static const engine::MeshRef& SmallSphere();
+  static const engine::MeshRef& SmallTorus();
+
   // The horned helmet, its rim at the group's origin.
   static engine::GameObject* Helmet(engine::GameObject& parent, const std::string& name, engine::Vec3 position);
 
