@@ -13,7 +13,7 @@
 #include "core/LevelsConfiguration.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "support/ScratchDir.h"
 
@@ -186,9 +186,9 @@ TEST(ConfigurationTest, ResourcePathDropsTheWordConfiguration) {
 TEST(GameplayConfigurationTest, ClearAllGameFilesRemovesProgressAndPrefs) {
   testsupport::ScratchDir dir;
   engine::Paths::SetPersistentDataPath(dir.Path());
-  engine::PlayerPrefs::Reload();
-  engine::PlayerPrefs::SetInt("seen", 1);
-  engine::PlayerPrefs::Save();
+  engine::Preferences::Reload();
+  engine::Preferences::SetInt("seen", 1);
+  engine::Preferences::Save();
   dir.Write("kivpp", "progress");
   std::vector<std::string> infos;
   engine::Log::SetMirrorToStderr(false);
@@ -198,8 +198,8 @@ TEST(GameplayConfigurationTest, ClearAllGameFilesRemovesProgressAndPrefs) {
 
   GameplayConfiguration().ClearAllGameFiles();
   EXPECT_FALSE(dir.Has("kivpp"));
-  engine::PlayerPrefs::Reload();
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey("seen"));
+  engine::Preferences::Reload();
+  EXPECT_FALSE(engine::Preferences::HasKey("seen"));
   EXPECT_EQ(infos, std::vector<std::string>{"All data cleared!"});
   GameplayConfiguration().ClearAllGameFiles();  // nothing left to delete is fine
 

@@ -8,9 +8,9 @@
 
 namespace engine {
 
-class PlayerPrefs {
+class Preferences {
  public:
-  static constexpr const char* FILE_NAME = "playerprefs.json";
+  static constexpr const char* FILE_NAME = "preferences.json";
 
   static void SetInt(const std::string& key, int value);
   static int GetInt(const std::string& key, int fallback = 0);

@@ -1,4 +1,4 @@
-#include "platform/PlayerPrefs.h"
+#include "platform/Preferences.h"
 
 #include <cstdint>
 
@@ -35,7 +35,7 @@ void SetAside(const std::string& path, const std::string& problem) {
 
 PrefsState& Loaded() {
   PrefsState& s = State();
-  std::string path = PlayerPrefs::FilePath();
+  std::string path = Preferences::FilePath();
   if (s.loadedFrom == path) return s;
   s.loadedFrom = path;
   s.values = nlohmann::ordered_json::object();
@@ -59,11 +59,11 @@ PrefsState& Loaded() {
 
 }  // namespace
 
-std::string PlayerPrefs::FilePath() { return Paths::Join(Paths::PersistentDataPath(), FILE_NAME); }
+std::string Preferences::FilePath() { return Paths::Join(Paths::PersistentDataPath(), FILE_NAME); }
 
-void PlayerPrefs::SetInt(const std::string& key, int value) { Loaded().values[key] = value; }
+void Preferences::SetInt(const std::string& key, int value) { Loaded().values[key] = value; }
 
-int PlayerPrefs::GetInt(const std::string& key, int fallback) {
+int Preferences::GetInt(const std::string& key, int fallback) {
   auto& values = Loaded().values;
   auto it = values.find(key);
   if (it == values.end() || !it->is_number_integer()) return fallback;
@@ -73,35 +73,35 @@ int PlayerPrefs::GetInt(const std::string& key, int fallback) {
   return static_cast<int>(wide);
 }
 
-void PlayerPrefs::SetFloat(const std::string& key, float value) {
+void Preferences::SetFloat(const std::string& key, float value) {
   Loaded().values[key] = static_cast<double>(value);
 }
 
-float PlayerPrefs::GetFloat(const std::string& key, float fallback) {
+float Preferences::GetFloat(const std::string& key, float fallback) {
   auto& values = Loaded().values;
   auto it = values.find(key);
   if (it == values.end() || !it->is_number_float()) return fallback;
   return static_cast<float>(it->get<double>());
 }
 
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Loaded().values[key] = value; }
+void Preferences::SetString(const std::string& key, const std::string& value) { Loaded().values[key] = value; }
 
-std::string PlayerPrefs::GetString(const std::string& key, const std::string& fallback) {
+std::string Preferences::GetString(const std::string& key, const std::string& fallback) {
   auto& values = Loaded().values;
   auto it = values.find(key);
   if (it == values.end() || !it->is_string()) return fallback;
   return it->get<std::string>();
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) { return Loaded().values.contains(key); }
+bool Preferences::HasKey(const std::string& key) { return Loaded().values.contains(key); }
 
-void PlayerPrefs::DeleteKey(const std::string& key) { Loaded().values.erase(key); }
+void Preferences::DeleteKey(const std::string& key) { Loaded().values.erase(key); }
 
-void PlayerPrefs::DeleteAll() { Loaded().values = nlohmann::ordered_json::object(); }
+void Preferences::DeleteAll() { Loaded().values = nlohmann::ordered_json::object(); }
 
-void PlayerPrefs::Save() { Files::WriteAllText(FilePath(), Loaded().values.dump(2)); }
+void Preferences::Save() { Files::WriteAllText(FilePath(), Loaded().values.dump(2)); }
 
-void PlayerPrefs::Reload() {
+void Preferences::Reload() {
   State().loadedFrom.clear();
   Loaded();
 }
