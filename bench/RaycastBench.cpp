@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "BenchReport.h"
 #include "platform/Camera.h"
 #include "platform/CapsuleCollider.h"
 #include "platform/Engine.h"
@@ -59,24 +60,12 @@ void BM_TapToHit(benchmark::State& state) {
 }
 BENCHMARK(BM_TapToHit);
 
-class Keeper : public benchmark::ConsoleReporter {
- public:
-  Keeper() : ConsoleReporter(OO_Tabular) {}  // no colours: tools read the last line
-  double seconds = 0;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.iterations > 0) seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Keeper reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::printf("tap to hit over 280 colliders / 60 Hz frame budget = %.6f\n", reporter.seconds / (1.0 / 60));
-  return 0;
+  return BenchReport::RunAll(argc, argv, [](const BenchReport& report) {
+    std::printf("tap to hit over 280 colliders / 60 Hz frame budget = %.6f\n",
+                report.RealSeconds("BM_TapToHit") / (1.0 / 60));
+    return 0;
+  });
 }

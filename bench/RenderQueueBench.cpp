@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "BenchReport.h"
 #include "platform/DrawQueue.h"
 #include "platform/Engine.h"
 #include "platform/MeshRenderer.h"
@@ -73,25 +74,12 @@ void BM_StepParticles(benchmark::State& state) {
 }
 BENCHMARK(BM_StepParticles)->Unit(benchmark::kMicrosecond);
 
-class Keeper : public benchmark::ConsoleReporter {
- public:
-  Keeper() : ConsoleReporter(OO_Tabular) {}
-  double buildSeconds = 0;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.iterations > 0 && r.benchmark_name().rfind("BM_BuildQueue", 0) == 0)
-        buildSeconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Keeper reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::printf("draw queue of 1800 figure parts / 60 Hz frame budget = %.6f\n", reporter.buildSeconds / (1.0 / 60));
-  return 0;
+  return BenchReport::RunAll(argc, argv, [](const BenchReport& report) {
+    std::printf("draw queue of 1800 figure parts / 60 Hz frame budget = %.6f\n",
+                report.RealSeconds("BM_BuildQueue") / (1.0 / 60));
+    return 0;
+  });
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BenchReport.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -101,25 +102,12 @@ void BM_PointerRaycast(benchmark::State& state) {
 }
 BENCHMARK(BM_PointerRaycast);
 
-class Keeper : public benchmark::ConsoleReporter {
- public:
-  Keeper() : ConsoleReporter(OO_Tabular) {}  // no colours: tools read the last line
-  double seconds = 0;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.iterations > 0) seconds += r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Keeper reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::printf("UI draw list + pointer raycast of a 60-row form / 60 Hz frame budget = %.6f\n",
-              reporter.seconds / (1.0 / 60));
-  return 0;
+  return BenchReport::RunAll(argc, argv, [](const BenchReport& report) {
+    const double seconds = report.RealSeconds("BM_DrawList") + report.RealSeconds("BM_PointerRaycast");
+    std::printf("UI draw list + pointer raycast of a 60-row form / 60 Hz frame budget = %.6f\n", seconds / (1.0 / 60));
+    return 0;
+  });
 }

@@ -6,11 +6,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <new>
-#include <string>
-#include <vector>
 
+#include "BenchReport.h"
 #include "core/Messenger.h"
 
 namespace {
@@ -62,16 +60,6 @@ void BM_Broadcast(benchmark::State& state) {
 BENCHMARK(BM_Direct);
 BENCHMARK(BM_Broadcast);
 
-// Keeps each benchmark's time per iteration for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) nanos[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> nanos;
-};
-
 }  // namespace
 
 // Counting replacements of the global allocator; kept out of line so the
@@ -85,12 +73,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  double direct = reporter.nanos["BM_Direct"];
-  double broadcast = reporter.nanos["BM_Broadcast"];
-  if (direct > 0 && broadcast > 0) std::printf("ratio broadcast/direct = %.2f\n", broadcast / direct);
-  return 0;
+  auto lastLine = [](const BenchReport& report) {
+    const double direct = report.CpuSeconds("BM_Direct");
+    const double broadcast = report.CpuSeconds("BM_Broadcast");
+    if (direct > 0 && broadcast > 0) std::printf("ratio broadcast/direct = %.2f\n", broadcast / direct);
+    return 0;
+  };
+  // The coloured table this program has always printed.
+  return BenchReport::RunAll(argc, argv, lastLine, benchmark::ConsoleReporter::OO_Defaults);
 }

@@ -4,11 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "core/AssetsConfiguration.h"
 #include "core/GameManager.h"
 #include "core/GameplayConfiguration.h"
@@ -109,26 +108,13 @@ void BM_FloodFill(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodFill);
 
-// Keeps each benchmark's time per iteration for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}  // no colours: tools read the last line
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) nanos[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> nanos;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const double cluster = reporter.nanos["BM_GetRegularCluster"];
-  const double flood = reporter.nanos["BM_FloodFill"];
-  std::printf("ratio GetRegularCluster/flood fill = %.2f\n", flood > 0 ? cluster / flood : 0.0);
-  return 0;
+  return BenchReport::RunAll(argc, argv, [](const BenchReport& report) {
+    const double cluster = report.CpuSeconds("BM_GetRegularCluster");
+    const double flood = report.CpuSeconds("BM_FloodFill");
+    std::printf("ratio GetRegularCluster/flood fill = %.2f\n", flood > 0 ? cluster / flood : 0.0);
+    return 0;
+  });
 }

@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "BenchReport.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Routine.h"
@@ -75,8 +76,6 @@ struct Battle {
   }
 };
 
-double frameMs = 0;
-
 void BM_Frame(benchmark::State& state) {
   Battle battle;
   long before = allocations.load();
@@ -98,23 +97,14 @@ void BM_TweenUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_TweenUpdate)->Unit(benchmark::kMillisecond);
 
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.benchmark_name() == "BM_Frame" && run.run_type == Run::RT_Iteration)
-        frameMs = run.GetAdjustedRealTime();  // in the run's unit: milliseconds
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Reporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::printf("fraction of an 8.33 ms frame = %.3f\n", frameMs / kBudgetMs);
-  return 0;
+  auto lastLine = [](const BenchReport& report) {
+    const double frameMs = report.RealSeconds("BM_Frame") * 1e3;
+    std::printf("fraction of an 8.33 ms frame = %.3f\n", frameMs / kBudgetMs);
+    return 0;
+  };
+  // The coloured table this program has always printed.
+  return BenchReport::RunAll(argc, argv, lastLine, benchmark::ConsoleReporter::OO_Defaults);
 }

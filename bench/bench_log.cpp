@@ -7,10 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "BenchReport.h"
 #include "diagnostics/GUIConfigSceneManager.h"
 #include "diagnostics/LogSave.h"
 #include "platform/Engine.h"
@@ -99,35 +100,27 @@ void BM_CaptureNth(benchmark::State& state) {
 BENCHMARK(BM_CaptureNth)->Arg(10)->Arg(static_cast<int64_t>(LogSave::MAX_LOGS))->Iterations(150)
     ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-// Keeps the median time of each case, by its argument.
-class Keeper : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> seconds;
-  bool skipped = false;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.error_occurred) skipped = true;
-      else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        seconds[r.run_name.args] = r.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(r.time_unit);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+// The median time of the case with that argument, or nothing when it did not run.
+std::optional<double> Median(const BenchReport& report, const std::string& arg) {
+  const std::string head = "BM_CaptureNth/" + arg + "/", tail = "_median";
+  for (const auto& [name, seconds] : report.realSeconds)
+    if (name.starts_with(head) && name.ends_with(tail)) return seconds;
+  return std::nullopt;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Keeper reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const std::string last = std::to_string(LogSave::MAX_LOGS);
-  const std::string first = "10";
-  if (reporter.skipped || !reporter.seconds.count(first) || !reporter.seconds.count(last)) {
-    std::printf("capture of the 5000th message / the 10th = n/a (a run was skipped)\n");
-    return 1;
-  }
-  std::printf("capture of the 5000th message / the 10th = %.2fx (goal <= 3x)\n",
-              reporter.seconds[last] / reporter.seconds[first]);
-  return 0;
+  auto lastLine = [](const BenchReport& report) {
+    const std::optional<double> first = Median(report, "10");
+    const std::optional<double> last = Median(report, std::to_string(LogSave::MAX_LOGS));
+    if (report.failed || !first || !last) {
+      std::printf("capture of the 5000th message / the 10th = n/a (a run was skipped)\n");
+      return 1;
+    }
+    std::printf("capture of the 5000th message / the 10th = %.2fx (goal <= 3x)\n", *last / *first);
+    return 0;
+  };
+  // The coloured table this program has always printed.
+  return BenchReport::RunAll(argc, argv, lastLine, benchmark::ConsoleReporter::OO_Defaults);
 }
