@@ -2,8 +2,6 @@
 // restarts, appends in place and what a torn one leaves, the bound, unreadable
 // files, and the overlay button's scene rule.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -21,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScratchDir.h"
 
 using KIVExtensions::ConfigGUI::GUIConfigSceneManager;
@@ -28,6 +27,7 @@ using KIVExtensions::ConfigGUI::JsonDateTime;
 using KIVExtensions::ConfigGUI::LogSave;
 using CapturedLog = KIVExtensions::ConfigGUI::Log;
 using engine::LogType;
+using testsupport::FileSizeLimit;
 
 namespace {
 
@@ -43,27 +43,6 @@ std::string OldLog(size_t count) {
   }
   return text + "]}";
 }
-
-// Caps the size of any file this process writes, so that an append is cut
-// short for real.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit capped = saved_;
-    capped.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &capped);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t previousHandler_;
-};
 
 class LogCaptureTest : public ::testing::Test {
  protected:

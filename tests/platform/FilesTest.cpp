@@ -1,8 +1,6 @@
 // Whole-file storage: atomic writes that keep the old file when they fail,
 // errors that name the path, and the data folder chosen from the environment.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -10,34 +8,15 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScratchDir.h"
 
 using engine::FileError;
 using engine::Files;
 using engine::Paths;
+using testsupport::FileSizeLimit;
 
 namespace {
-
-// Caps the size of any file this process writes, so the next large write fails
-// for real (root bypasses permissions, but not this limit).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit capped = saved_;
-    capped.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &capped);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t previousHandler_;
-};
 
 // Sets an environment variable for one test and puts it back afterwards.
 class ScopedEnv {
