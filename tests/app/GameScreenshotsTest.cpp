@@ -5,6 +5,8 @@
 // the second tutorial (darkened field, hand at the modifier), and the win and
 // lose popups with their big level button.
 #include <gtest/gtest.h>
+
+#include "support/XvfbRerun.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,38 +61,11 @@ constexpr const char* kChildFlag = "TAPFORT_SCREENS_UNDER_XVFB";
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-bool HasDisplay() {
-  const char* d = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (d && *d) || (w && *w);
-}
-
-// Without a display, runs this one test again under xvfb-run and reports its
-// outcome. False when that is not possible (the caller skips).
-bool RerunUnderXvfb() {
-  if (std::getenv(kChildFlag) || std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return false;
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  char self[4096] = {0};
-  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return false;
-  const std::string log = std::string(TAPFORT_BUILD_DIR) + "/screens_" + info->name() + ".log";
-  const std::string server = std::to_string(100 + getpid() % 800);
-  const std::string command = std::string(kChildFlag) + "=1 xvfb-run -a -n " + server +
-                              " -s \"-screen 0 1280x1024x24\" '" + self + "' --gtest_filter='" + name +
-                              "' > '" + log + "' 2>&1";
-  const int status = std::system(command.c_str());
-  std::ifstream in(log);
-  std::stringstream output;
-  output << in.rdbuf();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "under xvfb-run:\n" << output.str();
-  EXPECT_EQ(output.str().find("[  SKIPPED ]"), std::string::npos) << output.str();
-  return true;
-}
 
 #define REQUIRE_DISPLAY()                           \
   do {                                              \
-    if (!HasDisplay()) {                            \
-      if (RerunUnderXvfb()) return;                 \
+    if (!testsupport::HasDisplay()) {               \
+      if (testsupport::RerunUnderXvfb(kChildFlag, "screens_")) return; \
       GTEST_SKIP() << "no display and no xvfb-run"; \
     }                                               \
   } while (0)

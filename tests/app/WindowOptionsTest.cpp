@@ -8,6 +8,7 @@
 
 #include "app/LaunchOptions.h"
 #include "platform/Image.h"
+#include "support/XvfbRerun.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -58,10 +59,10 @@ TEST(WindowOptions, RefusesWhatCannotBeUsedAndSaysWhy) {
 // The program in a window (under xvfb-run): after N frames it writes the
 // picture and quits, and the HUD keeps out of the simulated notch.
 TEST(WindowOptions, TheProgramShootsItsWindowWithTheHudBelowTheNotch) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  if (!testsupport::HasXvfbRun()) GTEST_SKIP() << "no xvfb-run";
   testsupport::ScratchDir scratch;
   const std::string shot = scratch.File("shot.png");
-  const std::string command = "xvfb-run -a -s \"-screen 0 1280x1024x24\" " + std::string(TAPFORT_BINARY) +
+  const std::string command = testsupport::XvfbRunPrefix() + std::string(TAPFORT_BINARY) +
                               " --data-dir " + scratch.File("data") + " --seed 2 --frames 150 --safe-area 0,0,90,0" +
                               " --screenshot " + shot + " > " + scratch.File("log") + " 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);

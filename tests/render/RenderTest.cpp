@@ -25,6 +25,7 @@
 #include "platform/gl/WindowedRun.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/UISystem.h"
+#include "support/XvfbRerun.h"
 
 using namespace engine;
 
@@ -32,36 +33,6 @@ namespace {
 
 constexpr const char* kChildFlag = "TAPFORT_RENDER_UNDER_XVFB";
 
-bool HasDisplay() {
-  const char* d = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (d && *d) || (w && *w);
-}
-
-// Without a display, runs this one test again under xvfb-run and reports its
-// outcome. False when that is not possible (the caller skips).
-bool RerunUnderXvfb() {
-  if (std::getenv(kChildFlag) || std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return false;
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  char self[4096] = {0};
-  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return false;
-  const std::string log = std::string(TAPFORT_BUILD_DIR) + "/render_" + info->name() + ".log";
-  // Tests run side by side: start each search for a free display elsewhere.
-  const std::string server = std::to_string(100 + getpid() % 800);
-  // The software GL driver leaves its own allocations behind at exit; a
-  // sanitizer build would count them as ours.
-  const std::string command = std::string(kChildFlag) + "=1 LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + server +
-                              " -s \"-screen 0 1280x1024x24\" '" + self + "' --gtest_filter='" + name +
-                              "' > '" + log + "' 2>&1";
-  const int status = std::system(command.c_str());
-  std::ifstream in(log);
-  std::stringstream output;
-  output << in.rdbuf();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "under xvfb-run:\n" << output.str();
-  EXPECT_EQ(output.str().find("[  SKIPPED ]"), std::string::npos) << output.str();
-  return true;
-}
 
 // Under Xvfb a window must open; on the user's own display it may not (skip).
 #define REQUIRE_WINDOW(w, h)                                     \
@@ -75,8 +46,8 @@ bool RerunUnderXvfb() {
 
 #define REQUIRE_DISPLAY()                                        \
   do {                                                           \
-    if (!HasDisplay()) {                                         \
-      if (RerunUnderXvfb()) return;                              \
+    if (!testsupport::HasDisplay()) {                            \
+      if (testsupport::RerunUnderXvfb(kChildFlag, "render_")) return; \
       GTEST_SKIP() << "no display and no xvfb-run";              \
     }                                                            \
   } while (0)
