@@ -28,8 +28,6 @@ class FirstTutorial : public engine::Component {
   engine::GameObject* Hand() const { return hand.Get(); }
 
  private:
-  engine::Routine ScaleHand();
-
   AssetsConfiguration* assetsConfig = nullptr;
   engine::Weak<engine::GameObject> hand;
 };

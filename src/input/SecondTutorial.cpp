@@ -6,7 +6,6 @@
 #include "input/HandPulse.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
-#include "platform/Tweens.h"
 
 void SecondTutorial::OnEnable() {
   Messenger::AddListener(Message::ShowSecondTutorial, this, &SecondTutorial::ShowTutorial, 0);
@@ -24,28 +23,9 @@ void SecondTutorial::ShowTutorial(engine::Vec3 pos) {
   if (!background) throw std::runtime_error("Unknown template '" + darkBckgdPrefab + "'");
   darkBckgd = scene.Instantiate(*background);
   hand = scene.Instantiate(handPrefab, pos, engine::Quat(1, 0, 0, 0));
-  StartRoutine(ScaleHand());
-}
-
-engine::Routine SecondTutorial::ScaleHand() {
-  while (true) {
-    engine::GameObject* h = hand.Get();
-    if (!h) co_return;
-    engine::Tweens::Scale(h->transform(), HandPulse::SMALL, HandPulse::TIME).SetEase(engine::Ease::Linear);
-    co_await engine::WaitSeconds(HandPulse::TIME);
-    if (!(h = hand.Get())) co_return;
-    engine::Tweens::Scale(h->transform(), 1.0f, HandPulse::TIME).SetEase(engine::Ease::Linear);
-    co_await engine::WaitSeconds(HandPulse::TIME);
-  }
+  StartRoutine(HandPulse::Run(hand));
 }
 
 void SecondTutorial::HideHand(Enemy*) {
-  engine::GameObject* h = hand.Get();
-  if (!h) return;
-  StopAllRoutines();
-  engine::Tweens::Complete(h->transform());
-  if (engine::GameObject* background = darkBckgd.Get()) background->SetActive(false);
-  gameObject().GetScene().Destroy(h);
-  hand.Reset();
-  SetEnabled(false);
+  if (HandPulse::End(*this, hand, darkBckgd.Get())) SetEnabled(false);
 }

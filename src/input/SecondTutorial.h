@@ -35,8 +35,6 @@ class SecondTutorial : public engine::Component {
   engine::GameObject* DarkBackground() const { return darkBckgd.Get(); }
 
  private:
-  engine::Routine ScaleHand();
-
   engine::Weak<engine::GameObject> darkBckgd;
   engine::Weak<engine::GameObject> hand;
 };
