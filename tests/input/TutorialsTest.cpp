@@ -99,9 +99,11 @@ TEST_F(Tutorials, TheFirstHandPointsAtTheBestClusterWhichAloneCanBeTapped) {
   std::sort(sortedBest.begin(), sortedBest.end());
   EXPECT_EQ(open, sortedBest);
   EXPECT_TRUE(std::any_of(best.begin(), best.end(), [&](GridNode* n) { return n->Position == firstShown[0]; }));
-  for (Enemy* e : h.Enemies().AllEnemies())
-    if (std::none_of(best.begin(), best.end(), [e](GridNode* n) { return n->Enemy == e; }))
+  for (Enemy* e : h.Enemies().AllEnemies()) {
+    if (std::none_of(best.begin(), best.end(), [e](GridNode* n) { return n->Enemy == e; })) {
       EXPECT_EQ(e->gameObject().Layer(), Layers::DEFAULT_INT);
+    }
+  }
 
   // A tap on another enemy passes through.
   const std::vector<GridNode*> closed = Nodes(false);

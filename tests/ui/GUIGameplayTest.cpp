@@ -99,7 +99,9 @@ TEST_F(HudTest, EachStartShowsItsCountersAndPutsTheHealthBarOverTheCastle) {
     EXPECT_TRUE(Shown(hud.enemiesPanel));
     EXPECT_EQ(hud.enemiesLeftTMP->text, c.enemies);
     EXPECT_EQ(Shown(hud.vikingsPanel), c.vikingsShown);
-    if (c.vikingsShown) EXPECT_EQ(hud.vikingsLeftTMP->text, "2");
+    if (c.vikingsShown) {
+      EXPECT_EQ(hud.vikingsLeftTMP->text, "2");
+    }
     EXPECT_EQ(hud.levelTMP->text, c.level);
     EXPECT_EQ(Shown(hud.UselessInTutorial[0]), c.pillShown);
     EXPECT_EQ(Shown(hud.Tutorial1), c.tutorialFrameShown);
