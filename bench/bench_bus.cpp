@@ -79,6 +79,5 @@ int main(int argc, char** argv) {
     if (direct > 0 && broadcast > 0) std::printf("ratio broadcast/direct = %.2f\n", broadcast / direct);
     return 0;
   };
-  // The coloured table this program has always printed.
-  return BenchReport::RunAll(argc, argv, lastLine, benchmark::ConsoleReporter::OO_Defaults);
+  return BenchReport::RunAll(argc, argv, lastLine);
 }

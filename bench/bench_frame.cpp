@@ -105,6 +105,5 @@ int main(int argc, char** argv) {
     std::printf("fraction of an 8.33 ms frame = %.3f\n", frameMs / kBudgetMs);
     return 0;
   };
-  // The coloured table this program has always printed.
-  return BenchReport::RunAll(argc, argv, lastLine, benchmark::ConsoleReporter::OO_Defaults);
+  return BenchReport::RunAll(argc, argv, lastLine);
 }

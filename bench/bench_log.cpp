@@ -121,6 +121,5 @@ int main(int argc, char** argv) {
     std::printf("capture of the 5000th message / the 10th = %.2fx (goal <= 3x)\n", *last / *first);
     return 0;
   };
-  // The coloured table this program has always printed.
-  return BenchReport::RunAll(argc, argv, lastLine, benchmark::ConsoleReporter::OO_Defaults);
+  return BenchReport::RunAll(argc, argv, lastLine);
 }
