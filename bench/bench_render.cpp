@@ -8,8 +8,8 @@
 // - the time from the process's start to its first presented frame, from the
 //   game's own report of it, as a share of 100 ms (goal: at most 1).
 // Both shares are printed on the last line.
-#include <benchmark/benchmark.h>
 #include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "app/AutoPlayer.h"
 #include "app/MainScene.h"
 #include "app/TurnWatch.h"
@@ -150,7 +151,6 @@ class Battlefield {
   std::unique_ptr<TurnWatch> watch;
 };
 
-double busiestFrameMs = -1;
 double firstFrameMs = -1;
 
 // The frame after the tap with the most to draw, found on a first run.
@@ -230,16 +230,6 @@ void BM_FirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_name.function_name == "BM_BusiestFrame" && run.run_type == Run::RT_Iteration && !run.error_occurred)
-        busiestFrameMs = run.GetAdjustedRealTime();
-  }
-};
-
 bool HasDisplay() {
   const char* d = std::getenv("DISPLAY");
   return d && *d;
@@ -258,12 +248,11 @@ int main(int argc, char** argv) {
     const int status = std::system(command.c_str());
     return status == 0 ? 0 : 1;
   }
-  benchmark::Initialize(&argc, argv);
-  Reporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::printf("busiest frame of the largest level, 540x960 = %.3f of 16.7 ms (goal <= 0.25); "
-              "first frame after start = %.3f of 100 ms (goal <= 1)\n",
-              busiestFrameMs / kBudgetMs, firstFrameMs / kFirstFrameGoalMs);
-  return 0;
+  return BenchReport::RunAll(argc, argv, [](const BenchReport& report) {
+    const double busiestFrameMs = report.RealSeconds("BM_BusiestFrame/min_time:2.000") * 1000.0;
+    std::printf("busiest frame of the largest level, 540x960 = %.3f of 16.7 ms (goal <= 0.25); "
+                "first frame after start = %.3f of 100 ms (goal <= 1)\n",
+                busiestFrameMs / kBudgetMs, firstFrameMs / kFirstFrameGoalMs);
+    return report.failed ? 1 : 0;
+  });
 }
