@@ -206,7 +206,8 @@ engine::Routine EnemyManager::FillQueue(int32_t queue) {
     q.Add(e);
     e->RunPath({q.SlotPosition(i)});
   }
-  co_await engine::WaitUntil([this] { return !AnyEnemyMoving(); });
+  auto settled = [this] { return !AnyEnemyMoving(); };  // named: see Routine.h
+  co_await engine::WaitUntil(settled);
   ShowTutorial();
   if (gameManager->GetGameState() == GameState::Gameplay) Messenger::Broadcast(Message::LockInput, false);
 }

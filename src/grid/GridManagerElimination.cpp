@@ -58,7 +58,8 @@ engine::Routine GridManager::EliminationSeq(GridNode* node) {
   ::ArrowsManager* arrows = arrowsManager;
   if (arrows) {
     arrows->PrepareArrows(targets);
-    co_await engine::WaitUntil([arrows] { return arrows->ShootingComplete(); });
+    auto landed = [arrows] { return arrows->ShootingComplete(); };  // named: see Routine.h
+    co_await engine::WaitUntil(landed);
   }
 
   GetModifiers(regularCluster, fireCluster, lightningCluster, iceCluster);
