@@ -94,19 +94,37 @@ TEST_F(SnapshotTest, AWaveRecordsGridEnemiesThenQueuesHeadFirstThenBarricades) {
   EXPECT_EQ(data.Barricades[0].HP, 2);
 }
 
-// The tutorial level is never resumed: its waves leave no snapshot.
-TEST_F(SnapshotTest, TheTutorialLevelAndTheFirstLevelRecordNothing) {
+// The tutorial level is never resumed, and a lost level is not resumed from
+// the wave that still runs after the castle fell: such waves leave no snapshot.
+TEST_F(SnapshotTest, TheTutorialLevelTheFirstLevelAndAWaveAfterALossRecordNothing) {
   struct Case {
     const char* what;
     bool tutorialDone;
-  } cases[] = {{"the tutorial", false}, {"level 0 after the tutorial", true}};
+    bool lose;
+  } cases[] = {{"the tutorial", false, false}, {"level 0 after the tutorial", true, false},
+               {"a wave after the castle fell", true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PlayerProgress p = TurnHarness::Fresh(0);
-    p.TutorialDone = c.tutorialDone;
-    h.WriteProgress(p);
-    h.Start();
-    ASSERT_TRUE(h.Settle());
+    if (c.lose) {
+      // A resumed level with one hit point left: its snapshot is in memory.
+      h.WriteProgress(TurnHarness::Resume(2, "Snap", kBoard, 1, 20, 4));
+      h.Start();
+      ASSERT_TRUE(h.Game().Progress.IsLevelSaved);
+      ASSERT_NE(h.Game().Progress.GameData, nullptr);
+      // The turn's end as the grid sends it: the losing hit, then the march.
+      const std::vector<Enemy*> attackers = {h.Grid().Grid(0, 0)->Enemy};
+      Messenger::Broadcast(Message::AttackCastle, attackers);
+      Messenger::Broadcast(Message::EnemiesApproach, 1);
+      ASSERT_EQ(h.Game().GetGameState(), GameState::GameOverLose);
+      h.Frames(5);
+      EXPECT_NE(h.Grid().Grid(3, 0)->Enemy, nullptr) << "the wave ran and took its cells";
+    } else {
+      PlayerProgress p = TurnHarness::Fresh(0);
+      p.TutorialDone = c.tutorialDone;
+      h.WriteProgress(p);
+      h.Start();
+      ASSERT_TRUE(h.Settle());
+    }
     EXPECT_FALSE(h.Game().Progress.IsLevelSaved);
     EXPECT_EQ(h.Game().Progress.GameData, nullptr);
   }

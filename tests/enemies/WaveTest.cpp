@@ -121,6 +121,50 @@ TEST_F(WaveTest, EachQueueServesItsNearestColumnsDeepestCellFirstOuterColumnsFir
     EXPECT_EQ(made[i]->transform().Position().x, i < 12 ? -1.0f : 1.0f) << "enemy " << i;
 }
 
+// A later wave that needs more enemies than a queue holds: the queue hands
+// over its ten waiting enemies from the head, deepest cell first, each with a
+// colour of its own instead of grey, and once empty makes the rest at its
+// spawn point in the same wave.
+TEST_F(WaveTest, ALaterWaveEmptiesAQueueFromItsHeadThenMakesNewEnemiesAtItsSpawnPoint) {
+  h.WriteProgress(TurnHarness::Resume(2, "Wave", {".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. ..",
+                                                  ".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. .."}));
+  h.Start();
+  ASSERT_TRUE(h.Settle());
+  EnemyManager& enemies = h.Enemies();
+  const std::vector<Enemy*> waiting0 = enemies.WaitQueues[0].Queue, waiting1 = enemies.WaitQueues[1].Queue;
+  ASSERT_EQ(waiting0.size(), 10u);
+  ASSERT_EQ(waiting1.size(), 10u);
+  const std::vector<Enemy*> before = enemies.AllEnemies();
+
+  Messenger::Broadcast(Message::EnemiesApproach, 4);
+  // Columns 0 to 2 (twelve cells) are the first queue's, columns 3 and 4 (eight) the second's.
+  const std::vector<Cell> deepestFirst0 = {{0, 3}, {1, 3}, {2, 3}, {0, 2}, {1, 2}, {2, 2},
+                                           {0, 1}, {1, 1}, {2, 1}, {0, 0}, {1, 0}, {2, 0}};
+  const std::vector<Cell> deepestFirst1 = {{4, 3}, {3, 3}, {4, 2}, {3, 2}, {4, 1}, {3, 1}, {4, 0}, {3, 0}};
+  GridManager& grid = h.Grid();
+  EXPECT_EQ(CellsOf(grid, waiting0), std::vector<Cell>(deepestFirst0.begin(), deepestFirst0.begin() + 10));
+  EXPECT_EQ(CellsOf(grid, std::vector<Enemy*>(waiting1.begin(), waiting1.begin() + 8)), deepestFirst1);
+  EXPECT_EQ(enemies.WaitQueues[0].Count(), 0);
+  EXPECT_EQ(enemies.WaitQueues[1].Queue, std::vector<Enemy*>(waiting1.begin() + 8, waiting1.end()))
+      << "the two behind stay, in order";
+
+  const engine::MaterialRef& gray = h.content->Assets->GrayMaterial;
+  for (size_t i = 0; i < 10; ++i) {
+    SCOPED_TRACE("first queue place " + std::to_string(i));
+    EXPECT_NE(waiting0[i]->regularBody->SharedMaterial(), gray) << "a leaving enemy shows its colour";
+  }
+  for (const Cell& c : std::vector<Cell>(deepestFirst0.begin() + 10, deepestFirst0.end())) {
+    SCOPED_TRACE("(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")");
+    Enemy* e = grid.Grid(c.x, c.y)->Enemy;
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(std::find(before.begin(), before.end(), e), before.end()) << "made by this wave";
+    EXPECT_TRUE(Vector3Extensions::Approximately(e->transform().Position(), enemies.WaitQueues[0].SpawnPoint));
+    EXPECT_NE(e->regularBody->SharedMaterial(), gray);
+  }
+  EXPECT_EQ(enemies.AllEnemies().size(), before.size() + 2);
+  ASSERT_TRUE(h.Settle());
+}
+
 // A wave fills a column from the entry row up to its first blocked cell.
 TEST_F(WaveTest, ABarricadeLimitsItsColumnsWave) {
   // Table rows run from the castle side: row 5 is grid row 1, row 6 grid row 0.
