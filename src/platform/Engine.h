@@ -6,7 +6,7 @@
 // One frame, in order:
 //   pending scene load → clock → input systems → Start → Update → routines →
 //   frame systems (tweens, animation, HTTP, ...) → LateUpdate → destruction →
-//   late systems (rendering).
+//   late systems. (The windowed loop draws after Tick returns.)
 #include <functional>
 #include <map>
 #include <memory>
