@@ -7,11 +7,11 @@
 #include <cstdio>
 
 #include "BenchReport.h"
-#include "platform/Camera.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
 
 using namespace engine;
 

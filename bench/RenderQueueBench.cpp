@@ -7,12 +7,12 @@
 #include <cstdio>
 
 #include "BenchReport.h"
-#include "platform/DrawQueue.h"
-#include "platform/Engine.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Primitives.h"
-#include "platform/RenderWorld.h"
+#include "platform/render/DrawQueue.h"
+#include "platform/core/Engine.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderWorld.h"
 
 using namespace engine;
 

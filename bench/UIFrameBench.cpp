@@ -8,7 +8,7 @@
 #include <string>
 
 #include "BenchReport.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"

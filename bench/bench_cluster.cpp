@@ -15,9 +15,9 @@
 #include "core/MessengerInternal.h"
 #include "enemies/Enemy.h"
 #include "grid/GridManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "BenchReport.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Routine.h"
-#include "platform/TweenManager.h"
-#include "platform/Tweens.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/time/Routine.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/tween/Tweens.h"
 
 namespace {
 

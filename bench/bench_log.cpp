@@ -14,10 +14,10 @@
 #include "BenchReport.h"
 #include "diagnostics/GUIConfigSceneManager.h"
 #include "diagnostics/LogSave.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/Files.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Paths.h"
 
 using KIVExtensions::ConfigGUI::GUIConfigSceneManager;
 using KIVExtensions::ConfigGUI::JsonDateTime;

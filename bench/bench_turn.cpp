@@ -22,11 +22,11 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
 #include "persistence/PlayerProgressHelper.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Paths.h"
+#include "platform/core/Random.h"
+#include "platform/time/Time.h"
 #include "platform/headless/HeadlessRunner.h"
 
 namespace {

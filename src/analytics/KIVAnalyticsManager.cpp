@@ -4,9 +4,9 @@
 
 #include "core/GameManager.h"
 #include "core/Messenger.h"
-#include "platform/Analytics.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/device/Analytics.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Scene.h"
 
 void KIVAnalyticsManager::InjectDependencies(engine::Container& c) { DependencyInjection(c.Resolve<GameManager>()); }
 

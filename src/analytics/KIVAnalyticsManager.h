@@ -2,7 +2,7 @@
 // Reports the start and the end of every level to the publisher's analytics
 // service; it learns about levels only from the game-state messages.
 #include "core/GameState.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GameManager;
 

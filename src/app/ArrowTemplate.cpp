@@ -2,7 +2,7 @@
 
 #include "app/ModelParts.h"
 #include "core/TemplateNames.h"
-#include "platform/Primitives.h"
+#include "platform/render/Primitives.h"
 
 using engine::GameObject;
 using engine::PrimitiveType;

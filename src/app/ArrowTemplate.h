@@ -1,7 +1,7 @@
 #pragma once
 // The arrow: a shaft along +z with a steel head in front and fletching
 // behind; the volley turns it to face its way.
-#include "platform/Template.h"
+#include "platform/scene/Template.h"
 
 namespace engine {
 class GameObject;

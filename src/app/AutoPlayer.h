@@ -21,8 +21,8 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/Object.h"
-#include "platform/Transform.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Transform.h"
 
 namespace engine {
 class HeadlessRunner;

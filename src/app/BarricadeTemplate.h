@@ -1,7 +1,7 @@
 #pragma once
 // The barricade: a palisade of pointed stakes held by cross planks, tall
 // enough that a stub still shows after it has sunk two units.
-#include "platform/Template.h"
+#include "platform/scene/Template.h"
 
 namespace engine {
 class GameObject;

@@ -1,7 +1,7 @@
 #pragma once
 // Registers the templates of the battle: the enemy and its ice block, the
 // barricade, the arrow and the effects.
-#include "platform/Template.h"
+#include "platform/scene/Template.h"
 
 class BattleTemplates {
  public:

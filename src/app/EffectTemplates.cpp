@@ -11,7 +11,7 @@
 #include "grid/DebrisMotion.h"
 #include "grid/DestroyGO.h"
 #include "grid/TrailEmitter.h"
-#include "platform/Primitives.h"
+#include "platform/render/Primitives.h"
 
 using engine::GameObject;
 using engine::ParticleSystem;

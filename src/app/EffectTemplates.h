@@ -5,7 +5,7 @@
 // two seconds after it appears, and the parts that should go sooner (flashes,
 // the bolt) remove themselves.
 #include "enemies/MatColor.h"
-#include "platform/Template.h"
+#include "platform/scene/Template.h"
 
 namespace engine {
 class GameObject;

@@ -8,10 +8,10 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyAnimator.h"
 #include "enemies/EnemyRig.h"
-#include "platform/Animator.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/Primitives.h"
-#include "platform/Scene.h"
+#include "platform/animation/Animator.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/render/Primitives.h"
+#include "platform/scene/Scene.h"
 
 using engine::GameObject;
 using engine::MaterialRef;

@@ -5,7 +5,7 @@
 // (active), the walking bomb, the glowing lightning figure, the ice crystal
 // figure and the horned viking. The block of ice that shows while the enemy is
 // frozen is a child too, switched off. Also registers the ice block alone.
-#include "platform/Template.h"
+#include "platform/scene/Template.h"
 
 namespace engine {
 class GameObject;

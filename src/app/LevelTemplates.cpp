@@ -9,10 +9,10 @@
 #include "grid/GridGround.h"
 #include "input/FirstTutorial.h"
 #include "input/SecondTutorial.h"
-#include "platform/GameObject.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Primitives.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/scene/Scene.h"
 
 using engine::GameObject;
 using engine::PrimitiveType;

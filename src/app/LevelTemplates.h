@@ -7,7 +7,7 @@
 // is towards +z.
 #include <vector>
 
-#include "platform/Template.h"
+#include "platform/scene/Template.h"
 
 class LevelTemplates {
  public:

@@ -5,7 +5,7 @@
 // that carries the player's tap input, and the sun.
 #include <memory>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 class GameContent;
 

@@ -1,7 +1,7 @@
 #include "app/ModelParts.h"
 
-#include "platform/Primitives.h"
-#include "platform/Scene.h"
+#include "platform/render/Primitives.h"
+#include "platform/scene/Scene.h"
 
 using engine::PrimitiveType;
 using engine::Primitives;

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "core/TemplateNames.h"
-#include "platform/AnimationPlayer.h"
-#include "platform/Animator.h"
-#include "platform/Ease.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Tweens.h"
+#include "platform/animation/AnimationPlayer.h"
+#include "platform/animation/Animator.h"
+#include "platform/tween/Ease.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"

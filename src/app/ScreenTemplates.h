@@ -7,7 +7,7 @@
 // the HUD moves over the castle, the combo banner, and the two tutorial
 // frames. Popups: a dimmed screen, a card with the title, the level number
 // and one big button that starts the next level (or the same one again).
-#include "platform/Template.h"
+#include "platform/scene/Template.h"
 
 class ScreenTemplates {
  public:

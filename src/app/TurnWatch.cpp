@@ -8,8 +8,8 @@
 #include "enemies/EnemyManager.h"
 #include "grid/GridManager.h"
 #include "input/PlayerInput.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
 
 namespace {
 // Before and after every game listener of the same message.

@@ -9,7 +9,7 @@
 
 #include "core/GameState.h"
 #include "input/PlayerInput.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 class GameManager;
 class GridManager;

@@ -5,10 +5,10 @@
 #include <glm/glm.hpp>
 
 #include "core/TemplateNames.h"
-#include "platform/GameObject.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Primitives.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/scene/Scene.h"
 
 using engine::GameObject;
 using engine::PrimitiveType;

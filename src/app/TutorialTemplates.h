@@ -3,7 +3,7 @@
 // (a white glove whose fingertip points down at the enemy's head from the
 // camera's side) and the dark veil that the second tutorial lays over the
 // battlefield, under the enemies' feet, so they stand out.
-#include "platform/Template.h"
+#include "platform/scene/Template.h"
 
 class TutorialTemplates {
  public:

@@ -7,7 +7,7 @@
 
 #include "core/Configuration.h"
 #include "enemies/MatColor.h"
-#include "platform/Material.h"
+#include "platform/render/Material.h"
 
 class LevelsConfiguration;
 

@@ -1,7 +1,7 @@
 #include "core/Configuration.h"
 
 #include "core/ContentLoader.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 std::string Configuration::ResourcePath(const std::string& className) {
   std::string stem = className;

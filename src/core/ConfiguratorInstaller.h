@@ -5,7 +5,7 @@
 // every scene; the console edits them in place.
 #include <memory>
 
-#include "platform/Container.h"
+#include "platform/core/Container.h"
 
 class AssetsConfiguration;
 class GameplayConfiguration;

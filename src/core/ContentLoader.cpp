@@ -6,8 +6,8 @@
 
 #include "core/JsonFieldReader.h"
 #include "core/TemplateNames.h"
-#include "platform/Files.h"
-#include "platform/Paths.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Paths.h"
 
 namespace {
 

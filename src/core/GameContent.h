@@ -13,7 +13,7 @@
 #include "core/GUIConfiguration.h"
 #include "core/GameplayConfiguration.h"
 #include "core/LevelsConfiguration.h"
-#include "platform/Material.h"
+#include "platform/render/Material.h"
 
 class GameContent {
  public:

@@ -13,10 +13,10 @@
 #include "enemies/EnemyManager.h"
 #include "grid/GridManager.h"
 #include "persistence/PlayerProgressHelper.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
 
 namespace {
 GameManager::Clock& ClockOverride() {

@@ -11,7 +11,7 @@
 #include "core/GameState.h"
 #include "core/Level.h"
 #include "persistence/PlayerProgress.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GridManager;
 class EnemyManager;

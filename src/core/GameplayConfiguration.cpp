@@ -1,9 +1,9 @@
 #include "core/GameplayConfiguration.h"
 
 #include "persistence/PlayerProgressHelper.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/storage/Files.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Preferences.h"
 
 void GameplayConfiguration::ClearAllGameFiles() {
   std::string progressFile = PlayerProgressHelper::SaveFilePath();

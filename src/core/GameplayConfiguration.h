@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/Configuration.h"
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 class GameplayConfiguration : public Configuration {
  public:

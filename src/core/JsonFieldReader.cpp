@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "platform/Files.h"
-#include "platform/Paths.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Paths.h"
 
 namespace {
 

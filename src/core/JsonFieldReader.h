@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/ContentProblem.h"
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 class JsonFieldReader {
  public:

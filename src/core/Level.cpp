@@ -9,10 +9,10 @@
 #include "core/Messenger.h"
 #include "input/SecondTutorial.h"
 #include "persistence/GameData.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Tweens.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/tween/Tweens.h"
 
 void Level::InjectDependencies(engine::Container& c) {
   DependencyInjection(c.Resolve<::AssetsConfiguration>(), c.Resolve<GameplayConfiguration>(),

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/TemplateFactory.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class AssetsConfiguration;
 class GameplayConfiguration;

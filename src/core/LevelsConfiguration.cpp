@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 std::shared_ptr<LevelData> LevelsConfiguration::GetReapitingLevel(int32_t levelProgress) const {
   const int32_t count = static_cast<int32_t>(Levels.size());

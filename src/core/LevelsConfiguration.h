@@ -9,7 +9,7 @@
 #include "core/ColorSet.h"
 #include "core/Configuration.h"
 #include "core/LevelData.h"
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 class LevelsConfiguration : public Configuration {
  public:

@@ -5,7 +5,7 @@
 #include "enemies/EnemyManager.h"
 #include "grid/GridManager.h"
 #include "grid/ParticleManager.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "ui/GUIManager.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 class StringTable2D {
  public:

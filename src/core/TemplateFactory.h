@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Scene.h"
 
 template <class T>
 class TemplateFactory {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "diagnostics/HttpsLogSenderSettings.h"
-#include "platform/SystemInfo.h"
+#include "platform/device/SystemInfo.h"
 
 namespace KIVExtensions::ConfigGUI::Networking {
 

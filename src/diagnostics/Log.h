@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "diagnostics/JsonDateTime.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace KIVExtensions::ConfigGUI {
 

@@ -7,11 +7,11 @@
 #include "core/GameplayConfiguration.h"
 #include "core/Messenger.h"
 #include "enemies/EnemyAnimator.h"
-#include "platform/Container.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Random.h"
-#include "platform/Sequence.h"
-#include "platform/Tweens.h"
+#include "platform/core/Container.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/core/Random.h"
+#include "platform/tween/Sequence.h"
+#include "platform/tween/Tweens.h"
 #include "util/Vector3Extensions.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "enemies/EnemyState.h"
 #include "enemies/EnemyType.h"
 #include "enemies/MatColor.h"
-#include "platform/Component.h"
-#include "platform/Tween.h"
+#include "platform/scene/Component.h"
+#include "platform/tween/Tween.h"
 
 class AssetsConfiguration;
 class GameplayConfiguration;

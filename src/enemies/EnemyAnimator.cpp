@@ -1,8 +1,8 @@
 #include "enemies/EnemyAnimator.h"
 
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/animation/Animator.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
 
 void EnemyAnimator::GetAnimator() {
   animator = nullptr;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "enemies/EnemyState.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace engine {
 class Animator;

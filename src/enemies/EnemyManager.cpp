@@ -13,8 +13,8 @@
 #include "core/Messenger.h"
 #include "grid/GridManager.h"
 #include "persistence/GameData.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Random.h"
 #include "util/CollectionsExtensions.h"
 #include "util/MatrixExtensions.h"
 

@@ -9,7 +9,7 @@
 
 #include "enemies/Enemy.h"
 #include "enemies/WaitQueue.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class AssetsConfiguration;
 class GameplayConfiguration;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Animator.h"
-#include "platform/MeshRenderer.h"
+#include "platform/animation/Animator.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace {
 

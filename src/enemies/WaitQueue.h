@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 class Enemy;
 

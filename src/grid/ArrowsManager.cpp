@@ -5,10 +5,10 @@
 
 #include "core/AssetsConfiguration.h"
 #include "core/GameplayConfiguration.h"
-#include "platform/Container.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/core/Container.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
 
 namespace {
 const engine::Vec3 kArcPeak(0, 5, 0);   // above the midpoint of the flight

@@ -1,6 +1,6 @@
 #include "grid/Barricade.h"
 
-#include "platform/Tweens.h"
+#include "platform/tween/Tweens.h"
 
 namespace {
 constexpr float kSinkDuration = 0.1f;

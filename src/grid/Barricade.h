@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/TemplateFactory.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class Barricade : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "grid/DebrisMotion.h"
 
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 
 void DebrisMotion::Update() {
   if (resting) return;

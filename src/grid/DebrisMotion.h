@@ -1,8 +1,8 @@
 #pragma once
 // A piece knocked loose (a viking's helmet): it flies off with a velocity and
 // a spin, falls under gravity on game time and comes to rest on the ground.
-#include "platform/Component.h"
-#include "platform/Transform.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
 
 class DebrisMotion : public engine::Component {
  public:

@@ -2,7 +2,7 @@
 // Lets an effect remove itself: after `time` seconds of game time it is
 // destroyed, or, with `Particle`, its particles first stop emitting and it is
 // destroyed `time` seconds after that.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace engine {
 class ParticleSystem;

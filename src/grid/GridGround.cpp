@@ -5,11 +5,11 @@
 
 #include "core/LevelsConfiguration.h"
 #include "core/Messenger.h"
-#include "platform/Container.h"
-#include "platform/GameObject.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Primitives.h"
-#include "platform/Scene.h"
+#include "platform/core/Container.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/scene/Scene.h"
 
 using engine::Vec3;
 using engine::Vec4;

@@ -6,8 +6,8 @@
 
 #include "core/Level.h"
 #include "persistence/GameData.h"
-#include "platform/Component.h"
-#include "platform/Transform.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
 
 class LevelsConfiguration;
 

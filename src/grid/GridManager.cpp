@@ -14,7 +14,7 @@
 #include "enemies/Enemy.h"
 #include "grid/ParticleManager.h"
 #include "persistence/GameData.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "util/CollectionsExtensions.h"
 #include "util/MatrixExtensions.h"
 

@@ -11,7 +11,7 @@
 #include "enemies/MatColor.h"
 #include "grid/Barricade.h"
 #include "grid/GridNode.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "util/Array2D.h"
 
 class AssetsConfiguration;

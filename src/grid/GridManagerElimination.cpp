@@ -12,10 +12,10 @@
 #include "grid/ArrowsManager.h"
 #include "grid/GridManager.h"
 #include "grid/ParticleManager.h"
-#include "platform/GameObject.h"
-#include "platform/Haptics.h"
-#include "platform/Scene.h"
-#include "platform/Tweens.h"
+#include "platform/scene/GameObject.h"
+#include "platform/device/Haptics.h"
+#include "platform/scene/Scene.h"
+#include "platform/tween/Tweens.h"
 #include "util/Vector3Extensions.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "grid/GridNode.h"
 
 #include "grid/Barricade.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Tweens.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/tween/Tweens.h"
 
 namespace {
 constexpr float kBlowDelay = 0.5f;     // the attacker's swing reaches the planks

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 class Enemy;
 class Barricade;

@@ -1,10 +1,10 @@
 #include "grid/ParticleManager.h"
 
 #include "core/AssetsConfiguration.h"
-#include "platform/Container.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Tweens.h"
+#include "platform/core/Container.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/tween/Tweens.h"
 
 namespace {
 constexpr float kEffectLifetime = 2.0f;  // real seconds, paused or not

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "enemies/MatColor.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class AssetsConfiguration;
 

@@ -2,8 +2,8 @@
 // Leaves particles all along the way its object moves, however far it goes
 // in one frame: the ice trail streaks the whole column although it crosses it
 // in a frame or two.
-#include "platform/Component.h"
-#include "platform/Transform.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
 
 namespace engine {
 class ParticleSystem;

@@ -4,7 +4,7 @@
 #include "core/Level.h"
 #include "core/Messenger.h"
 #include "input/HandPulse.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 
 void FirstTutorial::Awake() {
   if (auto* level = GetComponent<Level>()) assetsConfig = level->AssetsConfiguration();

@@ -1,10 +1,10 @@
 #pragma once
 // The first level's hint: a pulsing hand over one enemy of the largest
 // cluster, gone with the player's first tap on an enemy.
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/Transform.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/time/Routine.h"
+#include "platform/scene/Transform.h"
 
 class AssetsConfiguration;
 class Enemy;

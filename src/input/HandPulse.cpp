@@ -1,9 +1,9 @@
 #include "input/HandPulse.h"
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Tweens.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/tween/Tweens.h"
 
 engine::Routine HandPulse::Run(engine::Weak<engine::GameObject> hand) {
   while (true) {

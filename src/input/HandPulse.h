@@ -1,8 +1,8 @@
 #pragma once
 // How the tutorials' pointing hand pulses: down to SMALL and back up over TIME
 // seconds each way, linearly, until the hint ends.
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/scene/Object.h"
+#include "platform/time/Routine.h"
 
 namespace engine {
 class Component;

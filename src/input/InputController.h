@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/InputAction.h"
-#include "platform/InputActionAsset.h"
-#include "platform/InputActionMap.h"
+#include "platform/input/InputAction.h"
+#include "platform/input/InputActionAsset.h"
+#include "platform/input/InputActionMap.h"
 
 class InputController {
  public:

@@ -3,7 +3,7 @@
 #include "core/GameplayConfiguration.h"
 #include "core/Messenger.h"
 #include "enemies/Enemy.h"
-#include "platform/Container.h"
+#include "platform/core/Container.h"
 
 void PlayerInput::InjectDependencies(engine::Container& c) { Injection(c.Resolve<GameplayConfiguration>()); }
 

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "input/InputController.h"
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/physics/Physics.h"
 
 class GameplayConfiguration;
 

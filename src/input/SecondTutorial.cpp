@@ -4,8 +4,8 @@
 
 #include "core/Messenger.h"
 #include "input/HandPulse.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Scene.h"
 
 void SecondTutorial::OnEnable() {
   Messenger::AddListener(Message::ShowSecondTutorial, this, &SecondTutorial::ShowTutorial, 0);

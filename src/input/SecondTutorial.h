@@ -3,10 +3,10 @@
 // pulses over the modifier until the next tap on an enemy.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/Transform.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/time/Routine.h"
+#include "platform/scene/Transform.h"
 
 class Enemy;
 

@@ -1,8 +1,8 @@
 #include "input/UA_Hand.h"
 
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Tweens.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"

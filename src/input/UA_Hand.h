@@ -5,9 +5,9 @@
 // not use it.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/KeyCode.h"
-#include "platform/Transform.h"
+#include "platform/scene/Component.h"
+#include "platform/input/KeyCode.h"
+#include "platform/scene/Transform.h"
 
 namespace engine::ui {
 class CanvasGroup;

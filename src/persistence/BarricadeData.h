@@ -2,7 +2,7 @@
 // One standing barricade of a level snapshot.
 #include <cstdint>
 
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 class BarricadeData {
  public:

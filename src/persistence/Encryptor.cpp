@@ -1,7 +1,7 @@
 #include "persistence/Encryptor.h"
 
-#include "platform/Base64.h"
-#include "platform/Utf8.h"
+#include "platform/storage/Base64.h"
+#include "platform/storage/Utf8.h"
 
 std::string Encryptor::EncryptBase64(const std::optional<std::string>& value) {
   if (!value || value->empty()) return "";

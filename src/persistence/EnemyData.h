@@ -4,7 +4,7 @@
 
 #include "enemies/EnemyType.h"
 #include "enemies/MatColor.h"
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 class EnemyData {
  public:

@@ -5,11 +5,11 @@
 #include <stdexcept>
 
 #include "persistence/Encryptor.h"
-#include "platform/Base64.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/Utf8.h"
+#include "platform/storage/Base64.h"
+#include "platform/storage/Files.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Paths.h"
+#include "platform/storage/Utf8.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/Messenger.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Screen.h"
 
 void CameraResolution::Awake() {

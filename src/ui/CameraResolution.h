@@ -5,7 +5,7 @@
 // so the battlefield keeps its width on tall phones.
 #include "core/Level.h"
 #include "persistence/GameData.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace engine {
 class Camera;

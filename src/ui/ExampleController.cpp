@@ -1,6 +1,6 @@
 #include "ui/ExampleController.h"
 
-#include "platform/Container.h"
+#include "platform/core/Container.h"
 #include "ui/GUIManager.h"
 
 void ExampleController::InjectDependencies(engine::Container& c) { DependecyInjection(c.Resolve<GUIManager>()); }

@@ -1,6 +1,6 @@
 #pragma once
 // A sample: opens and closes the example screen through the screen manager.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GUIManager;
 

@@ -1,6 +1,6 @@
 #include "ui/ExampleGUIScreen.h"
 
-#include "platform/Container.h"
+#include "platform/core/Container.h"
 #include "platform/ui/Button.h"
 #include "ui/GUIManager.h"
 #include "ui/GUIScreen.h"

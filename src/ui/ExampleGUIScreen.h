@@ -1,6 +1,6 @@
 #pragma once
 // The sample screen: its close button asks the screen manager to remove it.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GUIManager;
 class GUIScreen;

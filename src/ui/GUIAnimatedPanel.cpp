@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Animator.h"
-#include "platform/Ease.h"
-#include "platform/GameObject.h"
+#include "platform/animation/Animator.h"
+#include "platform/tween/Ease.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <deque>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/Transform.h"
+#include "platform/scene/Component.h"
+#include "platform/time/Routine.h"
+#include "platform/scene/Transform.h"
 
 class LevelsConfiguration;
 class GameplayConfiguration;

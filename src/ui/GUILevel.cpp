@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "platform/Container.h"
+#include "platform/core/Container.h"
 #include "platform/ui/Text.h"
 
 void GUILevel::InjectDependencies(engine::Container& c) { DependencyInjection(c.Resolve<GameManager>()); }

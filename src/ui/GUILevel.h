@@ -1,7 +1,7 @@
 #pragma once
 // The level number on the game-over popups: the level just won on the win
 // popup (winning has already counted it), the level being played otherwise.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GameManager;
 namespace engine::ui {

@@ -4,8 +4,8 @@
 
 #include "core/GUIConfiguration.h"
 #include "core/Messenger.h"
-#include "platform/Log.h"
-#include "platform/Tweens.h"
+#include "platform/core/Log.h"
+#include "platform/tween/Tweens.h"
 #include "ui/KIV_GUIEventSystemLock.h"
 
 void GUIManager::InjectDependencies(engine::Container& c) {

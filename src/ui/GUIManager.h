@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/GameState.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
 #include "ui/GUIScreen.h"
 
 class GUIConfiguration;

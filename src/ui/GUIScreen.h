@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "core/TemplateFactory.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Tween.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/UIEvent.h"
 #include "ui/GUIScreenType.h"
 

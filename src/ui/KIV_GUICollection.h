@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Transform.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
 
 namespace engine {
 class Camera;

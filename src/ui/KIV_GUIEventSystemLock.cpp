@@ -1,7 +1,7 @@
 #include "ui/KIV_GUIEventSystemLock.h"
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/EventSystem.h"
 
 void KIV_GUIEventSystemLock::Awake() {

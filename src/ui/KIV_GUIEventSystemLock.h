@@ -3,8 +3,8 @@
 // object, it switches the event system off for a moment (lockTimer seconds)
 // after a button press, or until told otherwise. One instance serves the run;
 // a second event-system object removes itself.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
 
 namespace engine::ui {
 class EventSystem;

@@ -1,7 +1,7 @@
 #include "ui/KIV_HideForAds.h"
 
 #include "core/GUIConfiguration.h"
-#include "platform/Container.h"
+#include "platform/core/Container.h"
 
 void KIV_HideForAds::InjectDependencies(engine::Container& c) { DependencyInjection(c.Resolve<GUIConfiguration>()); }
 

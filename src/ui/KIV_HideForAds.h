@@ -2,7 +2,7 @@
 // Marks an interface element to hide or make unclickable while an ad shows.
 // The game shows no ads: the two settings are kept for the screens' content
 // and nothing happens at run time.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class GUIConfiguration;
 

@@ -1,8 +1,8 @@
 #include "ui/KIV_SafeAreaPanel.h"
 
 #include "core/GUIConfiguration.h"
-#include "platform/Container.h"
-#include "platform/GameObject.h"
+#include "platform/core/Container.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 

@@ -2,8 +2,8 @@
 // Fits a UI panel into the screen's safe area (the part not covered by notches
 // and rounded corners) by its anchors, once, before its first frame. Its
 // offsets stay as they are.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
 
 class GUIConfiguration;
 namespace engine::ui {

@@ -1,9 +1,9 @@
 #include "ui/LevelButton.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Tweens.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 
 void LevelButton::Awake() { button_ = GetComponent<engine::ui::Button>(); }

@@ -2,8 +2,8 @@
 // The popups' button: reloads the game scene, which starts the level the
 // progress record now points to (the next one after a win, the same after a
 // loss).
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
 
 namespace engine::ui {
 class Button;

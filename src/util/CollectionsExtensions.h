@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 class CollectionsExtensions {
  public:

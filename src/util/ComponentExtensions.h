@@ -3,8 +3,8 @@
 // component (or when its object is switched off) and follows the time scale.
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/time/Routine.h"
 
 class ComponentExtensions {
  public:

@@ -1,8 +1,8 @@
 #pragma once
 // Pins an object's world rotation to the one it had when enabled, whatever
 // its parents do (a health bar that must not tilt with the castle).
-#include "platform/Component.h"
-#include "platform/Transform.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
 
 class FreeRotateHandle : public engine::Component {
  public:

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the circle operations and in degrees everywhere else.
 #include <vector>
 
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 class MathHelper {
  public:

@@ -11,8 +11,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "util/MathHelper.h"
 
 class PositionSort {

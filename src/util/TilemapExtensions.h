@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Tilemap.h"
+#include "platform/scene/Tilemap.h"
 
 class TilemapExtensions {
  public:

@@ -1,6 +1,6 @@
 #include "util/TransformEx.h"
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "util/TransformExtensions.h"
 
 engine::Transform& TransformEx::KIV_DestroyAllChildren(engine::Transform& transform) {

@@ -1,6 +1,6 @@
 #pragma once
 // Clearing out the children of a scene transform (lists, grids of cells).
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 class TransformEx {
  public:

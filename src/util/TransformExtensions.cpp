@@ -1,6 +1,6 @@
 #include "util/TransformExtensions.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Queries on the children of a scene transform.
 #include <vector>
 
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 class TransformExtensions {
  public:

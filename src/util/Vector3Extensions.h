@@ -1,6 +1,6 @@
 #pragma once
 // Approximate comparison and rounding of 3D vectors (positions on the grid).
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 class Vector3Extensions {
  public:

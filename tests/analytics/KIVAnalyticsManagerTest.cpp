@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analytics/KIVAnalyticsManager.h"
-#include "platform/Analytics.h"
+#include "platform/device/Analytics.h"
 #include "support/MainSceneHarness.h"
 
 namespace {

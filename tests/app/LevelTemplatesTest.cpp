@@ -11,8 +11,8 @@
 #include "grid/ArrowsManager.h"
 #include "input/FirstTutorial.h"
 #include "input/SecondTutorial.h"
-#include "platform/GameObject.h"
-#include "platform/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/MainSceneHarness.h"
 
 namespace {

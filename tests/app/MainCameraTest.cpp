@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/LevelTemplates.h"
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 #include "support/TurnHarness.h"
 
 namespace {

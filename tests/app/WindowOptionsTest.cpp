@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/LaunchOptions.h"
-#include "platform/Image.h"
+#include "platform/render/Image.h"
 #include "support/XvfbRerun.h"
 #include "support/ScratchDir.h"
 

@@ -13,8 +13,8 @@
 #include "grid/GridManager.h"
 #include "grid/ParticleManager.h"
 #include "input/SecondTutorial.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
 #include "support/MainSceneHarness.h"
 #include "ui/GUIManager.h"
 

@@ -11,10 +11,10 @@
 #include "core/GameplayConfiguration.h"
 #include "core/LevelData.h"
 #include "core/LevelsConfiguration.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/Preferences.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Paths.h"
+#include "platform/storage/Preferences.h"
+#include "platform/core/Random.h"
 #include "support/ScratchDir.h"
 
 namespace {

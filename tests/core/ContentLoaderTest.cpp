@@ -13,8 +13,8 @@
 
 #include "core/ContentLoader.h"
 #include "core/TemplateNames.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Paths.h"
 #include "support/ScratchDir.h"
 
 namespace fs = std::filesystem;

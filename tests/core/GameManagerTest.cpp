@@ -11,8 +11,8 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
 #include "grid/GridManager.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
 #include "support/MainSceneHarness.h"
 
 namespace {

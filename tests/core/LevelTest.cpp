@@ -9,9 +9,9 @@
 
 #include "core/Level.h"
 #include "input/SecondTutorial.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/time/Time.h"
 #include "support/MainSceneHarness.h"
 
 namespace {

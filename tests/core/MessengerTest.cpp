@@ -9,8 +9,8 @@
 
 #include "core/GameState.h"
 #include "core/Messenger.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace {
 

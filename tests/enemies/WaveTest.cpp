@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/Layers.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Time.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/time/Time.h"
 #include "support/TurnHarness.h"
 #include "util/Vector3Extensions.h"
 

@@ -2,7 +2,7 @@
 // points, and when the volley counts as landed.
 #include "grid/ArrowsManager.h"
 #include "grid/GridFixture.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 namespace {
 

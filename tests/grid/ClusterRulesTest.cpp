@@ -5,8 +5,8 @@
 
 #include "enemies/EnemyAnimator.h"
 #include "grid/GridFixture.h"
-#include "platform/Animator.h"
-#include "platform/MeshRenderer.h"
+#include "platform/animation/Animator.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "grid/DestroyGO.h"
 #include "grid/GridFixture.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "grid/ArrowsManager.h"
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 #include "support/TurnHarness.h"
 
 namespace {

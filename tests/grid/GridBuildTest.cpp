@@ -5,8 +5,8 @@
 #include "grid/Barricade.h"
 #include "grid/GridFixture.h"
 #include "persistence/GameData.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 
 namespace {
 

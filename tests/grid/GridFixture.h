@@ -21,11 +21,11 @@
 #include "enemies/Enemy.h"
 #include "grid/GridManager.h"
 #include "grid/ParticleManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
 
 namespace gridtest {
 

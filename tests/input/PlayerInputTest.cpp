@@ -14,12 +14,12 @@
 #include "enemies/Enemy.h"
 #include "input/InputController.h"
 #include "input/PlayerInput.h"
-#include "platform/BoxCollider.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/InputActionAsset.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputActionAsset.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/headless/HeadlessRunner.h"
 
 namespace {

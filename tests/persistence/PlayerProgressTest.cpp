@@ -6,10 +6,10 @@
 
 #include "persistence/Encryptor.h"
 #include "persistence/PlayerProgressHelper.h"
-#include "platform/Base64.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
+#include "platform/storage/Base64.h"
+#include "platform/storage/Files.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Paths.h"
 #include "support/ScratchDir.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <regex>
 #include <sstream>
 
-#include "platform/Analytics.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
+#include "platform/device/Analytics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Paths.h"
 #include "support/ScratchDir.h"
 
 using engine::Analytics;

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AnimationPlayer.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/animation/AnimationPlayer.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 // Base64 both ways with strict decoding, and the UTF-8 check.
 #include <gtest/gtest.h>
 
-#include "platform/Base64.h"
-#include "platform/Utf8.h"
+#include "platform/storage/Base64.h"
+#include "platform/storage/Utf8.h"
 
 using engine::Base64;
 using engine::Utf8;

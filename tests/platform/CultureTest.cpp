@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Culture.h"
+#include "platform/device/Culture.h"
 
 using engine::Culture;
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "platform/Ease.h"
+#include "platform/tween/Ease.h"
 
 using namespace engine;
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/Files.h"
-#include "platform/Paths.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Paths.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScratchDir.h"
 

@@ -3,11 +3,11 @@
 // released position finds the collider at that point.
 #include <gtest/gtest.h>
 
-#include "platform/BoxCollider.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/InputActionAsset.h"
-#include "platform/Physics.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputActionAsset.h"
+#include "platform/physics/Physics.h"
 #include "platform/headless/HeadlessRunner.h"
 
 using namespace engine;

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/HttpClient.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/http/HttpClient.h"
+#include "platform/core/Log.h"
 #include "support/LoopbackServer.h"
 #include "support/SilentServer.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/InputActionAsset.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputActionAsset.h"
 #include "platform/headless/HeadlessRunner.h"
 
 using namespace engine;

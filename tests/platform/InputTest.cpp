@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/headless/HeadlessRunner.h"
 
 using namespace engine;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/Primitives.h"
+#include "platform/render/Primitives.h"
 
 using namespace engine;
 

@@ -2,9 +2,9 @@
 // emission switched off with the living particles going on, motion, caps.
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/ParticleSystem.h"
-#include "platform/RenderWorld.h"
+#include "platform/core/Engine.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderWorld.h"
 
 using namespace engine;
 

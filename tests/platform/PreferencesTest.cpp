@@ -2,10 +2,10 @@
 // damaged file that is set aside rather than lost.
 #include <gtest/gtest.h>
 
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/Preferences.h"
+#include "platform/storage/Files.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Paths.h"
+#include "platform/storage/Preferences.h"
 #include "support/ScratchDir.h"
 
 using engine::Preferences;

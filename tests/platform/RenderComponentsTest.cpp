@@ -2,13 +2,13 @@
 // own material copies, instanced batches, what is left out, blob shadows.
 #include <gtest/gtest.h>
 
-#include "platform/DrawQueue.h"
-#include "platform/Engine.h"
-#include "platform/Light.h"
-#include "platform/Log.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Primitives.h"
-#include "platform/RenderWorld.h"
+#include "platform/render/DrawQueue.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Light.h"
+#include "platform/core/Log.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderWorld.h"
 
 using namespace engine;
 

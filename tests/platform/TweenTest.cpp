@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Routine.h"
-#include "platform/Tweens.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/time/Routine.h"
+#include "platform/tween/Tweens.h"
 
 using namespace engine;
 

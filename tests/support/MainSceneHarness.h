@@ -14,10 +14,10 @@
 #include "core/TemplateNames.h"
 #include "persistence/Encryptor.h"
 #include "persistence/PlayerProgressHelper.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Paths.h"
+#include "platform/scene/Scene.h"
 #include "support/ScratchDir.h"
 
 namespace testsupport {

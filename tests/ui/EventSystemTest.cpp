@@ -1,7 +1,7 @@
 // Which element the pointer hits (canvas order, hierarchy order, canvas
 // groups, clipping), how presses turn into clicks, hover tints, selection,
 // and an event system that is switched off.
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectMask2D.h"
 #include "ui/UiFixture.h"

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Scene.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -2,7 +2,7 @@
 // the Transform and the rect in step.
 #include <cmath>
 
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/CanvasScaler.h"
 #include "ui/UiFixture.h"
 

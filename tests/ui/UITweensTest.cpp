@@ -1,7 +1,7 @@
 // The UI tweens: opacity, colour, anchored position, size and slider value
 // reach their end in their time, pass through the middle, and die with
 // their target.
-#include "platform/Tweens.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UITweens.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

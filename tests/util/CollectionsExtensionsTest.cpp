@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "util/Array2D.h"
 #include "util/CollectionsExtensions.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "SceneFixture.h"
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 #include "util/ComponentExtensions.h"
 #include "util/FreeRotateHandle.h"
 

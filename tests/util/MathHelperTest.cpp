@@ -5,9 +5,9 @@
 #include <limits>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 #include "util/MathHelper.h"
 #include "util/Vector3Extensions.h"
 

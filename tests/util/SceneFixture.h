@@ -2,9 +2,9 @@
 // A headless engine with one empty scene, for the helpers that act on scene objects.
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 
 class SceneFixture : public ::testing::Test {
  protected:

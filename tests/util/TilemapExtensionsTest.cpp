@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Tilemap.h"
+#include "platform/scene/Tilemap.h"
 #include "util/TilemapExtensions.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <set>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/RenderWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Paths.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/UISystem.h"
 

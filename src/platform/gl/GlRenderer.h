@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/DrawQueue.h"
-#include "platform/Image.h"
+#include "platform/render/DrawQueue.h"
+#include "platform/render/Image.h"
 #include "platform/ui/DrawList.h"
 #include "platform/gl/GlProgram.h"
 

@@ -8,7 +8,7 @@
 // asks the engine to quit when the window is closed.
 #include <string>
 
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 struct GLFWwindow;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/input/Input.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 // at screen points (pixels, origin bottom-left).
 #include <functional>
 
-#include "platform/Engine.h"
-#include "platform/KeyCode.h"
+#include "platform/core/Engine.h"
+#include "platform/input/KeyCode.h"
 
 namespace engine {
 

@@ -9,9 +9,9 @@
 // in the order they were enabled. Inside a canvas, elements draw in hierarchy
 // order (parents before children, earlier siblings first). A nested canvas
 // with overrideSorting draws its subtree as a batch of its own order.
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Transform.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Transform.h"
 
 namespace engine::ui {
 

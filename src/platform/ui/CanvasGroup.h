@@ -7,7 +7,7 @@
 // interactable false: controls below show as disabled and do not react.
 // blocksRaycasts false: the pointer passes through the subtree to whatever
 // is below it.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace engine {
 class GameObject;

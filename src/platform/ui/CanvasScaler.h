@@ -3,8 +3,8 @@
 // ScaleWithScreenSize the canvas is laid out at a reference resolution
 // (e.g. 1080x1920) and scaled to the screen, matching its width (match 0),
 // its height (match 1) or a log-space blend between them.
-#include "platform/Component.h"
-#include "platform/Transform.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
 
 namespace engine::ui {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/scene/Object.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIEvent.h"

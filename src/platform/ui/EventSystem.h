@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/KeyCode.h"
-#include "platform/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/input/KeyCode.h"
+#include "platform/scene/Object.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/UIEventHandler.h"
 

@@ -1,6 +1,6 @@
 #include "platform/ui/FontLibrary.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace engine::ui {
 

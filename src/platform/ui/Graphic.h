@@ -4,8 +4,8 @@
 // colour times its tint, with the opacity of the canvas groups above it.
 // raycastTarget decides whether it catches the pointer (an invisible graphic
 // still does: that is how transparent click catchers work).
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
 #include "platform/ui/DrawList.h"
 
 namespace engine::ui {

@@ -11,7 +11,7 @@
 // label. Setting the text from code tells onValueChanged but never onEndEdit.
 #include <string>
 
-#include "platform/Object.h"
+#include "platform/scene/Object.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIEvent.h"
 

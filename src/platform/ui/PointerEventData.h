@@ -1,7 +1,7 @@
 #pragma once
 // The pointer as the event system sees it, handed to every pointer event.
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
 
 namespace engine::ui {
 

@@ -4,7 +4,7 @@
 // (pixels, origin bottom-left).
 #include <algorithm>
 
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 namespace engine::ui {
 

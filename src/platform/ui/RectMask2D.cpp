@@ -1,6 +1,6 @@
 #include "platform/ui/RectMask2D.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine::ui {

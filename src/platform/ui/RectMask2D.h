@@ -1,7 +1,7 @@
 #pragma once
 // Clips everything below this element (and the element itself) to its
 // rect, for drawing and for the pointer: a scroll view's viewport.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "platform/ui/Rect.h"
 
 namespace engine::ui {

@@ -18,7 +18,7 @@
 #include <array>
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "platform/ui/Rect.h"
 
 namespace engine {

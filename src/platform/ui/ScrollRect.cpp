@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine::ui {

@@ -6,8 +6,8 @@
 // and slows down (inertia). Put a RectMask2D on the viewport to clip the
 // content, and a graphic (it may be fully transparent) on this object or the
 // viewport so that presses between the items still start a drag.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/UIEvent.h"
 #include "platform/ui/UIEventHandler.h"

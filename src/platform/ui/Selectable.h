@@ -5,8 +5,8 @@
 // pressed, selected, disabled. A control is interactable when its own flag
 // and every canvas group above it allow; a control that is not reacts to
 // nothing and shows the disabled colour.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UIEventHandler.h"
 

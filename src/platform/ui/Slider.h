@@ -4,7 +4,7 @@
 // laid out through their anchors inside their parents. Pressing on the
 // slider jumps the value to the pointer (pressing on the handle keeps its
 // offset) and dragging follows it, at once (no drag threshold).
-#include "platform/Object.h"
+#include "platform/scene/Object.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIEvent.h"
 

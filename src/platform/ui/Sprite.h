@@ -3,7 +3,7 @@
 // name (a file in the content's textures). An empty name means no texture.
 #include <string>
 
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 
 namespace engine::ui {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Transform.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/TextAnchor.h"
 
 namespace engine::ui {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace engine::ui {
 

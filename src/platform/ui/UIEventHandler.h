@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/KeyCode.h"
+#include "platform/input/KeyCode.h"
 #include "platform/ui/PointerEventData.h"
 
 namespace engine::ui {

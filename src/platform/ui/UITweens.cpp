@@ -1,6 +1,6 @@
 #include "platform/ui/UITweens.h"
 
-#include "platform/Tweens.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"

@@ -5,7 +5,7 @@
 // the padding. With fitHeight this element's own height follows its
 // children (a scroll view's content). Lays out every frame (late), and at
 // once on Rebuild().
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace engine::ui {
 

@@ -1,0 +1,118 @@
+#include "platform/render/DrawQueue.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "platform/render/Light.h"
+#include "platform/core/Log.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderWorld.h"
+
+namespace engine {
+
+namespace {
+
+// Where a blob goes and how big: the footprint of the mesh's world bounds.
+void AddBlob(std::vector<DrawQueue::Blob>& blobs, const Mesh& mesh, const glm::mat4& model,
+             float radiusOverride) {
+  Vec3 lo(1e30f), hi(-1e30f);
+  const Vec3 a = mesh.BoundsMin(), b = mesh.BoundsMax();
+  for (int i = 0; i < 8; ++i) {
+    Vec3 corner((i & 1) ? b.x : a.x, (i & 2) ? b.y : a.y, (i & 4) ? b.z : a.z);
+    Vec3 w = Vec3(model * Vec4(corner, 1.0f));
+    lo = glm::min(lo, w);
+    hi = glm::max(hi, w);
+  }
+  const float fade = 1.0f - std::max(0.0f, lo.y) / DrawQueue::SHADOW_FADE_HEIGHT;
+  if (fade <= 0 || hi.y < 0) return;  // too high up, or under the ground
+  float radius = radiusOverride > 0 ? radiusOverride
+                                    : 0.5f * std::max(hi.x - lo.x, hi.z - lo.z) * 1.1f;
+  if (radius <= 0) return;
+  blobs.push_back({Vec3((lo.x + hi.x) * 0.5f, 0, (lo.z + hi.z) * 0.5f), radius,
+                   DrawQueue::SHADOW_STRENGTH * fade});
+}
+
+}  // namespace
+
+DrawQueue::Shader DrawQueue::ShaderOf(const std::string& name) {
+  if (name == "lit" || name.empty()) return Shader::Lit;
+  if (name == "unlit") return Shader::Unlit;
+  if (name == "glow") return Shader::Glow;
+  static std::set<std::string> reported;
+  if (reported.insert(name).second)
+    Log::Warning("Unknown shader \"" + name + "\" on a material: drawn as \"lit\"");
+  return Shader::Lit;
+}
+
+void DrawQueue::Build(const RenderWorld& world, int layerMask) {
+  batches_.clear();
+  blobs_.clear();
+  sprites_.clear();
+  additiveSprites_.clear();
+
+  lighting_ = LightState{};
+  if (engine::Light* light = world.MainLight()) {
+    lighting_.direction = light->Direction();
+    lighting_.color = light->Color() * light->Intensity();
+    lighting_.ambient = light->AmbientColor();
+  }
+
+  using Key = std::tuple<const Mesh*, int, bool, bool>;
+  std::map<Key, size_t> slots;
+  static const std::string erodeName = "_Erode", glowName = "_Glow";
+  // The world holds only renderers that are switched on, on active objects.
+  for (MeshRenderer* r : world.Renderers()) {
+    if (!r->GetMesh() || r->GetMesh()->VertexCount() == 0) continue;
+    const int layer = r->gameObject().Layer();
+    if (((static_cast<unsigned>(layerMask) >> layer) & 1u) == 0) continue;
+    const MaterialRef& material = r->SharedMaterial();
+    const Vec4 color = material ? material->Color() : Vec4(1.0f);
+    const Shader shader = material ? ShaderOf(material->Shader()) : Shader::Lit;
+    const float erode = material ? std::clamp(material->GetFloat(erodeName, 0), 0.0f, 1.0f) : 0.0f;
+    const float glow = material ? material->GetFloat(glowName, 0.6f) : 0.0f;
+    if (erode >= 1.0f) continue;  // fully dissolved
+
+    Instance inst;
+    inst.model = r->transform().LocalToWorldMatrix();
+    const glm::mat3 linear(inst.model);
+    const float det = glm::determinant(linear);
+    if (std::abs(det) < 1e-12f) continue;  // scaled flat to nothing
+    inst.normal = glm::transpose(glm::inverse(linear));
+    inst.color = color;
+    inst.params = Vec4(erode, glow, 0, 0);
+
+    const bool transparent = color.a < 0.999f;
+    const bool mirrored = det < 0;
+    Key key{r->GetMesh().get(), static_cast<int>(shader), transparent, mirrored};
+    auto [it, fresh] = slots.try_emplace(key, batches_.size());
+    if (fresh) {
+      Batch batch;
+      batch.mesh = r->GetMesh();
+      batch.shader = shader;
+      batch.transparent = transparent;
+      batch.mirrored = mirrored;
+      batches_.push_back(std::move(batch));
+    }
+    batches_[it->second].instances.push_back(inst);
+    if (r->CastShadows()) AddBlob(blobs_, *r->GetMesh(), inst.model, r->ShadowRadius());
+  }
+  // Opaque before transparent; otherwise first seen, first drawn.
+  std::stable_partition(batches_.begin(), batches_.end(), [](const Batch& b) { return !b.transparent; });
+
+  for (ParticleSystem* system : world.ParticleSystems()) {
+    if (((static_cast<unsigned>(layerMask) >> system->gameObject().Layer()) & 1u) == 0) continue;
+    auto& out = system->settings.additive ? additiveSprites_ : sprites_;
+    for (const auto& p : system->Particles())
+      out.push_back({p.position, system->SizeOf(p), system->ColorOf(p)});
+  }
+}
+
+size_t DrawQueue::InstanceCount() const {
+  size_t n = 0;
+  for (const Batch& b : batches_) n += b.instances.size();
+  return n;
+}
+
+}  // namespace engine

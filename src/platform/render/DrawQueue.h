@@ -1,0 +1,79 @@
+#pragma once
+// One frame's drawing, gathered from the render world without touching the
+// GPU: mesh instances grouped into batches (same mesh, same shader, same blend
+// and facing: one instanced draw each), the blob shadows of the shadow
+// casters, the particles, and the light. The windowed renderer uploads it;
+// tests read it headless.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace engine {
+
+class RenderWorld;
+
+class DrawQueue {
+ public:
+  enum class Shader { Lit = 0, Unlit = 1, Glow = 2 };
+
+  struct Instance {
+    glm::mat4 model;
+    glm::mat3 normal;  // inverse transpose of the model's linear part
+    Vec4 color;
+    // x: "_Erode" (0 whole … 1 gone), y: glow strength, z, w: unused.
+    Vec4 params;
+  };
+  struct Batch {
+    MeshRef mesh;
+    Shader shader = Shader::Lit;
+    bool transparent = false;  // colour alpha below 1: blended after the opaque
+    bool mirrored = false;     // negative scale: the triangles turn over
+    std::vector<Instance> instances;
+  };
+  struct Blob {
+    Vec3 center;  // on the ground, y = 0
+    float radius;
+    float strength;  // 0..1 darkness at the centre
+  };
+  struct Sprite {
+    Vec3 position;
+    float size;
+    Vec4 color;
+  };
+  struct LightState {
+    Vec3 direction{-0.35f, -0.85f, 0.4f};  // the way the light travels
+    Vec3 color{1.0f, 0.97f, 0.92f};       // colour times intensity
+    Vec3 ambient{0.42f, 0.45f, 0.52f};
+  };
+
+  // Blob darkness at the centre, and the height over which it fades out.
+  static constexpr float SHADOW_STRENGTH = 0.5f;
+  static constexpr float SHADOW_FADE_HEIGHT = 3.0f;
+
+  // Gathers the visible renderers whose object layer is in `layerMask`
+  // (a camera's culling mask), and every particle.
+  void Build(const RenderWorld& world, int layerMask = -1);
+
+  const std::vector<Batch>& Batches() const { return batches_; }
+  const std::vector<Blob>& Blobs() const { return blobs_; }
+  const std::vector<Sprite>& Sprites() const { return sprites_; }
+  const std::vector<Sprite>& AdditiveSprites() const { return additiveSprites_; }
+  const LightState& Lighting() const { return lighting_; }
+  size_t InstanceCount() const;
+
+  // "lit", "unlit", "glow"; anything else is reported once and drawn lit.
+  static Shader ShaderOf(const std::string& name);
+
+ private:
+  std::vector<Batch> batches_;
+  std::vector<Blob> blobs_;
+  std::vector<Sprite> sprites_;
+  std::vector<Sprite> additiveSprites_;
+  LightState lighting_;
+};
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#include "platform/storage/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/storage/Paths.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// Writes all of `text`, retrying short writes; returns errno on failure, else 0.
+int WriteFully(int fd, const std::string& text) {
+  const char* data = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// Makes a rename in `dir` durable; failing here loses nothing already renamed.
+void SyncFolder(const std::string& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool Files::Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool Files::IsFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool Files::IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string Files::ReadAllText(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw FileError("Cannot open", path, Reason(errno));
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw FileError("Cannot read", path, "it is a folder");
+  }
+  std::string text;
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      ::close(fd);
+      throw FileError("Cannot read", path, Reason(error));
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+void Files::WriteAllText(const std::string& path, const std::string& text) {
+  std::string dir = Paths::Parent(path);
+  // Built by appends: GCC 12 misreads the same expression written with + as an
+  // overlapping copy (-Wrestrict) in optimised builds.
+  std::string tempName = ".";
+  tempName += Paths::FileName(path);
+  tempName += ".tmp-XXXXXX";
+  std::string pattern = Paths::Join(dir.empty() ? "." : dir, tempName);
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) throw FileError("Cannot write", path, "no temporary file beside it: " + Reason(errno));
+  std::string tempPath(name.data());
+
+  auto fail = [&](int error, const char* step) {
+    ::close(fd);
+    ::unlink(tempPath.c_str());
+    throw FileError("Cannot write", path, std::string(step) + ": " + Reason(error));
+  };
+  if (int error = WriteFully(fd, text)) fail(error, "write");
+  if (::fsync(fd) != 0) fail(errno, "flush");
+  // Keep the permissions an existing file had; a new one gets the usual 0644.
+  struct stat st;
+  mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  ::fchmod(fd, mode);
+  if (::close(fd) != 0) {
+    int error = errno;
+    ::unlink(tempPath.c_str());
+    throw FileError("Cannot write", path, "close: " + Reason(error));
+  }
+  if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+    int error = errno;
+    ::unlink(tempPath.c_str());
+    throw FileError("Cannot write", path, "rename: " + Reason(error));
+  }
+  SyncFolder(dir);
+}
+
+void Files::AppendText(const std::string& path, const std::string& text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) throw FileError("Cannot open", path, Reason(errno));
+  int error = WriteFully(fd, text);
+  if (!error && ::fsync(fd) != 0) error = errno;
+  ::close(fd);
+  if (error) throw FileError("Cannot append to", path, Reason(error));
+}
+
+uint64_t Files::Size(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) throw FileError("Cannot read the size of", path, Reason(errno));
+  if (S_ISDIR(st.st_mode)) throw FileError("Cannot read the size of", path, "it is a folder");
+  return static_cast<uint64_t>(st.st_size);
+}
+
+void Files::WriteAt(const std::string& path, uint64_t offset, const std::string& text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);  // never creates: the file is updated
+  if (fd < 0) throw FileError("Cannot open", path, Reason(errno));
+  auto fail = [&](const std::string& why) {
+    ::close(fd);
+    throw FileError("Cannot write in", path, why);
+  };
+  struct stat st;
+  if (::fstat(fd, &st) != 0) fail(Reason(errno));
+  if (offset > static_cast<uint64_t>(st.st_size))
+    fail("offset " + std::to_string(offset) + " is past its end (" + std::to_string(st.st_size) + " bytes)");
+  if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) fail(Reason(errno));
+  if (int error = WriteFully(fd, text)) fail(Reason(error));
+  if (::fsync(fd) != 0) fail("flush: " + Reason(errno));
+  if (::close(fd) != 0) throw FileError("Cannot write in", path, "close: " + Reason(errno));
+}
+
+bool Files::Delete(const std::string& path) {
+  std::error_code ec;
+  bool removed = fs::remove(path, ec);
+  if (ec) throw FileError("Cannot delete", path, ec.message());
+  return removed;
+}
+
+void Files::Move(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0)
+    throw FileError("Cannot move", from, "to '" + to + "': " + Reason(errno));
+  SyncFolder(Paths::Parent(to));
+}
+
+void Files::CreateDirectories(const std::string& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (ec) throw FileError("Cannot create folder", path, ec.message());
+  if (!IsDirectory(path)) throw FileError("Cannot create folder", path, "a file of that name exists");
+}
+
+std::vector<std::string> Files::List(const std::string& dir) {
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) throw FileError("Cannot list", dir, ec.message());
+  std::vector<std::string> names;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) throw FileError("Cannot list", dir, ec.message());
+    names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace engine

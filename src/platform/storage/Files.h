@@ -1,0 +1,44 @@
+#pragma once
+// Whole-file access for the game's data. Every failure throws FileError naming
+// the path. Whole-file writes are atomic: the text goes to a temporary file in
+// the same folder, is flushed to disk, and replaces the target by a rename, so a
+// failed or interrupted write leaves the previous file whole. AppendText and
+// WriteAt change a file in place instead, for files whose readers can tell a
+// torn end.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/storage/FileError.h"
+
+namespace engine {
+
+class Files {
+ public:
+  static bool Exists(const std::string& path);  // a file or a folder
+  static bool IsFile(const std::string& path);
+  static bool IsDirectory(const std::string& path);
+
+  static std::string ReadAllText(const std::string& path);
+  // Atomic whole-file write (see above). The target's folder must exist.
+  static void WriteAllText(const std::string& path, const std::string& text);
+  // Appends to the file (created when missing) and flushes it to disk.
+  static void AppendText(const std::string& path, const std::string& text);
+  // Size of a file in bytes.
+  static uint64_t Size(const std::string& path);
+  // Writes `text` into an existing file from byte `offset` (at most its size, so
+  // no holes), in place, and flushes it to disk; bytes past the written range
+  // stay. Not atomic: an interrupted write leaves part of `text` behind.
+  static void WriteAt(const std::string& path, uint64_t offset, const std::string& text);
+
+  // Removes a file or an empty folder; false when there was nothing to remove.
+  static bool Delete(const std::string& path);
+  // Renames within one file system, replacing a file already at `to`.
+  static void Move(const std::string& from, const std::string& to);
+  // Creates the folder and any missing parents; nothing when it exists.
+  static void CreateDirectories(const std::string& path);
+  // Names (not paths) of the entries of a folder, sorted.
+  static std::vector<std::string> List(const std::string& dir);
+};
+
+}  // namespace engine
