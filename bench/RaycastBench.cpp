@@ -7,11 +7,11 @@
 #include <cstdio>
 
 #include "BenchReport.h"
-#include "platform/render/Camera.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
 
 using namespace engine;
 

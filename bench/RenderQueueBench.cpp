@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "BenchReport.h"
-#include "platform/render/DrawQueue.h"
 #include "platform/core/Engine.h"
+#include "platform/render/DrawQueue.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Primitives.h"
@@ -25,9 +25,11 @@ struct Crowd {
     engine.Scenes().LoadSceneNow("Bench");
     Scene& scene = *engine.Scenes().ActiveScene();
     auto shared = std::make_shared<Material>("Stick", Vec4(1));
-    const Vec4 colours[5] = {{0, 0, 1, 1}, {0, 1, 0, 1}, {0.5f, 0, 1, 1}, {1, 0, 0, 1}, {1, 1, 0, 1}};
-    const PrimitiveType parts[6] = {PrimitiveType::Sphere,  PrimitiveType::Capsule, PrimitiveType::Capsule,
-                                    PrimitiveType::Capsule, PrimitiveType::Capsule, PrimitiveType::Capsule};
+    const Vec4 colours[5] = {
+        {0, 0, 1, 1}, {0, 1, 0, 1}, {0.5f, 0, 1, 1}, {1, 0, 0, 1}, {1, 1, 0, 1}};
+    const PrimitiveType parts[6] = {PrimitiveType::Sphere,  PrimitiveType::Capsule,
+                                    PrimitiveType::Capsule, PrimitiveType::Capsule,
+                                    PrimitiveType::Capsule, PrimitiveType::Capsule};
     for (int i = 0; i < figures; ++i) {
       GameObject* figure = scene.CreateObject("Enemy");
       figure->transform().SetPosition(Vec3(i % 10, 0, i / 10));

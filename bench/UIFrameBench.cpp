@@ -25,8 +25,8 @@ using namespace engine::ui;
 
 namespace {
 
-RectTransform* Element(Scene& scene, const std::string& name, RectTransform& parent, Vec2 anchorMin, Vec2 anchorMax,
-                       Vec2 position, Vec2 size) {
+RectTransform* Element(Scene& scene, const std::string& name, RectTransform& parent, Vec2 anchorMin,
+                       Vec2 anchorMax, Vec2 position, Vec2 size) {
   RectTransform* rt = RectTransform::CreateObject(scene, name, &parent.transform());
   rt->SetAnchors(anchorMin, anchorMax);
   rt->SetSizeDelta(size);
@@ -50,21 +50,26 @@ void BuildForm(Scene& scene) {
   auto* scaler = root->gameObject().AddComponent<CanvasScaler>();
   scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
   for (int i = 0; i < 4; ++i) {
-    RectTransform* b = Element(scene, "Button", *root, Vec2(0, 1), Vec2(0, 1), Vec2(150 + 260 * i, -80), Vec2(240, 100));
+    RectTransform* b = Element(scene, "Button", *root, Vec2(0, 1), Vec2(0, 1),
+                               Vec2(150 + 260 * i, -80), Vec2(240, 100));
     b->gameObject().AddComponent<Image>()->shape = Image::Shape::RoundedRectangle;
     b->gameObject().AddComponent<Button>();
     Label(scene, *b, "Action " + std::to_string(i));
   }
-  RectTransform* view = Element(scene, "View", *root, Vec2(0, 0), Vec2(1, 1), Vec2(0, -80), Vec2(-40, -200));
+  RectTransform* view =
+      Element(scene, "View", *root, Vec2(0, 0), Vec2(1, 1), Vec2(0, -80), Vec2(-40, -200));
   view->gameObject().AddComponent<Image>()->color = Vec4(0.1f, 0.1f, 0.1f, 1);
   view->gameObject().AddComponent<RectMask2D>();
-  RectTransform* content = Element(scene, "Content", *view, Vec2(0, 1), Vec2(1, 1), Vec2(0, -60 * 120), Vec2(0, 120 * 60));
+  RectTransform* content = Element(scene, "Content", *view, Vec2(0, 1), Vec2(1, 1),
+                                   Vec2(0, -60 * 120), Vec2(0, 120 * 60));
   view->gameObject().AddComponent<ScrollRect>()->SetContent(content);
   for (int i = 0; i < 60; ++i) {
-    RectTransform* row = Element(scene, "Row", *content, Vec2(0, 1), Vec2(1, 1), Vec2(0, -60 - 120 * i), Vec2(0, 110));
+    RectTransform* row = Element(scene, "Row", *content, Vec2(0, 1), Vec2(1, 1),
+                                 Vec2(0, -60 - 120 * i), Vec2(0, 110));
     row->gameObject().AddComponent<Image>()->color = Vec4(0.2f, 0.2f, 0.25f, 1);
     Label(scene, *row, "Tunable field number " + std::to_string(i) + ":");
-    RectTransform* input = Element(scene, "Input", *row, Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(-200, 0), Vec2(360, 90));
+    RectTransform* input =
+        Element(scene, "Input", *row, Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(-200, 0), Vec2(360, 90));
     input->gameObject().AddComponent<Image>()->shape = Image::Shape::RoundedRectangle;
     auto* field = input->gameObject().AddComponent<InputField>();
     field->SetTextComponent(Label(scene, *input, std::to_string(i * 1.25)));
@@ -106,8 +111,10 @@ BENCHMARK(BM_PointerRaycast);
 
 int main(int argc, char** argv) {
   return BenchReport::RunAll(argc, argv, [](const BenchReport& report) {
-    const double seconds = report.RealSeconds("BM_DrawList") + report.RealSeconds("BM_PointerRaycast");
-    std::printf("UI draw list + pointer raycast of a 60-row form / 60 Hz frame budget = %.6f\n", seconds / (1.0 / 60));
+    const double seconds =
+        report.RealSeconds("BM_DrawList") + report.RealSeconds("BM_PointerRaycast");
+    std::printf("UI draw list + pointer raycast of a 60-row form / 60 Hz frame budget = %.6f\n",
+                seconds / (1.0 / 60));
     return 0;
   });
 }

@@ -28,7 +28,8 @@ struct Fixture {
   Fixture() {
     MessengerInternal::ResetForTesting();
     int priority = 10;
-    for (Listener& l : listeners) Messenger::AddListener(Message::EnemiesApproach, &l, &Listener::OnCombo, priority--);
+    for (Listener& l : listeners)
+      Messenger::AddListener(Message::EnemiesApproach, &l, &Listener::OnCombo, priority--);
   }
   ~Fixture() { MessengerInternal::ResetForTesting(); }
   Listener listeners[5];
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
   auto lastLine = [](const BenchReport& report) {
     const double direct = report.CpuSeconds("BM_Direct");
     const double broadcast = report.CpuSeconds("BM_Broadcast");
-    if (direct > 0 && broadcast > 0) std::printf("ratio broadcast/direct = %.2f\n", broadcast / direct);
+    if (direct > 0 && broadcast > 0)
+      std::printf("ratio broadcast/direct = %.2f\n", broadcast / direct);
     return 0;
   };
   return BenchReport::RunAll(argc, argv, lastLine);

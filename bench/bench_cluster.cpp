@@ -72,7 +72,8 @@ void BM_GetRegularCluster(benchmark::State& state) {
     b.grid->GetRegularCluster(start, MatColor::Red, cluster);
     benchmark::DoNotOptimize(cluster.data());
   }
-  if (cluster.size() != static_cast<size_t>(kWidth * kHeight)) state.SkipWithError("the fill missed cells");
+  if (cluster.size() != static_cast<size_t>(kWidth * kHeight))
+    state.SkipWithError("the fill missed cells");
 }
 BENCHMARK(BM_GetRegularCluster);
 
@@ -104,7 +105,8 @@ void BM_FloodFill(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(cluster.data());
   }
-  if (cluster.size() != static_cast<size_t>(kWidth * kHeight)) state.SkipWithError("the fill missed cells");
+  if (cluster.size() != static_cast<size_t>(kWidth * kHeight))
+    state.SkipWithError("the fill missed cells");
 }
 BENCHMARK(BM_FloodFill);
 

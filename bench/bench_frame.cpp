@@ -69,7 +69,8 @@ struct Battle {
       Tweens::Scale(t, 2, forever).SetEase(Ease::InOutBack);
       Tweens::MoveY(t, 3, forever).SetUpdate(true);
       float* v = &values[i];
-      Tweens::To(&t, [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, forever);
+      Tweens::To(
+          &t, [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, forever);
     }
     for (int i = 0; i < 1000; ++i) scene.CreateObject("Waiter")->AddComponent<Waiter>();
     for (int i = 0; i < 3; ++i) engine.Tick(kFrame);  // everything started

@@ -15,8 +15,8 @@
 #include "diagnostics/GUIConfigSceneManager.h"
 #include "diagnostics/LogSave.h"
 #include "platform/core/Engine.h"
-#include "platform/storage/Files.h"
 #include "platform/core/Log.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/Paths.h"
 
 using KIVExtensions::ConfigGUI::GUIConfigSceneManager;
@@ -74,7 +74,8 @@ void BM_CaptureNth(benchmark::State& state) {
     state.PauseTiming();
     std::filesystem::resize_file(file, before.size());
     engine::Files::WriteAt(file, before.size() - 2, "]}");
-    if (engine::Files::ReadAllText(file) != before) state.SkipWithError("the stored log was not put back");
+    if (engine::Files::ReadAllText(file) != before)
+      state.SkipWithError("the stored log was not put back");
     std::unique_ptr<engine::Engine> engine;
     engine = std::make_unique<engine::Engine>();
     engine->Scenes().Register("Main", [](engine::Scene& s) { GUIConfigSceneManager::Create(s); });
@@ -86,7 +87,8 @@ void BM_CaptureNth(benchmark::State& state) {
     manager->HandleLog(kText, kTrace, engine::LogType::Log);
 
     state.PauseTiming();
-    if (manager->LOG().size() != nth) state.SkipWithError("the log does not hold the expected entries");
+    if (manager->LOG().size() != nth)
+      state.SkipWithError("the log does not hold the expected entries");
     engine.reset();
     state.ResumeTiming();
   }
@@ -97,8 +99,13 @@ void BM_CaptureNth(benchmark::State& state) {
 }
 // A flush waits for whatever else the machine's disk is doing, so a single run
 // can be slowed throughout; the median of five runs is compared.
-BENCHMARK(BM_CaptureNth)->Arg(10)->Arg(static_cast<int64_t>(LogSave::MAX_LOGS))->Iterations(150)
-    ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CaptureNth)
+    ->Arg(10)
+    ->Arg(static_cast<int64_t>(LogSave::MAX_LOGS))
+    ->Iterations(150)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 // The median time of the case with that argument, or nothing when it did not run.
 std::optional<double> Median(const BenchReport& report, const std::string& arg) {

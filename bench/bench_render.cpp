@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,15 +30,15 @@
 #include "core/MessengerInternal.h"
 #include "grid/GridManager.h"
 #include "persistence/PlayerProgressHelper.h"
-#include "platform/render/DrawQueue.h"
 #include "platform/core/Engine.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Paths.h"
 #include "platform/core/Random.h"
-#include "platform/render/RenderWorld.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlWindow.h"
+#include "platform/input/Input.h"
+#include "platform/render/DrawQueue.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/storage/Paths.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ class Battlefield {
       const auto& best = *content->Levels->Levels[static_cast<size_t>(largest)];
       const int area = l.Decorations.GridSize().x * l.Decorations.GridSize().y;
       const int bestArea = best.Decorations.GridSize().x * best.Decorations.GridSize().y;
-      if (area > bestArea || (area == bestArea && l.StartHeight > best.StartHeight)) largest = static_cast<int>(i);
+      if (area > bestArea || (area == bestArea && l.StartHeight > best.StartHeight))
+        largest = static_cast<int>(i);
     }
     levelName = content->Levels->Levels[static_cast<size_t>(largest)]->Name();
     PlayerProgress progress;
@@ -192,7 +193,9 @@ BENCHMARK(BM_BusiestFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The game's own report: "First frame shown N ms after the process started".
 double FirstFrameOnce(const std::string& program) {
-  const std::string data = (std::filesystem::temp_directory_path() / ("tapfort-first-" + std::to_string(getpid()))).string();
+  const std::string data =
+      (std::filesystem::temp_directory_path() / ("tapfort-first-" + std::to_string(getpid())))
+          .string();
   const std::string command = "'" + program + "' --data-dir '" + data + "' --frames 1 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return -1;
@@ -209,7 +212,8 @@ double FirstFrameOnce(const std::string& program) {
 }
 
 void BM_FirstFrame(benchmark::State& state) {
-  const std::string program = (std::filesystem::path(SelfPath()).parent_path() / "tapfort").string();
+  const std::string program =
+      (std::filesystem::path(SelfPath()).parent_path() / "tapfort").string();
   if (!std::filesystem::exists(program)) {
     state.SkipWithError("no tapfort program beside the benchmark");
     return;
@@ -243,16 +247,18 @@ int main(int argc, char** argv) {
       std::printf("no display and no xvfb-run: nothing measured\n");
       return 0;
     }
-    std::string command = std::string(kChildFlag) + "=1 xvfb-run -a -s \"-screen 0 1280x1024x24\" '" + SelfPath() + "'";
+    std::string command = std::string(kChildFlag) +
+                          "=1 xvfb-run -a -s \"-screen 0 1280x1024x24\" '" + SelfPath() + "'";
     for (int i = 1; i < argc; ++i) command += std::string(" '") + argv[i] + "'";
     const int status = std::system(command.c_str());
     return status == 0 ? 0 : 1;
   }
   return BenchReport::RunAll(argc, argv, [](const BenchReport& report) {
     const double busiestFrameMs = report.RealSeconds("BM_BusiestFrame/min_time:2.000") * 1000.0;
-    std::printf("busiest frame of the largest level, 540x960 = %.3f of 16.7 ms (goal <= 0.25); "
-                "first frame after start = %.3f of 100 ms (goal <= 1)\n",
-                busiestFrameMs / kBudgetMs, firstFrameMs / kFirstFrameGoalMs);
+    std::printf(
+        "busiest frame of the largest level, 540x960 = %.3f of 16.7 ms (goal <= 0.25); "
+        "first frame after start = %.3f of 100 ms (goal <= 1)\n",
+        busiestFrameMs / kBudgetMs, firstFrameMs / kFirstFrameGoalMs);
     return report.failed ? 1 : 0;
   });
 }

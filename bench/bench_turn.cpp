@@ -24,10 +24,10 @@
 #include "persistence/PlayerProgressHelper.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Paths.h"
 #include "platform/core/Random.h"
-#include "platform/time/Time.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/storage/Paths.h"
+#include "platform/time/Time.h"
 
 namespace {
 
@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
   engine::Log::SetMirrorToStderr(false);
   ContentLoader loader = ContentLoader::FromFolder(engine::Paths::ResourcesPath());
   if (!loader.Ok()) {
-    std::fprintf(stderr, "bench_turn: the content in %s has problems\n", engine::Paths::ResourcesPath().c_str());
+    std::fprintf(stderr, "bench_turn: the content in %s has problems\n",
+                 engine::Paths::ResourcesPath().c_str());
     return 2;
   }
   g_content = loader.Content();
@@ -155,8 +156,12 @@ int main(int argc, char** argv) {
 
   std::error_code ignored;
   std::filesystem::remove_all(g_dataDir, ignored);
-  std::printf("autoplay of %s: %.0f simulated s per wall-clock s\n", g_levelName.c_str(), g_simPerWall);
-  std::printf("busiest wave frame of %s (%d of %d enemies moving): %.3f ms = %.2f %% of an 8.33 ms frame (goal 2 %%)\n",
-              g_levelName.c_str(), g_busiestMoving, g_enemies, g_busiestMs, 100.0 * g_busiestMs / FRAME_BUDGET_MS);
+  std::printf("autoplay of %s: %.0f simulated s per wall-clock s\n", g_levelName.c_str(),
+              g_simPerWall);
+  std::printf(
+      "busiest wave frame of %s (%d of %d enemies moving): %.3f ms = %.2f %% of an 8.33 ms frame "
+      "(goal 2 %%)\n",
+      g_levelName.c_str(), g_busiestMoving, g_enemies, g_busiestMs,
+      100.0 * g_busiestMs / FRAME_BUDGET_MS);
   return 0;
 }

@@ -4,20 +4,24 @@
 
 #include "core/GameManager.h"
 #include "core/Messenger.h"
-#include "platform/device/Analytics.h"
 #include "platform/core/Engine.h"
+#include "platform/device/Analytics.h"
 #include "platform/scene/Scene.h"
 
-void KIVAnalyticsManager::InjectDependencies(engine::Container& c) { DependencyInjection(c.Resolve<GameManager>()); }
+void KIVAnalyticsManager::InjectDependencies(engine::Container& c) {
+  DependencyInjection(c.Resolve<GameManager>());
+}
 
 void KIVAnalyticsManager::DependencyInjection(GameManager* manager) { gameManager = manager; }
 
 void KIVAnalyticsManager::OnEnable() {
-  Messenger::AddListener(Message::PostGameStateChange, this, &KIVAnalyticsManager::OnGameStateChange, 0);
+  Messenger::AddListener(Message::PostGameStateChange, this,
+                         &KIVAnalyticsManager::OnGameStateChange, 0);
 }
 
 void KIVAnalyticsManager::OnDisable() {
-  Messenger::RemoveListener(Message::PostGameStateChange, this, &KIVAnalyticsManager::OnGameStateChange);
+  Messenger::RemoveListener(Message::PostGameStateChange, this,
+                            &KIVAnalyticsManager::OnGameStateChange);
 }
 
 void KIVAnalyticsManager::OnGameStateChange(GameState gameState, GameState) {
@@ -29,7 +33,8 @@ void KIVAnalyticsManager::OnGameStateChange(GameState gameState, GameState) {
     case GameState::GameOverWin:
     case GameState::GameOverLose:
       // Read now: a win raises Progress.Level only after this message.
-      analytics.GameFinished(gameState == GameState::GameOverWin, 0.0f, std::to_string(gameManager->Progress.Level));
+      analytics.GameFinished(gameState == GameState::GameOverWin, 0.0f,
+                             std::to_string(gameManager->Progress.Level));
       break;
     default:
       break;

@@ -11,13 +11,13 @@
 #include "enemies/Enemy.h"
 #include "grid/GridManager.h"
 #include "input/PlayerInput.h"
+#include "platform/core/Log.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
-#include "platform/headless/HeadlessRunner.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/GUIManager.h"
 #include "ui/GUIScreen.h"
@@ -34,10 +34,11 @@ bool IsModifier(EnemyType type) {
 }
 }  // namespace
 
-AutoPlayer::AutoPlayer(Mode m, engine::HeadlessRunner& r, TurnWatch& w) : mode(m), runner(r), watch(w) {}
+AutoPlayer::AutoPlayer(Mode m, engine::HeadlessRunner& r, TurnWatch& w)
+    : mode(m), runner(r), watch(w) {}
 
-std::unique_ptr<AutoPlayer> AutoPlayer::Bot(engine::HeadlessRunner& runner, TurnWatch& watch, int levels,
-                                            std::ostream& out) {
+std::unique_ptr<AutoPlayer> AutoPlayer::Bot(engine::HeadlessRunner& runner, TurnWatch& watch,
+                                            int levels, std::ostream& out) {
   std::unique_ptr<AutoPlayer> bot(new AutoPlayer(Mode::Bot, runner, watch));
   bot->levels = levels;
   bot->out = &out;
@@ -66,10 +67,13 @@ std::optional<engine::Vec2> AutoPlayer::AimAt(const Enemy& enemy, int layerMask)
   const float height = static_cast<float>(camera->PixelHeight());
   for (float h : AIM_HEIGHTS) {
     const engine::Vec3 screen = camera->WorldToScreenPoint(feet + engine::Vec3(0, h, 0));
-    if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= width || screen.y >= height) continue;
+    if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= width || screen.y >= height)
+      continue;
     const engine::Vec2 point(screen.x, screen.y);
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(camera->ScreenPointToRay(point), PlayerInput::RAY_LENGTH, layerMask, hit)) continue;
+    if (!engine::Physics::Raycast(camera->ScreenPointToRay(point), PlayerInput::RAY_LENGTH,
+                                  layerMask, hit))
+      continue;
     if (hit.gameObject() && hit.gameObject()->GetComponentInParent<Enemy>() == &enemy) return point;
   }
   return std::nullopt;
@@ -83,7 +87,8 @@ std::vector<GridNode*> AutoPlayer::Candidates(GridManager& grid, int layerMask) 
   std::vector<Candidate> found;
   for (GridNode* node : grid.GridToList()) {
     Enemy* e = node->Enemy;
-    if (!e || node->Frozen || !engine::Physics::LayerInMask(e->gameObject().Layer(), layerMask)) continue;
+    if (!e || node->Frozen || !engine::Physics::LayerInMask(e->gameObject().Layer(), layerMask))
+      continue;
     std::vector<GridNode*> cluster;
     grid.GetRegularCluster(node, e->Color, cluster);
     // The grid refuses a lone regular or viking enemy.
@@ -117,8 +122,8 @@ bool AutoPlayer::TapNode(GridNode* node) {
 void AutoPlayer::Report(const char* result) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", watch.LevelSeconds());
-  *out << "level " << watch.LevelIndex() << " " << watch.LevelName() << " " << result << " turns " << watch.Turns()
-       << " hp " << watch.CastleHP() << " time " << seconds << "\n"
+  *out << "level " << watch.LevelIndex() << " " << watch.LevelName() << " " << result << " turns "
+       << watch.Turns() << " hp " << watch.CastleHP() << " time " << seconds << "\n"
        << std::flush;
 }
 
@@ -192,8 +197,9 @@ bool AutoPlayer::StepBot() {
     return true;
   }
   if (now - lastProgress > STUCK_AFTER) {
-    engine::Log::Warning("The bot saw no turn for " + std::to_string(static_cast<int>(STUCK_AFTER)) +
-                         " s on level " + watch.LevelName());
+    engine::Log::Warning("The bot saw no turn for " +
+                         std::to_string(static_cast<int>(STUCK_AFTER)) + " s on level " +
+                         watch.LevelName());
     EndLevel("stuck");
     return true;
   }
@@ -226,8 +232,8 @@ bool AutoPlayer::StepScript() {
     lastProgress = engine::Time::RealNow();
   }
   if (engine::Time::RealNow() - lastProgress > STUCK_AFTER) {
-    engine::Log::Warning("The taps saw the board unsettled for " + std::to_string(static_cast<int>(STUCK_AFTER)) +
-                         " s; stopping");
+    engine::Log::Warning("The taps saw the board unsettled for " +
+                         std::to_string(static_cast<int>(STUCK_AFTER)) + " s; stopping");
     phase = Phase::Done;
     return false;
   }

@@ -43,8 +43,8 @@ class AutoPlayer {
   // Simulated seconds without a turn after which a level counts as stuck.
   static constexpr double STUCK_AFTER = 120.0;
 
-  static std::unique_ptr<AutoPlayer> Bot(engine::HeadlessRunner& runner, TurnWatch& watch, int levels,
-                                         std::ostream& out);
+  static std::unique_ptr<AutoPlayer> Bot(engine::HeadlessRunner& runner, TurnWatch& watch,
+                                         int levels, std::ostream& out);
   static std::unique_ptr<AutoPlayer> Script(engine::HeadlessRunner& runner, TurnWatch& watch,
                                             std::vector<engine::Vec2Int> cells);
 

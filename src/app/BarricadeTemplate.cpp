@@ -6,14 +6,15 @@
 #include "platform/render/Primitives.h"
 
 using engine::GameObject;
-using engine::PrimitiveType;
 using engine::Primitives;
+using engine::PrimitiveType;
 using engine::Vec3;
 
 void BarricadeTemplate::Build(GameObject& root) {
   static const engine::MaterialRef stake = ModelParts::Material("Stake", ModelParts::Hex(0x8B5A2B));
   static const engine::MaterialRef plank = ModelParts::Material("Plank", ModelParts::Hex(0x6B4423));
-  static const engine::MaterialRef point = ModelParts::Material("StakePoint", ModelParts::Hex(0xC9A66B));
+  static const engine::MaterialRef point =
+      ModelParts::Material("StakePoint", ModelParts::Hex(0xC9A66B));
   static const engine::MaterialRef rope = ModelParts::Material("Rope", ModelParts::Hex(0xD8C39A));
   auto* barricade = root.AddComponent<Barricade>();
   GameObject* model = ModelParts::Group(root, "model");
@@ -24,10 +25,11 @@ void BarricadeTemplate::Build(GameObject& root) {
   for (int i = 0; i < 4; ++i) {
     // Stakes of slightly different heights, like cut timber.
     const float h = height - 0.08f * static_cast<float>(i % 2) + 0.05f * static_cast<float>(i == 2);
-    ModelParts::Part(*model, "Stake", Primitives::Shared(PrimitiveType::Cylinder), Vec3(xs[i], h * 0.5f, 0),
-                     Vec3(0.17f, h, 0.17f), stake, engine::Quat(1, 0, 0, 0), true);
-    ModelParts::Part(*model, "Point", Primitives::Shared(PrimitiveType::Cone), Vec3(xs[i], h + 0.13f, 0),
-                     Vec3(0.17f, 0.26f, 0.17f), point);
+    ModelParts::Part(*model, "Stake", Primitives::Shared(PrimitiveType::Cylinder),
+                     Vec3(xs[i], h * 0.5f, 0), Vec3(0.17f, h, 0.17f), stake,
+                     engine::Quat(1, 0, 0, 0), true);
+    ModelParts::Part(*model, "Point", Primitives::Shared(PrimitiveType::Cone),
+                     Vec3(xs[i], h + 0.13f, 0), Vec3(0.17f, 0.26f, 0.17f), point);
   }
   // Cross planks on the side the enemies come from (-z), lashed on.
   for (float y : {0.45f, 1.45f}) {

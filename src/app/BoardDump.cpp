@@ -10,22 +10,33 @@
 namespace {
 char KindLetter(EnemyType type) {
   switch (type) {
-    case EnemyType::Regular: return 'n';
-    case EnemyType::Fire: return 'f';
-    case EnemyType::Lighting: return 'l';
-    case EnemyType::Ice: return 'i';
-    case EnemyType::Viking: return 'v';
+    case EnemyType::Regular:
+      return 'n';
+    case EnemyType::Fire:
+      return 'f';
+    case EnemyType::Lighting:
+      return 'l';
+    case EnemyType::Ice:
+      return 'i';
+    case EnemyType::Viking:
+      return 'v';
   }
   return '?';
 }
 char ColorLetter(MatColor color) {
   switch (color) {
-    case MatColor::Blue: return 'b';
-    case MatColor::Green: return 'g';
-    case MatColor::Purple: return 'p';
-    case MatColor::Red: return 'r';
-    case MatColor::Yellow: return 'y';
-    case MatColor::None: return '-';
+    case MatColor::Blue:
+      return 'b';
+    case MatColor::Green:
+      return 'g';
+    case MatColor::Purple:
+      return 'p';
+    case MatColor::Red:
+      return 'r';
+    case MatColor::Yellow:
+      return 'y';
+    case MatColor::None:
+      return '-';
   }
   return '?';
 }
@@ -65,10 +76,11 @@ std::string BoardDump::Rows(const GridManager& grid) {
   return text;
 }
 
-std::string BoardDump::Block(int turn, const Level& level, const GridManager& grid, const std::string& ending) {
+std::string BoardDump::Block(int turn, const Level& level, const GridManager& grid,
+                             const std::string& ending) {
   return "turn " + std::to_string(turn) + " hp " + std::to_string(level.CastleHP()) + " enemies " +
-         std::to_string(level.EnemiesLeft) + " vikings " + std::to_string(level.VikingsLeft) + ending + "\n" +
-         Rows(grid) + "\n";
+         std::to_string(level.EnemiesLeft) + " vikings " + std::to_string(level.VikingsLeft) +
+         ending + "\n" + Rows(grid) + "\n";
 }
 
 void BoardDump::Print(const std::string& ending) {

@@ -28,7 +28,8 @@ class BoardDump {
   static std::string Cell(const GridNode& node);
   static std::string Rows(const GridManager& grid);
   // The whole block; `ending` is "", " won" or " lost".
-  static std::string Block(int turn, const Level& level, const GridManager& grid, const std::string& ending);
+  static std::string Block(int turn, const Level& level, const GridManager& grid,
+                           const std::string& ending);
 
  private:
   void Print(const std::string& ending);

@@ -1,9 +1,8 @@
 #include "app/EffectTemplates.h"
 
 #include <cmath>
-#include <utility>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <utility>
 
 #include "app/ModelParts.h"
 #include "core/TemplateNames.h"
@@ -15,8 +14,8 @@
 
 using engine::GameObject;
 using engine::ParticleSystem;
-using engine::PrimitiveType;
 using engine::Primitives;
+using engine::PrimitiveType;
 using engine::Vec3;
 using engine::Vec4;
 
@@ -29,7 +28,8 @@ Vec4 ColourOf(MatColor color) {
   return ModelParts::Hex(i >= 0 && i < 5 ? rgb[i] : 0xFFFFFF);
 }
 
-ParticleSystem::Settings Burst(int count, float minSpeed, float maxSpeed, float minLife, float maxLife) {
+ParticleSystem::Settings Burst(int count, float minSpeed, float maxSpeed, float minLife,
+                               float maxLife) {
   ParticleSystem::Settings s;
   s.duration = 0.1f;
   s.bursts = {{0, count}};
@@ -48,7 +48,8 @@ void Colours(ParticleSystem::Settings& s, Vec4 from, Vec4 to) {
 }
 
 // A child that removes itself after `seconds` of game time.
-GameObject* ShortLived(GameObject& parent, const char* name, float seconds, Vec3 position = Vec3(0.0f)) {
+GameObject* ShortLived(GameObject& parent, const char* name, float seconds,
+                       Vec3 position = Vec3(0.0f)) {
   GameObject* part = ModelParts::Group(parent, name, position);
   auto* self = part->AddComponent<DestroyGO>();
   self->time = seconds;
@@ -74,7 +75,7 @@ void FadeOut(GameObject& root, float seconds) {
 engine::MeshRef BoltMesh() {
   static const engine::MeshRef mesh = [] {
     auto m = std::make_shared<engine::Mesh>("StrikeBolt");
-    const Vec3 points[] = {{0, 6, 0}, {0.35f, 4.7f, 0}, {-0.25f, 3.4f, 0}, {0.3f, 2.1f, 0},
+    const Vec3 points[] = {{0, 6, 0},        {0.35f, 4.7f, 0},  {-0.25f, 3.4f, 0}, {0.3f, 2.1f, 0},
                            {-0.2f, 0.8f, 0}, {0.15f, -0.4f, 0}, {0, -1.9f, 0}};
     for (int i = 0; i + 1 < 7; ++i) {
       const Vec3 a = points[i], b = points[i + 1];
@@ -115,9 +116,11 @@ void EffectTemplates::DeathPuff(GameObject& root, MatColor color) {
 }
 
 void EffectTemplates::FireExplosion(GameObject& root) {
-  static const engine::MaterialRef flash = ModelParts::Material("FireFlash", ModelParts::Hex(0xFFB703), "glow", 2.0f);
+  static const engine::MaterialRef flash =
+      ModelParts::Material("FireFlash", ModelParts::Hex(0xFFB703), "glow", 2.0f);
   GameObject* ball = ShortLived(root, "Flash", 0.12f);
-  ModelParts::Part(*ball, "Ball", Primitives::Shared(PrimitiveType::Sphere), Vec3(0.0f), Vec3(1.5f), flash);
+  ModelParts::Part(*ball, "Ball", Primitives::Shared(PrimitiveType::Sphere), Vec3(0.0f), Vec3(1.5f),
+                   flash);
 
   ParticleSystem::Settings fire = Burst(40, 2, 5, 0.3f, 0.6f);
   fire.drag = 2;
@@ -145,11 +148,14 @@ void EffectTemplates::FireExplosion(GameObject& root) {
 }
 
 void EffectTemplates::LightningExplosion(GameObject& root) {
-  static const engine::MaterialRef flash = ModelParts::Material("LightningFlash", ModelParts::Hex(0xCFE8FF), "glow", 2.2f);
+  static const engine::MaterialRef flash =
+      ModelParts::Material("LightningFlash", ModelParts::Hex(0xCFE8FF), "glow", 2.2f);
   GameObject* ball = ShortLived(root, "Flash", 0.1f);
-  ModelParts::Part(*ball, "Ball", Primitives::Shared(PrimitiveType::Sphere), Vec3(0.0f), Vec3(1.2f), flash);
+  ModelParts::Part(*ball, "Ball", Primitives::Shared(PrimitiveType::Sphere), Vec3(0.0f), Vec3(1.2f),
+                   flash);
   GameObject* ring = ShortLived(root, "Shock", 0.18f, Vec3(0, -1, 0));
-  ModelParts::Part(*ring, "Ring", Primitives::Shared(PrimitiveType::Ring), Vec3(0.0f), Vec3(3.0f, 1, 3.0f), flash);
+  ModelParts::Part(*ring, "Ring", Primitives::Shared(PrimitiveType::Ring), Vec3(0.0f),
+                   Vec3(3.0f, 1, 3.0f), flash);
 
   ParticleSystem::Settings sparks = Burst(36, 3, 6, 0.2f, 0.45f);
   sparks.drag = 3;
@@ -163,7 +169,8 @@ void EffectTemplates::LightningExplosion(GameObject& root) {
 void EffectTemplates::LightningStrike(GameObject& root) {
   // The bolt reaches from the sky down to the struck enemy's feet, two units
   // below the effect, and flickers out quickly.
-  static const engine::MaterialRef bolt = ModelParts::Material("StrikeBolt", ModelParts::Hex(0xE9F5FF), "glow", 2.5f);
+  static const engine::MaterialRef bolt =
+      ModelParts::Material("StrikeBolt", ModelParts::Hex(0xE9F5FF), "glow", 2.5f);
   GameObject* flash = ShortLived(root, "Bolt", 0.2f);
   ModelParts::Part(*flash, "Bar", BoltMesh(), Vec3(0.0f), Vec3(1.0f), bolt);
 
@@ -177,7 +184,8 @@ void EffectTemplates::LightningStrike(GameObject& root) {
 }
 
 void EffectTemplates::IceTrail(GameObject& root) {
-  static const engine::MaterialRef shard = ModelParts::Material("TrailShard", ModelParts::Hex(0xDDF6FF, 0.9f), "glow", 1.2f);
+  static const engine::MaterialRef shard =
+      ModelParts::Material("TrailShard", ModelParts::Hex(0xDDF6FF, 0.9f), "glow", 1.2f);
   // Frost left along the whole way, drifting down and melting.
   ParticleSystem::Settings frost;
   frost.playOnAwake = false;
@@ -197,8 +205,8 @@ void EffectTemplates::IceTrail(GameObject& root) {
   root.AddComponent<TrailEmitter>()->particlesPerUnit = 14;
 
   GameObject* head = ShortLived(root, "Shard", 0.35f);
-  ModelParts::Part(*head, "Crystal", Primitives::Shared(PrimitiveType::Cone), Vec3(0.0f), Vec3(0.3f, 0.6f, 0.3f), shard,
-                   engine::Euler(90, 0, 0));
+  ModelParts::Part(*head, "Crystal", Primitives::Shared(PrimitiveType::Cone), Vec3(0.0f),
+                   Vec3(0.3f, 0.6f, 0.3f), shard, engine::Euler(90, 0, 0));
 }
 
 void EffectTemplates::HelmetParticle(GameObject& root) {
@@ -217,8 +225,10 @@ void EffectTemplates::HelmetParticle(GameObject& root) {
 
 void EffectTemplates::Register(engine::TemplateRegistry& registry) {
   const std::pair<const char*, MatColor> puffs[] = {
-      {TemplateNames::DEATH_PUFF_BLUE, MatColor::Blue},     {TemplateNames::DEATH_PUFF_GREEN, MatColor::Green},
-      {TemplateNames::DEATH_PUFF_PURPLE, MatColor::Purple}, {TemplateNames::DEATH_PUFF_RED, MatColor::Red},
+      {TemplateNames::DEATH_PUFF_BLUE, MatColor::Blue},
+      {TemplateNames::DEATH_PUFF_GREEN, MatColor::Green},
+      {TemplateNames::DEATH_PUFF_PURPLE, MatColor::Purple},
+      {TemplateNames::DEATH_PUFF_RED, MatColor::Red},
       {TemplateNames::DEATH_PUFF_YELLOW, MatColor::Yellow},
   };
   for (const auto& [name, color] : puffs) {
@@ -226,8 +236,10 @@ void EffectTemplates::Register(engine::TemplateRegistry& registry) {
     registry.Register(name, [c](GameObject& root) { DeathPuff(root, c); });
   }
   registry.Register(TemplateNames::FIRE_EXPLOSION, [](GameObject& root) { FireExplosion(root); });
-  registry.Register(TemplateNames::LIGHTNING_EXPLOSION, [](GameObject& root) { LightningExplosion(root); });
-  registry.Register(TemplateNames::LIGHTNING_STRIKE, [](GameObject& root) { LightningStrike(root); });
+  registry.Register(TemplateNames::LIGHTNING_EXPLOSION,
+                    [](GameObject& root) { LightningExplosion(root); });
+  registry.Register(TemplateNames::LIGHTNING_STRIKE,
+                    [](GameObject& root) { LightningStrike(root); });
   registry.Register(TemplateNames::ICE_TRAIL, [](GameObject& root) { IceTrail(root); });
   registry.Register(TemplateNames::HELMET_PARTICLE, [](GameObject& root) { HelmetParticle(root); });
 }

@@ -17,8 +17,8 @@ using engine::GameObject;
 using engine::MaterialRef;
 using engine::MeshRef;
 using engine::MeshRenderer;
-using engine::PrimitiveType;
 using engine::Primitives;
+using engine::PrimitiveType;
 using engine::Vec3;
 using engine::Vec4;
 
@@ -35,7 +35,8 @@ const MaterialRef& PlainHead() {
   return m;
 }
 const MaterialRef& PlainGlow() {
-  static const MaterialRef m = ModelParts::Material("EnemyGlow", ModelParts::Hex(0xF4F8FF), "glow", 0.8f);
+  static const MaterialRef m =
+      ModelParts::Material("EnemyGlow", ModelParts::Hex(0xF4F8FF), "glow", 0.8f);
   return m;
 }
 const MaterialRef& Eye() {
@@ -67,7 +68,8 @@ const MeshRef& Crystal() {
     auto m = std::make_shared<engine::Mesh>("Crystal");
     auto cone = Primitives::Cone(0.5f, 0.5f, 6);
     m->Append(*cone, glm::translate(glm::mat4(1.0f), Vec3(0, 0.25f, 0)));
-    m->Append(*cone, glm::rotate(glm::translate(glm::mat4(1.0f), Vec3(0, -0.25f, 0)), glm::radians(180.0f), Vec3(1, 0, 0)));
+    m->Append(*cone, glm::rotate(glm::translate(glm::mat4(1.0f), Vec3(0, -0.25f, 0)),
+                                 glm::radians(180.0f), Vec3(1, 0, 0)));
     return MeshRef(m);
   }();
   return mesh;
@@ -88,7 +90,8 @@ const MeshRef& Bolt() {
     const Vec3 at[] = {{0.03f, 0.1f, 0}, {-0.005f, 0.0f, 0}, {0.03f, -0.1f, 0}};
     const float tilt[] = {-35, 50, -35};
     for (int i = 0; i < 3; ++i)
-      m->Append(*bar, glm::rotate(glm::translate(glm::mat4(1.0f), at[i]), glm::radians(tilt[i]), Vec3(0, 0, 1)));
+      m->Append(*bar, glm::rotate(glm::translate(glm::mat4(1.0f), at[i]), glm::radians(tilt[i]),
+                                  Vec3(0, 0, 1)));
     return MeshRef(m);
   }();
   return mesh;
@@ -115,16 +118,16 @@ struct Figure {
 // Scale that makes the shared capsule (radius 0.5, length 2) a limb.
 Vec3 LimbScale(float radius, float length) { return Vec3(radius * 2, length * 0.5f, radius * 2); }
 
-MeshRenderer* Limb(GameObject& pivot, const MeshRef& mesh, float radius, float length, const MaterialRef& material,
-                   bool prism) {
+MeshRenderer* Limb(GameObject& pivot, const MeshRef& mesh, float radius, float length,
+                   const MaterialRef& material, bool prism) {
   const Vec3 scale = prism ? Vec3(radius * 2, length, radius * 2) : LimbScale(radius, length);
   return ModelParts::Part(pivot, "Limb", mesh, Vec3(0, -length * 0.5f, 0), scale, material);
 }
 
 // Legs at the hips, the upper body pivoting on them, arms at the shoulders.
 // The torso (and head, when given) are the caller's to add onto `upper`.
-Figure MakeFigure(GameObject& root, const char* name, const Proportions& p, const MeshRef& limbMesh, bool prismLimbs,
-                  const MaterialRef& limbMaterial) {
+Figure MakeFigure(GameObject& root, const char* name, const Proportions& p, const MeshRef& limbMesh,
+                  bool prismLimbs, const MaterialRef& limbMaterial) {
   Figure f;
   f.model = ModelParts::Group(root, name);
   f.upper = ModelParts::Group(*f.model, "Upper", Vec3(0, p.hipY, 0));
@@ -136,8 +139,10 @@ Figure MakeFigure(GameObject& root, const char* name, const Proportions& p, cons
 
   GameObject* leftLeg = ModelParts::Group(*f.model, "LegLeft", Vec3(-p.hipX, p.hipY, 0));
   GameObject* rightLeg = ModelParts::Group(*f.model, "LegRight", Vec3(p.hipX, p.hipY, 0));
-  GameObject* leftArm = ModelParts::Group(*f.upper, "ArmLeft", Vec3(-p.shoulderX, p.torsoLength - 0.04f, 0));
-  GameObject* rightArm = ModelParts::Group(*f.upper, "ArmRight", Vec3(p.shoulderX, p.torsoLength - 0.04f, 0));
+  GameObject* leftArm =
+      ModelParts::Group(*f.upper, "ArmLeft", Vec3(-p.shoulderX, p.torsoLength - 0.04f, 0));
+  GameObject* rightArm =
+      ModelParts::Group(*f.upper, "ArmRight", Vec3(p.shoulderX, p.torsoLength - 0.04f, 0));
   f.rig->leftLeg = &leftLeg->transform();
   f.rig->rightLeg = &rightLeg->transform();
   f.rig->leftArm = &leftArm->transform();
@@ -150,21 +155,24 @@ Figure MakeFigure(GameObject& root, const char* name, const Proportions& p, cons
 }
 
 MeshRenderer* Torso(Figure& f, const Proportions& p, const MaterialRef& material) {
-  MeshRenderer* body = ModelParts::Part(*f.upper, "Body", Capsule(), Vec3(0, p.torsoLength * 0.5f, 0),
-                                        LimbScale(p.torsoRadius, p.torsoLength), material, engine::Quat(1, 0, 0, 0), true);
+  MeshRenderer* body = ModelParts::Part(
+      *f.upper, "Body", Capsule(), Vec3(0, p.torsoLength * 0.5f, 0),
+      LimbScale(p.torsoRadius, p.torsoLength), material, engine::Quat(1, 0, 0, 0), true);
   body->SetShadowRadius(0.3f);
   return body;
 }
 
 MeshRenderer* RoundHead(Figure& f, const Proportions& p, const MaterialRef& material) {
-  return ModelParts::Part(*f.upper, "Head", Sphere(), Vec3(0, p.torsoLength + p.headRadius * 0.95f, 0),
-                          Vec3(p.headRadius * 2), material);
+  return ModelParts::Part(*f.upper, "Head", Sphere(),
+                          Vec3(0, p.torsoLength + p.headRadius * 0.95f, 0), Vec3(p.headRadius * 2),
+                          material);
 }
 
 void Eyes(GameObject& parent, Vec3 centre, float apart, float size) {
   for (float side : {-1.0f, 1.0f}) {
     ModelParts::Part(parent, "Eye", Sphere(), centre + Vec3(side * apart, 0, 0), Vec3(size), Eye());
-    ModelParts::Part(parent, "Pupil", Sphere(), centre + Vec3(side * apart, 0, size * 0.35f), Vec3(size * 0.5f), Pupil());
+    ModelParts::Part(parent, "Pupil", Sphere(), centre + Vec3(side * apart, 0, size * 0.35f),
+                     Vec3(size * 0.5f), Pupil());
   }
 }
 
@@ -183,7 +191,8 @@ Figure Bomberman(GameObject& root) {
   static const MaterialRef shell = ModelParts::Material("BombShell", ModelParts::Hex(0x2B2D42));
   static const MaterialRef cap = ModelParts::Material("BombCap", ModelParts::Hex(0x8D99AE));
   static const MaterialRef fuse = ModelParts::Material("BombFuse", ModelParts::Hex(0xC8A26B));
-  static const MaterialRef spark = ModelParts::Material("BombSpark", ModelParts::Hex(0xFFB703), "glow", 1.6f);
+  static const MaterialRef spark =
+      ModelParts::Material("BombSpark", ModelParts::Hex(0xFFB703), "glow", 1.6f);
   Proportions p;
   p.hipY = 0.3f;
   p.legLength = 0.3f;
@@ -194,10 +203,12 @@ Figure Bomberman(GameObject& root) {
   p.armLength = 0.3f;
   p.armRadius = 0.06f;
   Figure f = MakeFigure(root, "bomberman", p, Capsule(), false, shell);
-  f.body = ModelParts::Part(*f.upper, "Body", Sphere(), Vec3(0, 0.34f, 0), Vec3(0.74f), shell, engine::Quat(1, 0, 0, 0), true);
+  f.body = ModelParts::Part(*f.upper, "Body", Sphere(), Vec3(0, 0.34f, 0), Vec3(0.74f), shell,
+                            engine::Quat(1, 0, 0, 0), true);
   f.body->SetShadowRadius(0.36f);
   ModelParts::Part(*f.upper, "Cap", Cylinder(), Vec3(0, 0.72f, 0), Vec3(0.16f, 0.08f, 0.16f), cap);
-  ModelParts::Part(*f.upper, "Fuse", Cylinder(), Vec3(0.04f, 0.84f, 0), Vec3(0.04f, 0.2f, 0.04f), fuse, engine::Euler(0, 0, -25));
+  ModelParts::Part(*f.upper, "Fuse", Cylinder(), Vec3(0.04f, 0.84f, 0), Vec3(0.04f, 0.2f, 0.04f),
+                   fuse, engine::Euler(0, 0, -25));
   GameObject* tip = ModelParts::Group(*f.upper, "Spark", Vec3(0.09f, 0.95f, 0));
   ModelParts::Part(*tip, "Glow", Sphere(), Vec3(0.0f), Vec3(0.12f), spark);
   engine::ParticleSystem::Settings s;
@@ -224,19 +235,21 @@ Figure Bomberman(GameObject& root) {
 // The lightning figure: glowing body and head, a bolt across the chest and
 // spiky hair crackling on top.
 Figure Electro(GameObject& root) {
-  static const MaterialRef boltLight = ModelParts::Material("Bolt", ModelParts::Hex(0xFFF36B), "glow", 1.8f);
+  static const MaterialRef boltLight =
+      ModelParts::Material("Bolt", ModelParts::Hex(0xFFF36B), "glow", 1.8f);
   Proportions p;
   p.torsoRadius = 0.11f;
   Figure f = MakeFigure(root, "electro", p, Capsule(), false, PlainGlow());
   f.body = Torso(f, p, PlainGlow());
   f.head = RoundHead(f, p, PlainGlow());
-  ModelParts::Part(*f.upper, "ChestBolt", Bolt(), Vec3(0, p.torsoLength * 0.55f, p.torsoRadius + 0.01f), Vec3(1.0f), boltLight);
+  ModelParts::Part(*f.upper, "ChestBolt", Bolt(),
+                   Vec3(0, p.torsoLength * 0.55f, p.torsoRadius + 0.01f), Vec3(1.0f), boltLight);
   static const MeshRef spike = Primitives::Cone(0.5f, 1.0f, 8);
   const float crown = p.torsoLength + p.headRadius * 1.7f;
   for (int i = 0; i < 3; ++i) {
     const float side = static_cast<float>(i - 1);
-    ModelParts::Part(*f.upper, "Spike", spike, Vec3(side * 0.08f, crown, 0), Vec3(0.07f, 0.16f, 0.07f), boltLight,
-                     engine::Euler(0, 0, -side * 30));
+    ModelParts::Part(*f.upper, "Spike", spike, Vec3(side * 0.08f, crown, 0),
+                     Vec3(0.07f, 0.16f, 0.07f), boltLight, engine::Euler(0, 0, -side * 30));
   }
   f.rig->skin = f.body;
   return f;
@@ -245,22 +258,27 @@ Figure Electro(GameObject& root) {
 // The ice figure: a crystal body and faceted head, prism limbs, shards on the
 // shoulders, all pale and see-through.
 Figure IceFigure(GameObject& root) {
-  static const MaterialRef crystal = ModelParts::Material("IceCrystal", ModelParts::Hex(0xCDEFFF, 0.82f));
-  static const MaterialRef core = ModelParts::Material("IceCore", ModelParts::Hex(0x8FD3FF, 0.9f), "glow", 0.5f);
+  static const MaterialRef crystal =
+      ModelParts::Material("IceCrystal", ModelParts::Hex(0xCDEFFF, 0.82f));
+  static const MaterialRef core =
+      ModelParts::Material("IceCore", ModelParts::Hex(0x8FD3FF, 0.9f), "glow", 0.5f);
   Proportions p;
   p.torsoRadius = 0.14f;
   p.legRadius = 0.065f;
   p.armRadius = 0.055f;
   Figure f = MakeFigure(root, "ice", p, Prism(), true, crystal);
-  f.body = ModelParts::Part(*f.upper, "Body", Crystal(), Vec3(0, p.torsoLength * 0.5f, 0), Vec3(0.3f, p.torsoLength, 0.26f),
-                            crystal, engine::Quat(1, 0, 0, 0), true);
+  f.body =
+      ModelParts::Part(*f.upper, "Body", Crystal(), Vec3(0, p.torsoLength * 0.5f, 0),
+                       Vec3(0.3f, p.torsoLength, 0.26f), crystal, engine::Quat(1, 0, 0, 0), true);
   f.body->SetShadowRadius(0.3f);
-  ModelParts::Part(*f.upper, "Core", Crystal(), Vec3(0, p.torsoLength * 0.5f, 0), Vec3(0.14f, p.torsoLength * 0.6f, 0.12f), core);
-  f.head = ModelParts::Part(*f.upper, "Head", FacetedHead(), Vec3(0, p.torsoLength + p.headRadius * 0.95f, 0),
+  ModelParts::Part(*f.upper, "Core", Crystal(), Vec3(0, p.torsoLength * 0.5f, 0),
+                   Vec3(0.14f, p.torsoLength * 0.6f, 0.12f), core);
+  f.head = ModelParts::Part(*f.upper, "Head", FacetedHead(),
+                            Vec3(0, p.torsoLength + p.headRadius * 0.95f, 0),
                             Vec3(p.headRadius * 2), crystal);
   for (float side : {-1.0f, 1.0f})
-    ModelParts::Part(*f.upper, "Shard", Crystal(), Vec3(side * 0.2f, p.torsoLength + 0.02f, 0), Vec3(0.07f, 0.24f, 0.07f),
-                     core, engine::Euler(0, 0, -side * 35));
+    ModelParts::Part(*f.upper, "Shard", Crystal(), Vec3(side * 0.2f, p.torsoLength + 0.02f, 0),
+                     Vec3(0.07f, 0.24f, 0.07f), core, engine::Euler(0, 0, -side * 35));
   f.rig->skin = f.body;
   return f;
 }
@@ -280,11 +298,13 @@ Figure Viking(GameObject& root) {
   f.head = RoundHead(f, p, PlainHead());
   const float headY = p.torsoLength + p.headRadius * 0.95f;
   ModelParts::Helmet(*f.upper, "Helmet", Vec3(0, headY + 0.04f, 0));
-  ModelParts::Part(*f.upper, "Beard", Primitives::Shared(PrimitiveType::Cone), Vec3(0, headY - 0.15f, 0.12f),
-                   Vec3(0.2f, 0.22f, 0.1f), beard, engine::Euler(180, 0, 0));
+  ModelParts::Part(*f.upper, "Beard", Primitives::Shared(PrimitiveType::Cone),
+                   Vec3(0, headY - 0.15f, 0.12f), Vec3(0.2f, 0.22f, 0.1f), beard,
+                   engine::Euler(180, 0, 0));
   // The shield hangs from the left arm and swings with it.
   engine::Transform* arm = f.rig->leftArm;
-  GameObject* shield = ModelParts::Group(arm->gameObject(), "Shield", Vec3(-0.07f, -0.26f, 0.02f), engine::Euler(0, 0, 90));
+  GameObject* shield = ModelParts::Group(arm->gameObject(), "Shield", Vec3(-0.07f, -0.26f, 0.02f),
+                                         engine::Euler(0, 0, 90));
   ModelParts::Part(*shield, "Board", Cylinder(), Vec3(0.0f), Vec3(0.4f, 0.04f, 0.4f), wood);
   ModelParts::Part(*shield, "Boss", Sphere(), Vec3(0, 0.02f, 0), Vec3(0.1f, 0.06f, 0.1f), boss);
   f.rig->skin = f.body;
@@ -334,8 +354,10 @@ void EnemyTemplate::Build(GameObject& root) {
   enemy->electro = lightning.model;
   enemy->ice = frost.model;
   enemy->viking = viking.model;
-  for (GameObject* other : {fire.model, lightning.model, frost.model, viking.model}) other->SetActive(false);
-  animator->animators = {regular.animator, fire.animator, lightning.animator, frost.animator, viking.animator};
+  for (GameObject* other : {fire.model, lightning.model, frost.model, viking.model})
+    other->SetActive(false);
+  animator->animators = {regular.animator, fire.animator, lightning.animator, frost.animator,
+                         viking.animator};
 
   GameObject* block = ModelParts::Group(root, "IceCube", Vec3(0, 0.78f, 0));
   BuildIceCube(*block);

@@ -33,7 +33,8 @@ bool ParseInsets(const std::string& text, LaunchOptions::SafeAreaInsets& out) {
   for (int i = 0; i < 4; ++i) {
     const size_t comma = text.find(',', begin);
     if ((comma == std::string::npos) != (i == 3)) return false;
-    const std::string part = text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
+    const std::string part =
+        text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
     if (!ParseNumber(part, values[i]) || values[i] < 0) return false;
     begin = comma + 1;
   }
@@ -116,7 +117,10 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
       if (!value(v)) return false;
       SafeAreaInsets insets;
       if (!ParseInsets(v, insets)) {
-        error = "--safe-area wants four whole numbers of pixels L,R,T,B (0 or more), e.g. 0,0,80,40, not '" + v + "'";
+        error =
+            "--safe-area wants four whole numbers of pixels L,R,T,B (0 or more), e.g. 0,0,80,40, "
+            "not '" +
+            v + "'";
         return false;
       }
       safeArea = insets;
@@ -144,8 +148,10 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
     error = "--screenshot needs the window: drop --headless";
     return false;
   }
-  if (safeArea && (safeArea->left + safeArea->right >= width || safeArea->top + safeArea->bottom >= height)) {
-    error = "--safe-area leaves nothing of the " + std::to_string(width) + "x" + std::to_string(height) + " screen";
+  if (safeArea &&
+      (safeArea->left + safeArea->right >= width || safeArea->top + safeArea->bottom >= height)) {
+    error = "--safe-area leaves nothing of the " + std::to_string(width) + "x" +
+            std::to_string(height) + " screen";
     return false;
   }
   if (autoplay && taps) {
@@ -153,13 +159,17 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
     return false;
   }
   if ((autoplay || taps || dumpBoard) && !headless) {
-    error = std::string(autoplay ? "--autoplay" : taps ? "--taps" : "--dump-board") + " runs only with --headless";
+    error = std::string(autoplay ? "--autoplay"
+                        : taps   ? "--taps"
+                                 : "--dump-board") +
+            " runs only with --headless";
     return false;
   }
   return true;
 }
 
-bool LaunchOptions::ParseTaps(const std::string& text, std::vector<std::pair<int, int>>& out, std::string& error) {
+bool LaunchOptions::ParseTaps(const std::string& text, std::vector<std::pair<int, int>>& out,
+                              std::string& error) {
   out.clear();
   size_t begin = 0;
   while (begin <= text.size()) {
@@ -197,6 +207,7 @@ std::string LaunchOptions::Usage(const std::string& program) {
          "  --safe-area L,R,T,B  pixels a notch takes from the left, right, top and bottom\n"
          "  --autoplay N       (headless) a bot plays N levels; one line per level\n"
          "  --taps \"x,y;...\"   (headless) tap the enemies on these cells in turn\n"
-         "  --dump-board       (headless) print the grid whenever input is released, and at the end\n"
+         "  --dump-board       (headless) print the grid whenever input is released, and at the "
+         "end\n"
          "  --check-content    load the content, report problems and exit (2 on a problem)\n";
 }

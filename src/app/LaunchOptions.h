@@ -13,28 +13,30 @@ class LaunchOptions {
   std::optional<std::string> contentDir;  // --content-dir DIR
   int width = 540;                        // --size WxH
   int height = 960;
-  std::optional<uint32_t> seed;  // --seed N
-  std::string scene = "Main";    // --scene NAME
-  bool headless = false;         // --headless
+  std::optional<uint32_t> seed;   // --seed N
+  std::string scene = "Main";     // --scene NAME
+  bool headless = false;          // --headless
   std::optional<int64_t> frames;  // --frames N: stop after N frames
-  std::optional<std::string> screenshot;  // --screenshot FILE: a PNG after the last frame (window only)
+  std::optional<std::string>
+      screenshot;  // --screenshot FILE: a PNG after the last frame (window only)
   // --safe-area L,R,T,B: pixels a notch or rounded corners take from each edge.
   struct SafeAreaInsets {
     int left = 0, right = 0, top = 0, bottom = 0;
   };
   std::optional<SafeAreaInsets> safeArea;
-  bool checkContent = false;      // --check-content: load the content, report, exit
-  std::optional<int> autoplay;    // --autoplay N: a bot plays N levels (headless)
-  bool dumpBoard = false;         // --dump-board: the grid as text after every settled turn (headless)
+  bool checkContent = false;    // --check-content: load the content, report, exit
+  std::optional<int> autoplay;  // --autoplay N: a bot plays N levels (headless)
+  bool dumpBoard = false;  // --dump-board: the grid as text after every settled turn (headless)
   // --taps "x,y;x,y": tap these cells in turn instead of the bot (headless).
   std::optional<std::vector<std::pair<int, int>>> taps;
-  bool help = false;              // --help / -h
+  bool help = false;  // --help / -h
 
   // Reads the arguments after the program name. On a bad argument returns
   // false and says what was wrong in `error`.
   bool Parse(const std::vector<std::string>& args, std::string& error);
   // "x,y;x,y;..." with whole numbers 0 or more; false and `error` otherwise.
-  static bool ParseTaps(const std::string& text, std::vector<std::pair<int, int>>& out, std::string& error);
+  static bool ParseTaps(const std::string& text, std::vector<std::pair<int, int>>& out,
+                        std::string& error);
 
   static std::string Usage(const std::string& program);
 };

@@ -9,9 +9,9 @@
 #include "grid/GridGround.h"
 #include "input/FirstTutorial.h"
 #include "input/SecondTutorial.h"
-#include "platform/scene/GameObject.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
 using engine::GameObject;
@@ -41,7 +41,8 @@ const engine::MaterialRef& Banner() {
   return m;
 }
 const engine::MaterialRef& Window() {
-  static auto m = std::make_shared<engine::Material>("CastleWindow", engine::Vec4(0.16f, 0.13f, 0.20f, 1), "unlit");
+  static auto m = std::make_shared<engine::Material>("CastleWindow",
+                                                     engine::Vec4(0.16f, 0.13f, 0.20f, 1), "unlit");
   return m;
 }
 const engine::MaterialRef& Wood() {
@@ -67,7 +68,8 @@ GameObject* Part(GameObject& parent, const std::string& name, PrimitiveType type
   GameObject* part = parent.GetScene().CreateObject(name, &parent.transform());
   part->transform().SetLocalPosition(position);
   part->transform().SetLocalScale(scale);
-  auto* renderer = part->AddComponent<engine::MeshRenderer>(engine::Primitives::Shared(type), material);
+  auto* renderer =
+      part->AddComponent<engine::MeshRenderer>(engine::Primitives::Shared(type), material);
   renderer->SetCastShadows(shadow);
   return part;
 }
@@ -95,10 +97,10 @@ void Merlons(GameObject& parent, Vec3 at, float length, bool alongX, float step 
 
 // A pole with a banner, standing on `at`.
 void Flag(GameObject& parent, Vec3 at, float height) {
-  Part(parent, "FlagPole", PrimitiveType::Cylinder, at + Vec3(0, height * 0.5f, 0), Vec3(0.07f, height, 0.07f),
-       Wood());
-  Part(parent, "Flag", PrimitiveType::Cube, at + Vec3(0.3f, height - 0.25f, 0), Vec3(0.56f, 0.36f, 0.05f),
-       Banner());
+  Part(parent, "FlagPole", PrimitiveType::Cylinder, at + Vec3(0, height * 0.5f, 0),
+       Vec3(0.07f, height, 0.07f), Wood());
+  Part(parent, "Flag", PrimitiveType::Cube, at + Vec3(0.3f, height - 0.25f, 0),
+       Vec3(0.56f, 0.36f, 0.05f), Banner());
 }
 
 // The castle across the whole width of the grid, its front face on the
@@ -111,11 +113,14 @@ GameObject* BuildCastle(GameObject& root, const LevelTemplates::Frame& frame,
                         std::vector<engine::Transform*>& turrets) {
   const float width = static_cast<float>(frame.columns) + 1.0f;
   GameObject* castle = Group(root, "Castle", Vec3(0, 0, LevelTemplates::CastleFrontZ(frame.rows)));
-  Part(*castle, "Wall", PrimitiveType::Cube, Vec3(0, 0.9f, 0.75f), Vec3(width, 1.8f, 1.5f), Stone());
-  Part(*castle, "Plinth", PrimitiveType::Cube, Vec3(0, 0.2f, 0.75f), Vec3(width + 0.12f, 0.4f, 1.56f), StoneDark());
+  Part(*castle, "Wall", PrimitiveType::Cube, Vec3(0, 0.9f, 0.75f), Vec3(width, 1.8f, 1.5f),
+       Stone());
+  Part(*castle, "Plinth", PrimitiveType::Cube, Vec3(0, 0.2f, 0.75f),
+       Vec3(width + 0.12f, 0.4f, 1.56f), StoneDark());
   Merlons(*castle, Vec3(0, 1.97f, 0.14f), width - 1.2f, true);
   Merlons(*castle, Vec3(0, 1.97f, 1.36f), width - 1.2f, true);
-  Part(*castle, "Gate", PrimitiveType::Cube, Vec3(0, 0.6f, 0.05f), Vec3(0.9f, 1.2f, 0.1f), Wood(), false);
+  Part(*castle, "Gate", PrimitiveType::Cube, Vec3(0, 0.6f, 0.05f), Vec3(0.9f, 1.2f, 0.1f), Wood(),
+       false);
 
   Part(*castle, "Keep", PrimitiveType::Cube, Vec3(0, 1.4f, 1.3f), Vec3(2.2f, 2.8f, 2.0f), Stone());
   Merlons(*castle, Vec3(0, 2.97f, 0.42f), 2.0f, true, 0.5f);
@@ -123,31 +128,41 @@ GameObject* BuildCastle(GameObject& root, const LevelTemplates::Frame& frame,
   Merlons(*castle, Vec3(-0.94f, 2.97f, 1.3f), 1.3f, false, 0.5f);
   Merlons(*castle, Vec3(0.94f, 2.97f, 1.3f), 1.3f, false, 0.5f);
   for (float x : {-0.5f, 0.5f})
-    Part(*castle, "Window", PrimitiveType::Cube, Vec3(x, 2.0f, 2.31f), Vec3(0.3f, 0.5f, 0.04f), Window(), false);
-  Part(*castle, "Door", PrimitiveType::Cube, Vec3(0, 0.55f, 2.31f), Vec3(0.6f, 1.0f, 0.04f), Wood(), false);
+    Part(*castle, "Window", PrimitiveType::Cube, Vec3(x, 2.0f, 2.31f), Vec3(0.3f, 0.5f, 0.04f),
+         Window(), false);
+  Part(*castle, "Door", PrimitiveType::Cube, Vec3(0, 0.55f, 2.31f), Vec3(0.6f, 1.0f, 0.04f), Wood(),
+       false);
   Flag(*castle, Vec3(0, 2.8f, 1.3f), 1.4f);
 
   std::vector<float> towerX = {-width * 0.5f, width * 0.5f};
-  if (frame.queueX.size() > 2) towerX = {-width * 0.5f, -width * 0.25f, width * 0.25f, width * 0.5f};
+  if (frame.queueX.size() > 2)
+    towerX = {-width * 0.5f, -width * 0.25f, width * 0.25f, width * 0.5f};
   for (size_t i = 0; i < towerX.size(); ++i) {
     GameObject* tower = Group(*castle, "Tower_" + std::to_string(i), Vec3(towerX[i], 0, 0.8f));
-    Part(*tower, "Body", PrimitiveType::Cylinder, Vec3(0, 1.4f, 0), Vec3(1.3f, 2.8f, 1.3f), Stone());
-    Part(*tower, "Base", PrimitiveType::Cylinder, Vec3(0, 0.2f, 0), Vec3(1.42f, 0.4f, 1.42f), StoneDark());
-    Part(*tower, "Ledge", PrimitiveType::Cylinder, Vec3(0, 2.78f, 0), Vec3(1.5f, 0.16f, 1.5f), StoneDark());
+    Part(*tower, "Body", PrimitiveType::Cylinder, Vec3(0, 1.4f, 0), Vec3(1.3f, 2.8f, 1.3f),
+         Stone());
+    Part(*tower, "Base", PrimitiveType::Cylinder, Vec3(0, 0.2f, 0), Vec3(1.42f, 0.4f, 1.42f),
+         StoneDark());
+    Part(*tower, "Ledge", PrimitiveType::Cylinder, Vec3(0, 2.78f, 0), Vec3(1.5f, 0.16f, 1.5f),
+         StoneDark());
     Part(*tower, "Roof", PrimitiveType::Cone, Vec3(0, 3.45f, 0), Vec3(1.55f, 1.2f, 1.55f), Roof());
-    Part(*tower, "Window", PrimitiveType::Cube, Vec3(0, 1.9f, 0.66f), Vec3(0.22f, 0.4f, 0.04f), Window(), false);
+    Part(*tower, "Window", PrimitiveType::Cube, Vec3(0, 1.9f, 0.66f), Vec3(0.22f, 0.4f, 0.04f),
+         Window(), false);
     Flag(*tower, Vec3(0, 4.0f, 0), 0.8f);
     GameObject* turret = Group(*tower, "Turret", Vec3(0, 2.9f, -0.3f));
     // A crossbow on the tower's ledge, aimed at the battlefield.
-    Part(*turret, "Stock", PrimitiveType::Cube, Vec3(0, 0.0f, 0.05f), Vec3(0.16f, 0.14f, 0.6f), Wood());
-    Part(*turret, "Bow", PrimitiveType::Cube, Vec3(0, 0.02f, -0.2f), Vec3(0.9f, 0.08f, 0.08f), Wood());
+    Part(*turret, "Stock", PrimitiveType::Cube, Vec3(0, 0.0f, 0.05f), Vec3(0.16f, 0.14f, 0.6f),
+         Wood());
+    Part(*turret, "Bow", PrimitiveType::Cube, Vec3(0, 0.02f, -0.2f), Vec3(0.9f, 0.08f, 0.08f),
+         Wood());
     turrets.push_back(&turret->transform());
   }
   return castle;
 }
 
 // Alternative surroundings of the battlefield; the level shows one of them.
-void BuildVisuals(GameObject& root, const LevelTemplates::Frame& frame, std::vector<GameObject*>& visuals) {
+void BuildVisuals(GameObject& root, const LevelTemplates::Frame& frame,
+                  std::vector<GameObject*>& visuals) {
   const float side = static_cast<float>(frame.columns) * 0.5f + 1.8f;
   const float halfDepth = static_cast<float>(frame.rows) * 0.5f;
 
@@ -155,8 +170,10 @@ void BuildVisuals(GameObject& root, const LevelTemplates::Frame& frame, std::vec
   for (int i = 0; i < 4; ++i) {
     float z = -halfDepth + static_cast<float>(i) * (halfDepth * 2.0f / 3.0f);
     for (float x : {-side, side}) {
-      GameObject* tree = Group(*woods, "Tree", Vec3(x + (i % 2 ? 0.4f : -0.2f) * (x < 0 ? 1 : -1), 0, z));
-      Part(*tree, "Trunk", PrimitiveType::Cylinder, Vec3(0, 0.5f, 0), Vec3(0.25f, 1.0f, 0.25f), Wood());
+      GameObject* tree =
+          Group(*woods, "Tree", Vec3(x + (i % 2 ? 0.4f : -0.2f) * (x < 0 ? 1 : -1), 0, z));
+      Part(*tree, "Trunk", PrimitiveType::Cylinder, Vec3(0, 0.5f, 0), Vec3(0.25f, 1.0f, 0.25f),
+           Wood());
       Part(*tree, "Crown", PrimitiveType::Cone, Vec3(0, 1.6f, 0), Vec3(1.2f, 1.8f, 1.2f), Leaves());
     }
   }
@@ -166,15 +183,18 @@ void BuildVisuals(GameObject& root, const LevelTemplates::Frame& frame, std::vec
     float z = -halfDepth + static_cast<float>(i) * (halfDepth * 0.5f);
     float size = 0.5f + 0.15f * static_cast<float>(i % 3);
     for (float x : {-side, side})
-      Part(*rocks, "Rock", PrimitiveType::Sphere, Vec3(x, size * 0.3f, z), Vec3(size, size * 0.7f, size), Rock());
+      Part(*rocks, "Rock", PrimitiveType::Sphere, Vec3(x, size * 0.3f, z),
+           Vec3(size, size * 0.7f, size), Rock());
   }
 
   GameObject* meadow = Group(root, "Visuals_Meadow");
   for (int i = 0; i < 6; ++i) {
     float z = -halfDepth + static_cast<float>(i) * (halfDepth * 0.4f);
     for (float x : {-side, side}) {
-      Part(*meadow, "Bush", PrimitiveType::Sphere, Vec3(x, 0.25f, z), Vec3(0.7f, 0.5f, 0.7f), Leaves());
-      Part(*meadow, "Flower", PrimitiveType::Sphere, Vec3(x, 0.55f, z), Vec3(0.2f), Flowers(), false);
+      Part(*meadow, "Bush", PrimitiveType::Sphere, Vec3(x, 0.25f, z), Vec3(0.7f, 0.5f, 0.7f),
+           Leaves());
+      Part(*meadow, "Flower", PrimitiveType::Sphere, Vec3(x, 0.55f, z), Vec3(0.2f), Flowers(),
+           false);
     }
   }
 
@@ -191,7 +211,8 @@ void BuildLevel(GameObject& root, const LevelTemplates::Frame& frame) {
   GameObject* castle = BuildCastle(root, frame, turrets);
   level->castleTransform = &castle->transform();
 
-  GameObject* pivot = Group(root, "SliderPivot", Vec3(0, 4.8f, castle->transform().LocalPosition().z + 1.3f));
+  GameObject* pivot =
+      Group(root, "SliderPivot", Vec3(0, 4.8f, castle->transform().LocalPosition().z + 1.3f));
   level->sliderPivot = &pivot->transform();
 
   GameObject* arrows = Group(root, "Arrows");

@@ -1,7 +1,6 @@
 #include "app/MainScene.h"
 
 #include <cmath>
-
 #include <glm/glm.hpp>
 
 #include "app/BattleTemplates.h"
@@ -12,8 +11,8 @@
 #include "core/GameContent.h"
 #include "core/ServiceInstaller.h"
 #include "core/Tags.h"
-#include "grid/GridGround.h"
 #include "diagnostics/GUIConfigSceneManager.h"
+#include "grid/GridGround.h"
 #include "input/PlayerInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -54,8 +53,8 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content) {
   const engine::Vec3 focus(0, 0, CAMERA_FOCUS_Z);
   const float tilt = glm::radians(CAMERA_TILT_DEGREES);
   const engine::Vec3 forward(0, -std::sin(tilt), -std::cos(tilt));
-  cameraObject->transform().SetPositionAndRotation(focus - forward * CAMERA_DISTANCE,
-                                                   engine::LookRotation(forward, engine::Vec3(0, 1, 0)));
+  cameraObject->transform().SetPositionAndRotation(
+      focus - forward * CAMERA_DISTANCE, engine::LookRotation(forward, engine::Vec3(0, 1, 0)));
   auto* resolution = cameraObject->AddComponent<CameraResolution>();
   resolution->orthoSize16_9 = CAMERA_SIZE;
   resolution->orthoSize20_9 = CAMERA_SIZE_TALL;

@@ -4,11 +4,11 @@
 // helmet is worn by the viking and flies off in the helmet effect).
 #include <string>
 
-#include "platform/scene/GameObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/GameObject.h"
 
 class ModelParts {
  public:
@@ -16,13 +16,15 @@ class ModelParts {
                                    engine::Vec3 position = engine::Vec3(0.0f),
                                    engine::Quat rotation = engine::Quat(1, 0, 0, 0));
   // A child showing `mesh` at a local position, scale and rotation.
-  static engine::MeshRenderer* Part(engine::GameObject& parent, const std::string& name, engine::MeshRef mesh,
-                                    engine::Vec3 position, engine::Vec3 scale, const engine::MaterialRef& material,
-                                    engine::Quat rotation = engine::Quat(1, 0, 0, 0), bool shadow = false);
+  static engine::MeshRenderer* Part(engine::GameObject& parent, const std::string& name,
+                                    engine::MeshRef mesh, engine::Vec3 position, engine::Vec3 scale,
+                                    const engine::MaterialRef& material,
+                                    engine::Quat rotation = engine::Quat(1, 0, 0, 0),
+                                    bool shadow = false);
   // A material of the given colour and shader ("lit", "unlit", "glow");
   // `glow` sets the "_Glow" strength when not negative.
-  static engine::MaterialRef Material(const std::string& name, engine::Vec4 color, const std::string& shader = "lit",
-                                      float glow = -1);
+  static engine::MaterialRef Material(const std::string& name, engine::Vec4 color,
+                                      const std::string& shader = "lit", float glow = -1);
   // "#rrggbb" as a colour with the given alpha.
   static engine::Vec4 Hex(unsigned rgb, float alpha = 1);
 
@@ -32,8 +34,10 @@ class ModelParts {
   static const engine::MeshRef& SmallTorus();
 
   // The horned helmet, its rim at the group's origin.
-  static engine::GameObject* Helmet(engine::GameObject& parent, const std::string& name, engine::Vec3 position);
+  static engine::GameObject* Helmet(engine::GameObject& parent, const std::string& name,
+                                    engine::Vec3 position);
 
   // A particle system on `parent` itself.
-  static engine::ParticleSystem* Particles(engine::GameObject& parent, const engine::ParticleSystem::Settings& s);
+  static engine::ParticleSystem* Particles(engine::GameObject& parent,
+                                           const engine::ParticleSystem::Settings& s);
 };

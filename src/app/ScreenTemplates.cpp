@@ -7,9 +7,9 @@
 #include "core/TemplateNames.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/animation/Animator.h"
-#include "platform/tween/Ease.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/tween/Ease.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -50,8 +50,8 @@ const Vec4 kEnemyRed(0.90f, 0.27f, 0.25f, 1.0f);
 const Vec4 kHealth(0.36f, 0.84f, 0.33f, 1.0f);
 const Vec4 kShadow(0.0f, 0.0f, 0.0f, 0.35f);
 
-RectTransform* Rect(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-                    Vec2 pivot = Vec2(0.5f)) {
+RectTransform* Rect(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                    Vec2 size, Vec2 pivot = Vec2(0.5f)) {
   RectTransform* rt = RectTransform::CreateObject(parent.GetScene(), name, &parent.transform());
   rt->SetAnchors(anchor, anchor);
   rt->SetPivot(pivot);
@@ -67,8 +67,8 @@ RectTransform* Stretched(GameObject& parent, const std::string& name) {
 }
 
 // Decoration only: the HUD never catches a tap meant for the battlefield.
-Image* Paint(RectTransform& rt, Vec4 color, Image::Shape shape = Image::Shape::RoundedRectangle, float radius = 0,
-             bool catchesPointer = false) {
+Image* Paint(RectTransform& rt, Vec4 color, Image::Shape shape = Image::Shape::RoundedRectangle,
+             float radius = 0, bool catchesPointer = false) {
   Image* image = rt.gameObject().AddComponent<Image>();
   image->color = color;
   image->shape = shape;
@@ -84,8 +84,8 @@ Image* Outline(Image& image, float width, Vec4 color) {
   return &image;
 }
 
-Text* Label(GameObject& parent, const std::string& name, const std::string& text, float size, Vec4 color,
-            TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = true) {
+Text* Label(GameObject& parent, const std::string& name, const std::string& text, float size,
+            Vec4 color, TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = true) {
   RectTransform* rt = Stretched(parent, name);
   Text* label = rt->gameObject().AddComponent<Text>();
   label->text = text;
@@ -106,7 +106,8 @@ Text* Shadowed(Text* label, float outline = 0, Vec4 outlineColor = kInk) {
 }
 
 // A soft drop shadow under a rounded panel.
-void DropShadow(GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size, float radius, Vec2 pivot = Vec2(0.5f)) {
+void DropShadow(GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size, float radius,
+                Vec2 pivot = Vec2(0.5f)) {
   RectTransform* shadow = Rect(parent, "Shadow", anchor, position + Vec2(0.0f, -8.0f), size, pivot);
   Paint(*shadow, kShadow, Image::Shape::RoundedRectangle, radius);
 }
@@ -119,7 +120,8 @@ GUIScreen* ScreenRoot(GameObject& root, GUIScreenType type, int sortOrder) {
   canvas->sortingOrder = sortOrder;
   auto* scaler = root.AddComponent<engine::ui::CanvasScaler>();
   scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = Vec2(ScreenTemplates::REFERENCE_WIDTH, ScreenTemplates::REFERENCE_HEIGHT);
+  scaler->referenceResolution =
+      Vec2(ScreenTemplates::REFERENCE_WIDTH, ScreenTemplates::REFERENCE_HEIGHT);
   scaler->matchWidthOrHeight = 0;
   root.AddComponent<engine::ui::CanvasGroup>();
   auto* screen = root.AddComponent<GUIScreen>();
@@ -131,16 +133,19 @@ GUIScreen* ScreenRoot(GameObject& root, GUIScreenType type, int sortOrder) {
 // A stick-figure badge: head and body, in a colour; with a horned helmet for
 // the vikings.
 void FigureIcon(GameObject& parent, Vec4 color, bool helmet) {
-  RectTransform* icon = Rect(parent, "Icon", Vec2(0.0f, 0.5f), Vec2(62.0f, 0.0f), Vec2(92.0f), Vec2(0.5f));
-  Paint(*Rect(icon->gameObject(), "Disc", Vec2(0.5f), Vec2(0.0f), Vec2(92.0f)), kCream, Image::Shape::Circle);
-  Paint(*Rect(icon->gameObject(), "Body", Vec2(0.5f), Vec2(0.0f, -22.0f), Vec2(44.0f, 38.0f)), color,
-        Image::Shape::RoundedRectangle, 16);
-  Paint(*Rect(icon->gameObject(), "Head", Vec2(0.5f), Vec2(0.0f, 14.0f), Vec2(34.0f)), color, Image::Shape::Circle);
+  RectTransform* icon =
+      Rect(parent, "Icon", Vec2(0.0f, 0.5f), Vec2(62.0f, 0.0f), Vec2(92.0f), Vec2(0.5f));
+  Paint(*Rect(icon->gameObject(), "Disc", Vec2(0.5f), Vec2(0.0f), Vec2(92.0f)), kCream,
+        Image::Shape::Circle);
+  Paint(*Rect(icon->gameObject(), "Body", Vec2(0.5f), Vec2(0.0f, -22.0f), Vec2(44.0f, 38.0f)),
+        color, Image::Shape::RoundedRectangle, 16);
+  Paint(*Rect(icon->gameObject(), "Head", Vec2(0.5f), Vec2(0.0f, 14.0f), Vec2(34.0f)), color,
+        Image::Shape::Circle);
   if (helmet) {
-    Paint(*Rect(icon->gameObject(), "HornL", Vec2(0.5f), Vec2(-22.0f, 28.0f), Vec2(12.0f, 22.0f)), kCream,
-          Image::Shape::RoundedRectangle, 6);
-    Paint(*Rect(icon->gameObject(), "HornR", Vec2(0.5f), Vec2(22.0f, 28.0f), Vec2(12.0f, 22.0f)), kCream,
-          Image::Shape::RoundedRectangle, 6);
+    Paint(*Rect(icon->gameObject(), "HornL", Vec2(0.5f), Vec2(-22.0f, 28.0f), Vec2(12.0f, 22.0f)),
+          kCream, Image::Shape::RoundedRectangle, 6);
+    Paint(*Rect(icon->gameObject(), "HornR", Vec2(0.5f), Vec2(22.0f, 28.0f), Vec2(12.0f, 22.0f)),
+          kCream, Image::Shape::RoundedRectangle, 6);
     Paint(*Rect(icon->gameObject(), "Helmet", Vec2(0.5f), Vec2(0.0f, 22.0f), Vec2(40.0f, 20.0f)),
           Vec4(0.62f, 0.64f, 0.70f, 1.0f), Image::Shape::RoundedRectangle, 9);
   }
@@ -148,15 +153,17 @@ void FigureIcon(GameObject& parent, Vec4 color, bool helmet) {
 
 // A counter pill: badge on the left, bold number on the right. Hidden until
 // a level needs it.
-Text* CounterPanel(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 pivot, Vec4 color,
-                   bool helmet, GameObject*& panel) {
+Text* CounterPanel(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                   Vec2 pivot, Vec4 color, bool helmet, GameObject*& panel) {
   const Vec2 size(300.0f, 116.0f);
   RectTransform* rt = Rect(parent, name, anchor, position, size, pivot);
   DropShadow(rt->gameObject(), Vec2(0.5f), Vec2(0.0f), size, 58);
-  Image* back = Paint(*Stretched(rt->gameObject(), "Back"), kPill, Image::Shape::RoundedRectangle, 58);
+  Image* back =
+      Paint(*Stretched(rt->gameObject(), "Back"), kPill, Image::Shape::RoundedRectangle, 58);
   Outline(*back, 4, kPillRim);
   FigureIcon(rt->gameObject(), color, helmet);
-  RectTransform* number = Rect(rt->gameObject(), "Count", Vec2(0.0f, 0.5f), Vec2(200.0f, 0.0f), Vec2(170.0f, 100.0f));
+  RectTransform* number =
+      Rect(rt->gameObject(), "Count", Vec2(0.0f, 0.5f), Vec2(200.0f, 0.0f), Vec2(170.0f, 100.0f));
   // Its pivot is its centre, so the count swells in place.
   Text* label = Shadowed(Label(number->gameObject(), "Label", "0", 70, kWhite));
   panel = &rt->gameObject();
@@ -164,33 +171,39 @@ Text* CounterPanel(GameObject& parent, const std::string& name, Vec2 anchor, Vec
   return label;
 }
 
-engine::ui::CanvasGroup* Group(GameObject& object) { return object.AddComponent<engine::ui::CanvasGroup>(); }
+engine::ui::CanvasGroup* Group(GameObject& object) {
+  return object.AddComponent<engine::ui::CanvasGroup>();
+}
 
 // The castle's health bar: a heart and a green bar in a dark rounded frame.
 engine::ui::Slider* HealthBar(GameObject& canvas) {
   const Vec2 size(380.0f, 58.0f);
   // Hung from its top edge: the HUD puts that on the point over the castle,
   // so the bar covers the castle and not the front row before it.
-  RectTransform* rt = Rect(canvas, ScreenTemplates::HEALTH_BAR, Vec2(0.0f), Vec2(540.0f, 300.0f), size,
-                           Vec2(0.5f, 1.0f));
+  RectTransform* rt = Rect(canvas, ScreenTemplates::HEALTH_BAR, Vec2(0.0f), Vec2(540.0f, 300.0f),
+                           size, Vec2(0.5f, 1.0f));
   Paint(*Rect(rt->gameObject(), "Shadow", Vec2(0.5f), Vec2(0.0f, -6.0f), size), kShadow,
         Image::Shape::RoundedRectangle, 29);
-  Image* frame = Paint(*Stretched(rt->gameObject(), "Frame"), kInk, Image::Shape::RoundedRectangle, 29);
+  Image* frame =
+      Paint(*Stretched(rt->gameObject(), "Frame"), kInk, Image::Shape::RoundedRectangle, 29);
   Outline(*frame, 4, Vec4(1.0f, 1.0f, 1.0f, 0.85f));
 
   RectTransform* area = Stretched(rt->gameObject(), "FillArea");
   area->SetOffsetMin(Vec2(64.0f, 12.0f));
   area->SetOffsetMax(Vec2(-14.0f, -12.0f));
-  Paint(*Stretched(area->gameObject(), "Track"), Vec4(0.30f, 0.10f, 0.12f, 1.0f), Image::Shape::RoundedRectangle, 17);
+  Paint(*Stretched(area->gameObject(), "Track"), Vec4(0.30f, 0.10f, 0.12f, 1.0f),
+        Image::Shape::RoundedRectangle, 17);
   RectTransform* fill = Stretched(area->gameObject(), "Fill");
   Paint(*fill, kHealth, Image::Shape::RoundedRectangle, 17);
-  RectTransform* gloss = Rect(fill->gameObject(), "Gloss", Vec2(0.5f, 1.0f), Vec2(0.0f, -7.0f), Vec2(0.0f, 8.0f));
+  RectTransform* gloss =
+      Rect(fill->gameObject(), "Gloss", Vec2(0.5f, 1.0f), Vec2(0.0f, -7.0f), Vec2(0.0f, 8.0f));
   gloss->SetAnchors(Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f));
   gloss->SetOffsetMin(Vec2(8.0f, -14.0f));
   gloss->SetOffsetMax(Vec2(-8.0f, -6.0f));
   Paint(*gloss, Vec4(1.0f, 1.0f, 1.0f, 0.35f), Image::Shape::RoundedRectangle, 4);
 
-  RectTransform* heart = Rect(rt->gameObject(), "Heart", Vec2(0.0f, 0.5f), Vec2(30.0f, 0.0f), Vec2(76.0f));
+  RectTransform* heart =
+      Rect(rt->gameObject(), "Heart", Vec2(0.0f, 0.5f), Vec2(30.0f, 0.0f), Vec2(76.0f));
   Paint(*heart, kEnemyRed, Image::Shape::Circle);
   Outline(*heart->gameObject().GetComponent<Image>(), 4, kWhite);
   Shadowed(Label(heart->gameObject(), "Glyph", "\u2665", 46, kWhite));
@@ -205,18 +218,24 @@ engine::ui::Slider* HealthBar(GameObject& canvas) {
 
 // "COMBO" over a big "X5" on a golden ribbon; pops in, holds, floats away.
 void ComboBanner(GameObject& canvas, GUIGameplay& hud) {
-  RectTransform* rt = Rect(canvas, ScreenTemplates::COMBO_BANNER, Vec2(0.5f, 0.66f), Vec2(0.0f), Vec2(520.0f, 240.0f));
+  RectTransform* rt = Rect(canvas, ScreenTemplates::COMBO_BANNER, Vec2(0.5f, 0.66f), Vec2(0.0f),
+                           Vec2(520.0f, 240.0f));
   GameObject& banner = rt->gameObject();
   auto* group = Group(banner);
-  RectTransform* ribbon = Rect(banner, "Ribbon", Vec2(0.5f), Vec2(0.0f, -20.0f), Vec2(480.0f, 150.0f));
-  Paint(*Rect(ribbon->gameObject(), "Shadow", Vec2(0.5f), Vec2(0.0f, -10.0f), Vec2(480.0f, 150.0f)), kShadow,
-        Image::Shape::RoundedRectangle, 75);
-  Image* face = Paint(*Stretched(ribbon->gameObject(), "Face"), kGold, Image::Shape::RoundedRectangle, 75);
+  RectTransform* ribbon =
+      Rect(banner, "Ribbon", Vec2(0.5f), Vec2(0.0f, -20.0f), Vec2(480.0f, 150.0f));
+  Paint(*Rect(ribbon->gameObject(), "Shadow", Vec2(0.5f), Vec2(0.0f, -10.0f), Vec2(480.0f, 150.0f)),
+        kShadow, Image::Shape::RoundedRectangle, 75);
+  Image* face =
+      Paint(*Stretched(ribbon->gameObject(), "Face"), kGold, Image::Shape::RoundedRectangle, 75);
   Outline(*face, 8, kWhite);
-  RectTransform* band = Rect(ribbon->gameObject(), "Band", Vec2(0.5f, 0.0f), Vec2(0.0f, 16.0f), Vec2(430.0f, 40.0f));
-  Paint(*band, Vec4(kGoldDark.r, kGoldDark.g, kGoldDark.b, 0.35f), Image::Shape::RoundedRectangle, 20);
+  RectTransform* band =
+      Rect(ribbon->gameObject(), "Band", Vec2(0.5f, 0.0f), Vec2(0.0f, 16.0f), Vec2(430.0f, 40.0f));
+  Paint(*band, Vec4(kGoldDark.r, kGoldDark.g, kGoldDark.b, 0.35f), Image::Shape::RoundedRectangle,
+        20);
   hud.comboTMP = Shadowed(Label(ribbon->gameObject(), "Count", "X3", 112, kWhite), 6, kGoldDark);
-  RectTransform* title = Rect(banner, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -18.0f), Vec2(360.0f, 70.0f));
+  RectTransform* title =
+      Rect(banner, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -18.0f), Vec2(360.0f, 70.0f));
   Image* titleBack = Paint(*title, kEnemyRed, Image::Shape::RoundedRectangle, 35);
   Outline(*titleBack, 5, kWhite);
   Shadowed(Label(title->gameObject(), "Label", "COMBO!", 48, kWhite));
@@ -227,11 +246,14 @@ void ComboBanner(GameObject& canvas, GUIGameplay& hud) {
   clip.length = 1.1f;
   clip.sampled = [rt, group](float, float n) {
     float scale = 1.0f;
-    if (n < 0.18f) scale = 0.3f + 0.95f * engine::EaseValue(engine::Ease::OutBack, n / 0.18f);
-    else if (n < 0.3f) scale = 1.25f - 0.25f * engine::EaseValue(engine::Ease::InOutQuad, (n - 0.18f) / 0.12f);
+    if (n < 0.18f)
+      scale = 0.3f + 0.95f * engine::EaseValue(engine::Ease::OutBack, n / 0.18f);
+    else if (n < 0.3f)
+      scale = 1.25f - 0.25f * engine::EaseValue(engine::Ease::InOutQuad, (n - 0.18f) / 0.12f);
     const float leave = std::clamp((n - 0.78f) / 0.22f, 0.0f, 1.0f);
     group->alpha = 1.0f - leave;
-    rt->transform().SetLocalScale(engine::Vec3(scale * (1.0f + 0.1f * leave), scale * (1.0f + 0.1f * leave), 1.0f));
+    rt->transform().SetLocalScale(
+        engine::Vec3(scale * (1.0f + 0.1f * leave), scale * (1.0f + 0.1f * leave), 1.0f));
   };
   anim->AddClip(clip);
   hud.comboAnim = anim;
@@ -240,13 +262,15 @@ void ComboBanner(GameObject& canvas, GUIGameplay& hud) {
 
 // A tutorial frame: a rounded card with a line of advice, animated by its
 // controller's appear and disappear states.
-engine::Animator* TutorialFrame(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
-                                const std::string& text, const std::string& appear, const std::string& disappear) {
+engine::Animator* TutorialFrame(GameObject& parent, const std::string& name, Vec2 anchor,
+                                Vec2 position, const std::string& text, const std::string& appear,
+                                const std::string& disappear) {
   const Vec2 size(900.0f, 170.0f);
   RectTransform* rt = Rect(parent, name, anchor, position, size);
   GameObject& frame = rt->gameObject();
   Group(frame);
-  Paint(*Rect(frame, "Shadow", Vec2(0.5f), Vec2(0.0f, -10.0f), size), kShadow, Image::Shape::RoundedRectangle, 48);
+  Paint(*Rect(frame, "Shadow", Vec2(0.5f), Vec2(0.0f, -10.0f), size), kShadow,
+        Image::Shape::RoundedRectangle, 48);
   Image* face = Paint(*Stretched(frame, "Face"), kCream, Image::Shape::RoundedRectangle, 48);
   Outline(*face, 6, kGold);
   RectTransform* line = Stretched(frame, "Text");
@@ -274,18 +298,21 @@ void BuildGameplayScreen(GameObject& root) {
   safe->gameObject().AddComponent<KIV_SafeAreaPanel>();
   GameObject& top = safe->gameObject();
 
-  hud->enemiesLeftTMP = CounterPanel(top, ScreenTemplates::ENEMIES_PANEL, Vec2(0.0f, 1.0f), Vec2(36.0f, -36.0f),
-                                     Vec2(0.0f, 1.0f), kEnemyRed, false, hud->enemiesPanel);
+  hud->enemiesLeftTMP =
+      CounterPanel(top, ScreenTemplates::ENEMIES_PANEL, Vec2(0.0f, 1.0f), Vec2(36.0f, -36.0f),
+                   Vec2(0.0f, 1.0f), kEnemyRed, false, hud->enemiesPanel);
   // Under the enemies: the top-right corner belongs to the console's button.
-  hud->vikingsLeftTMP = CounterPanel(top, ScreenTemplates::VIKINGS_PANEL, Vec2(0.0f, 1.0f), Vec2(36.0f, -170.0f),
-                                     Vec2(0.0f, 1.0f), Vec4(0.95f, 0.62f, 0.18f, 1.0f), true, hud->vikingsPanel);
+  hud->vikingsLeftTMP =
+      CounterPanel(top, ScreenTemplates::VIKINGS_PANEL, Vec2(0.0f, 1.0f), Vec2(36.0f, -170.0f),
+                   Vec2(0.0f, 1.0f), Vec4(0.95f, 0.62f, 0.18f, 1.0f), true, hud->vikingsPanel);
 
   RectTransform* pill = Rect(top, ScreenTemplates::LEVEL_PILL, Vec2(0.5f, 1.0f), Vec2(0.0f, -40.0f),
                              Vec2(300.0f, 96.0f), Vec2(0.5f, 1.0f));
   GameObject& pillObject = pill->gameObject();
   auto* pillGroup = Group(pillObject);
   DropShadow(pillObject, Vec2(0.5f), Vec2(0.0f), Vec2(300.0f, 96.0f), 48);
-  Image* pillBack = Paint(*Stretched(pillObject, "Back"), kGold, Image::Shape::RoundedRectangle, 48);
+  Image* pillBack =
+      Paint(*Stretched(pillObject, "Back"), kGold, Image::Shape::RoundedRectangle, 48);
   Outline(*pillBack, 5, kWhite);
   hud->levelTMP = Shadowed(Label(pillObject, "Label", "Level 1", 54, kWhite), 4, kGoldDark);
   pillObject.AddComponent<KIV_HideForAds>();
@@ -294,12 +321,14 @@ void BuildGameplayScreen(GameObject& root) {
   hud->slider = HealthBar(root);
   ComboBanner(root, *hud);
 
-  hud->Tutorial1 = TutorialFrame(top, ScreenTemplates::TUTORIAL_FRAME_1, Vec2(0.5f, 1.0f), Vec2(0.0f, -420.0f),
-                                 "Tap a group of the same colour!", GUIGameplay::firstTutorialAppearName,
-                                 GUIGameplay::firstTutorialDisappearName);
-  hud->Tutorial2 = TutorialFrame(root, ScreenTemplates::TUTORIAL_FRAME_2, Vec2(0.5f), Vec2(0.0f),
-                                 "Special enemies hit many at once: tap it!", GUIGameplay::secTutorialAppearName,
-                                 GUIGameplay::secTutorialDisappearName);
+  hud->Tutorial1 =
+      TutorialFrame(top, ScreenTemplates::TUTORIAL_FRAME_1, Vec2(0.5f, 1.0f), Vec2(0.0f, -420.0f),
+                    "Tap a group of the same colour!", GUIGameplay::firstTutorialAppearName,
+                    GUIGameplay::firstTutorialDisappearName);
+  hud->Tutorial2 =
+      TutorialFrame(root, ScreenTemplates::TUTORIAL_FRAME_2, Vec2(0.5f), Vec2(0.0f),
+                    "Special enemies hit many at once: tap it!", GUIGameplay::secTutorialAppearName,
+                    GUIGameplay::secTutorialDisappearName);
 
   // The HUD's own clips: the bar jolts at a hit, the parts hidden during the
   // tutorial fade in after it.
@@ -317,7 +346,9 @@ void BuildGameplayScreen(GameObject& root) {
   engine::AnimationClip fadeIn;
   fadeIn.name = GUIGameplay::APPEAR_AFTER_TUTORIAL_CLIP;
   fadeIn.length = 0.5f;
-  fadeIn.sampled = [pillGroup](float, float n) { pillGroup->alpha = engine::EaseValue(engine::Ease::OutQuad, n); };
+  fadeIn.sampled = [pillGroup](float, float n) {
+    pillGroup->alpha = engine::EaseValue(engine::Ease::OutQuad, n);
+  };
   appear->AddClip(fadeIn);
   hud->GUIAppearAnim = appear;
 }
@@ -348,22 +379,26 @@ void BuildPopup(GameObject& root, const PopupLook& look) {
   screen->ShowAnimTime = 0.25f;
 
   // The dimmed battlefield takes every tap while the popup is up.
-  Paint(*Stretched(root, "Dim"), Vec4(0.03f, 0.04f, 0.10f, 0.58f), Image::Shape::Rectangle, 0, true);
+  Paint(*Stretched(root, "Dim"), Vec4(0.03f, 0.04f, 0.10f, 0.58f), Image::Shape::Rectangle, 0,
+        true);
 
   RectTransform* safe = Stretched(root, "SafeArea");
   safe->gameObject().AddComponent<KIV_SafeAreaPanel>();
   const Vec2 cardSize(880.0f, 1000.0f);
-  RectTransform* card = Rect(safe->gameObject(), ScreenTemplates::POPUP_CARD, Vec2(0.5f), Vec2(0.0f, 20.0f), cardSize);
+  RectTransform* card = Rect(safe->gameObject(), ScreenTemplates::POPUP_CARD, Vec2(0.5f),
+                             Vec2(0.0f, 20.0f), cardSize);
   GameObject& c = card->gameObject();
   Paint(*Rect(c, "Shadow", Vec2(0.5f), Vec2(0.0f, -18.0f), cardSize), Vec4(0.0f, 0.0f, 0.0f, 0.4f),
         Image::Shape::RoundedRectangle, 70);
   Image* face = Paint(*Stretched(c, "Face"), kCream, Image::Shape::RoundedRectangle, 70, true);
   Outline(*face, 8, kInk);
 
-  RectTransform* header = Rect(c, "Header", Vec2(0.5f, 1.0f), Vec2(0.0f, 30.0f), Vec2(760.0f, 170.0f));
-  Paint(*Rect(header->gameObject(), "Shadow", Vec2(0.5f), Vec2(0.0f, -10.0f), Vec2(760.0f, 170.0f)), kShadow,
-        Image::Shape::RoundedRectangle, 85);
-  Image* banner = Paint(*Stretched(header->gameObject(), "Face"), look.accent, Image::Shape::RoundedRectangle, 85);
+  RectTransform* header =
+      Rect(c, "Header", Vec2(0.5f, 1.0f), Vec2(0.0f, 30.0f), Vec2(760.0f, 170.0f));
+  Paint(*Rect(header->gameObject(), "Shadow", Vec2(0.5f), Vec2(0.0f, -10.0f), Vec2(760.0f, 170.0f)),
+        kShadow, Image::Shape::RoundedRectangle, 85);
+  Image* banner = Paint(*Stretched(header->gameObject(), "Face"), look.accent,
+                        Image::Shape::RoundedRectangle, 85);
   Outline(*banner, 8, kWhite);
   Shadowed(Label(header->gameObject(), "Title", look.title, 92, kWhite), 6, look.accentDark);
 
@@ -378,21 +413,25 @@ void BuildPopup(GameObject& root, const PopupLook& look) {
     Shadowed(Label(badge->gameObject(), "Glyph", "\u2716", 120, kWhite));
   }
 
-  RectTransform* levelRow = Rect(c, "Level", Vec2(0.5f, 0.5f), Vec2(0.0f, -20.0f), Vec2(700.0f, 110.0f));
+  RectTransform* levelRow =
+      Rect(c, "Level", Vec2(0.5f, 0.5f), Vec2(0.0f, -20.0f), Vec2(700.0f, 110.0f));
   Text* levelLabel = Label(levelRow->gameObject(), "Label", "Level 1", 84, kInk);
   auto* guiLevel = levelLabel->gameObject().AddComponent<GUILevel>();
   guiLevel->levelTMP = levelLabel;
   guiLevel->win = look.win;
-  RectTransform* messageRow = Rect(c, "Message", Vec2(0.5f, 0.5f), Vec2(0.0f, -120.0f), Vec2(760.0f, 80.0f));
+  RectTransform* messageRow =
+      Rect(c, "Message", Vec2(0.5f, 0.5f), Vec2(0.0f, -120.0f), Vec2(760.0f, 80.0f));
   Label(messageRow->gameObject(), "Label", look.message, 46, Vec4(kInk.r, kInk.g, kInk.b, 0.7f),
         TextAnchor::MiddleCenter, false);
 
   const Vec2 buttonSize(640.0f, 180.0f);
-  RectTransform* button = Rect(c, ScreenTemplates::LEVEL_BUTTON, Vec2(0.5f, 0.0f), Vec2(0.0f, 150.0f), buttonSize);
+  RectTransform* button =
+      Rect(c, ScreenTemplates::LEVEL_BUTTON, Vec2(0.5f, 0.0f), Vec2(0.0f, 150.0f), buttonSize);
   GameObject& b = button->gameObject();
   Paint(*Rect(b, "Shadow", Vec2(0.5f), Vec2(0.0f, -14.0f), buttonSize), look.accentDark,
         Image::Shape::RoundedRectangle, 90);
-  Image* buttonFace = Paint(*Stretched(b, "Face"), look.accent, Image::Shape::RoundedRectangle, 90, true);
+  Image* buttonFace =
+      Paint(*Stretched(b, "Face"), look.accent, Image::Shape::RoundedRectangle, 90, true);
   Outline(*buttonFace, 8, kWhite);
   Shadowed(Label(b, "Label", look.button, 76, kWhite), 5, look.accentDark);
   auto* press = b.AddComponent<engine::ui::Button>();
@@ -416,11 +455,13 @@ void BuildPopup(GameObject& root, const PopupLook& look) {
 void ScreenTemplates::Register(engine::TemplateRegistry& registry) {
   registry.Register(TemplateNames::GAMEPLAY_SCREEN, BuildGameplayScreen);
   registry.Register(TemplateNames::WIN_POPUP, [](GameObject& root) {
-    BuildPopup(root, {GUIScreenType::GameoverWin, true, "VICTORY!", "The castle stands!",
-                      "NEXT LEVEL", Vec4(0.30f, 0.78f, 0.30f, 1.0f), Vec4(0.13f, 0.47f, 0.16f, 1.0f)});
+    BuildPopup(root,
+               {GUIScreenType::GameoverWin, true, "VICTORY!", "The castle stands!", "NEXT LEVEL",
+                Vec4(0.30f, 0.78f, 0.30f, 1.0f), Vec4(0.13f, 0.47f, 0.16f, 1.0f)});
   });
   registry.Register(TemplateNames::LOSE_POPUP, [](GameObject& root) {
-    BuildPopup(root, {GUIScreenType::GameoverLose, false, "DEFEAT", "The castle has fallen!",
-                      "TRY AGAIN", Vec4(0.93f, 0.42f, 0.22f, 1.0f), Vec4(0.62f, 0.20f, 0.08f, 1.0f)});
+    BuildPopup(root,
+               {GUIScreenType::GameoverLose, false, "DEFEAT", "The castle has fallen!", "TRY AGAIN",
+                Vec4(0.93f, 0.42f, 0.22f, 1.0f), Vec4(0.62f, 0.20f, 0.08f, 1.0f)});
   });
 }

@@ -26,11 +26,15 @@ T* FromScene(engine::Engine& engine) {
 
 TurnWatch::TurnWatch(engine::Engine& e) : engine(e) {
   // A tap starts a turn when the grid locks input while the tap is being told.
-  Messenger::AddListener(Message::OnTap, &inTap, [this](Enemy*) { inTap = true; }, FIRST);
-  Messenger::AddListener(Message::OnTap, &turns, [this](Enemy*) { inTap = false; }, LAST);
-  Messenger::AddListener(Message::LockInput, this, [this](bool lockedNow) { OnLockInput(lockedNow); }, LAST);
-  Messenger::AddListener(Message::PostGameStateChange, this,
-                         [this](GameState next, GameState previous) { OnStateChanged(next, previous); }, LAST);
+  Messenger::AddListener(
+      Message::OnTap, &inTap, [this](Enemy*) { inTap = true; }, FIRST);
+  Messenger::AddListener(
+      Message::OnTap, &turns, [this](Enemy*) { inTap = false; }, LAST);
+  Messenger::AddListener(
+      Message::LockInput, this, [this](bool lockedNow) { OnLockInput(lockedNow); }, LAST);
+  Messenger::AddListener(
+      Message::PostGameStateChange, this,
+      [this](GameState next, GameState previous) { OnStateChanged(next, previous); }, LAST);
 }
 
 TurnWatch::~TurnWatch() {
@@ -53,7 +57,8 @@ void TurnWatch::OnLockInput(bool lockedNow) {
   const bool wasLocked = locked;
   locked = false;
   GameManager* game = Game();
-  if (wasLocked && game && game->GetGameState() == GameState::Gameplay && onInputReleased) onInputReleased();
+  if (wasLocked && game && game->GetGameState() == GameState::Gameplay && onInputReleased)
+    onInputReleased();
 }
 
 void TurnWatch::OnStateChanged(GameState next, GameState) {
@@ -69,7 +74,8 @@ void TurnWatch::OnStateChanged(GameState next, GameState) {
     startTime = engine::Time::RealNow();
     levelIndex = game ? game->Progress.Level : 0;
     levelName = game && game->CurrentLevelData ? game->CurrentLevelData->Name() : std::string();
-  } else if ((next == GameState::GameOverWin || next == GameState::GameOverLose) && outcome == Outcome::Playing) {
+  } else if ((next == GameState::GameOverWin || next == GameState::GameOverLose) &&
+             outcome == Outcome::Playing) {
     outcome = next == GameState::GameOverWin ? Outcome::Won : Outcome::Lost;
     endTime = engine::Time::RealNow();
     endHP = game && game->CurrentLevel ? game->CurrentLevel->CastleHP() : 0;
@@ -104,6 +110,6 @@ bool TurnWatch::Settled() const {
   GameManager* game = Game();
   PlayerInput* input = Input();
   EnemyManager* enemies = Enemies();
-  return game && input && enemies && game->GetGameState() == GameState::Gameplay && input->InputEnabled() &&
-         !enemies->AnyEnemyMoving();
+  return game && input && enemies && game->GetGameState() == GameState::Gameplay &&
+         input->InputEnabled() && !enemies->AnyEnemyMoving();
 }

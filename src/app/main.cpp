@@ -16,12 +16,12 @@
 #include "app/TurnWatch.h"
 #include "core/ContentLoader.h"
 #include "platform/core/Engine.h"
-#include "platform/storage/FileError.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/gl/WindowedRun.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/storage/FileError.h"
+#include "platform/storage/Paths.h"
 
 namespace {
 
@@ -44,14 +44,16 @@ int main(int argc, char** argv) {
   engine::Paths::SetApplicationName(program);  // ~/.local/share/tapfort
   LaunchOptions options;
   std::string error;
-  if (!options.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) return Fail(program, error, true);
+  if (!options.Parse(std::vector<std::string>(argv + 1, argv + argc), error))
+    return Fail(program, error, true);
   if (options.help) {
     std::cout << LaunchOptions::Usage(program);
     return 0;
   }
 
   if (options.contentDir) engine::Paths::SetResourcesPath(*options.contentDir);
-  if (options.checkContent) return ContentLoader::CheckContent(engine::Paths::ResourcesPath(), std::cout);
+  if (options.checkContent)
+    return ContentLoader::CheckContent(engine::Paths::ResourcesPath(), std::cout);
 
   if (options.dataDir) engine::Paths::SetPersistentDataPath(*options.dataDir);
   try {
@@ -62,8 +64,10 @@ int main(int argc, char** argv) {
 
   ContentLoader loader = ContentLoader::FromFolder(engine::Paths::ResourcesPath());
   if (!loader.Ok()) {
-    std::cerr << program << ": the content in " << engine::Paths::ResourcesPath() << " has problems:\n";
-    for (const ContentProblem& problem : loader.Problems()) std::cerr << "  " << problem.ToString() << "\n";
+    std::cerr << program << ": the content in " << engine::Paths::ResourcesPath()
+              << " has problems:\n";
+    for (const ContentProblem& problem : loader.Problems())
+      std::cerr << "  " << problem.ToString() << "\n";
     return 2;
   }
 
@@ -89,7 +93,8 @@ int main(int argc, char** argv) {
       screen.safeX = static_cast<float>(insets.left);
       screen.safeY = static_cast<float>(insets.bottom);
       screen.safeWidth = static_cast<float>(std::max(1, screen.width - insets.left - insets.right));
-      screen.safeHeight = static_cast<float>(std::max(1, screen.height - insets.top - insets.bottom));
+      screen.safeHeight =
+          static_cast<float>(std::max(1, screen.height - insets.top - insets.bottom));
     };
     applySafeArea();
     engine.AddFrameSystem(engine::FrameStage::Input, applySafeArea);
@@ -103,7 +108,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<TurnWatch> watch;
     std::unique_ptr<BoardDump> dump;
     std::unique_ptr<AutoPlayer> player;
-    if (options.autoplay || options.taps || options.dumpBoard) watch = std::make_unique<TurnWatch>(engine);
+    if (options.autoplay || options.taps || options.dumpBoard)
+      watch = std::make_unique<TurnWatch>(engine);
     if (options.dumpBoard) dump = std::make_unique<BoardDump>(*watch, std::cout);
     if (options.autoplay) {
       player = AutoPlayer::Bot(runner, *watch, *options.autoplay, std::cout);
@@ -138,7 +144,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options.screenshot && !result.screenshotWritten) {
-    std::cerr << program << ": " << (result.error.empty() ? "the window closed before the screenshot" : result.error)
+    std::cerr << program << ": "
+              << (result.error.empty() ? "the window closed before the screenshot" : result.error)
               << "\n";
     return 1;
   }

@@ -10,8 +10,8 @@ template <class T>
 const T& Entry(const std::vector<T>& items, MatColor color, const char* field) {
   auto index = static_cast<size_t>(static_cast<int>(color));
   if (static_cast<int>(color) < 0 || index >= items.size())
-    throw std::out_of_range(std::string("AssetsConfiguration.") + field + " has no entry for colour " +
-                            MatColorName(color));
+    throw std::out_of_range(std::string("AssetsConfiguration.") + field +
+                            " has no entry for colour " + MatColorName(color));
   return items[index];
 }
 
@@ -20,12 +20,14 @@ const T& Entry(const std::vector<T>& items, MatColor color, const char* field) {
 void AssetsConfiguration::DependencyInjection(LevelsConfiguration* levels) { levelConfig = levels; }
 
 AssetsConfiguration::MaterialPair AssetsConfiguration::GetRandomMat() const {
-  if (!levelConfig) throw std::logic_error("AssetsConfiguration has no LevelsConfiguration injected");
+  if (!levelConfig)
+    throw std::logic_error("AssetsConfiguration has no LevelsConfiguration injected");
   return GetMat(levelConfig->GetRandomColor());
 }
 
 AssetsConfiguration::MaterialPair AssetsConfiguration::GetMat(MatColor color) const {
-  return {Entry(BodyMaterials, color, "BodyMaterials"), Entry(HeadMaterials, color, "HeadMaterials")};
+  return {Entry(BodyMaterials, color, "BodyMaterials"),
+          Entry(HeadMaterials, color, "HeadMaterials")};
 }
 
 int AssetsConfiguration::GetColor(const engine::MaterialRef& mat) const {

@@ -36,10 +36,11 @@ void ConfiguratorInstaller::InstallBindings(engine::Container& container) {
 
   // Only the assets configuration has an injection method: it needs the
   // current level's colours.
-  container.BindLazy<AssetsConfiguration>([assets = assetsConfiguration, levels = levelsConfiguration] {
-    assets->DependencyInjection(levels.get());
-    return assets.get();
-  });
+  container.BindLazy<AssetsConfiguration>(
+      [assets = assetsConfiguration, levels = levelsConfiguration] {
+        assets->DependencyInjection(levels.get());
+        return assets.get();
+      });
   BindShared(container, gameplayConfiguration);
   BindShared(container, audioConfiguration);
   BindShared(container, editorConfiguration);

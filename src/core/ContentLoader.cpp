@@ -44,8 +44,8 @@ const std::vector<std::string>& AllTemplates() {
 }
 
 const std::vector<std::string>& ScreenTemplates() {
-  static const std::vector<std::string> names = {TemplateNames::GAMEPLAY_SCREEN, TemplateNames::WIN_POPUP,
-                                                 TemplateNames::LOSE_POPUP};
+  static const std::vector<std::string> names = {
+      TemplateNames::GAMEPLAY_SCREEN, TemplateNames::WIN_POPUP, TemplateNames::LOSE_POPUP};
   return names;
 }
 
@@ -65,8 +65,8 @@ std::string ConfigFile(const char* className) {
 
 // Asset names become file names: keep them plain.
 bool IsPlainName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-         name != "." && name != "..";
+  return !name.empty() && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name != "." && name != "..";
 }
 
 std::optional<MatColor> ParseColor(const std::string& name) {
@@ -146,11 +146,15 @@ class Loading {
       }
       auto rgba = ParseHexColor(color);
       if (name.empty()) r.Problem(JsonFieldReader::Field(field, "Name"), "empty material name");
-      if (!rgba) r.Problem(JsonFieldReader::Field(field, "Color"), "'" + color + "' is not #rrggbb or #rrggbbaa");
+      if (!rgba)
+        r.Problem(JsonFieldReader::Field(field, "Color"),
+                  "'" + color + "' is not #rrggbb or #rrggbbaa");
       if (shader != "lit" && shader != "unlit" && shader != "glow")
-        r.Problem(JsonFieldReader::Field(field, "Shader"), "unknown shader '" + shader + "' (lit, unlit, glow)");
+        r.Problem(JsonFieldReader::Field(field, "Shader"),
+                  "unknown shader '" + shader + "' (lit, unlit, glow)");
       if (content.Materials.count(name)) {
-        r.Problem(JsonFieldReader::Field(field, "Name"), "material '" + name + "' is defined twice");
+        r.Problem(JsonFieldReader::Field(field, "Name"),
+                  "material '" + name + "' is defined twice");
         continue;
       }
       if (name.empty() || !rgba || (shader != "lit" && shader != "unlit" && shader != "glow")) {
@@ -190,7 +194,8 @@ class Loading {
           set->Colors.push_back(*color);
         } else {
           r.Problem(field, name == "None" ? "None is not an enemy colour"
-                                          : "unknown colour '" + name + "' (Blue, Green, Purple, Red, Yellow)");
+                                          : "unknown colour '" + name +
+                                                "' (Blue, Green, Purple, Red, Yellow)");
           ok = false;
         }
       }
@@ -205,13 +210,14 @@ class Loading {
     }
   }
 
-  std::shared_ptr<ColorSet> ColorSetNamed(JsonFieldReader& r, const std::string& field, const std::string& name) {
+  std::shared_ptr<ColorSet> ColorSetNamed(JsonFieldReader& r, const std::string& field,
+                                          const std::string& name) {
     auto it = content.ColorSets.find(name);
     if (it != content.ColorSets.end()) return it->second;
     // A set whose own file has problems was reported there already.
     if (brokenColorSets.count(name)) return nullptr;
-    r.Problem(field, "unknown colour set '" + name + "' (no usable " + ContentLoader::COLOR_SETS_FOLDER + "/" +
-                         name + ".json)");
+    r.Problem(field, "unknown colour set '" + name + "' (no usable " +
+                         ContentLoader::COLOR_SETS_FOLDER + "/" + name + ".json)");
     return nullptr;
   }
 
@@ -220,7 +226,8 @@ class Loading {
     if (!Contains(AllTemplates(), out)) r.Problem(key, "unknown template '" + out + "'");
   }
 
-  engine::MaterialRef MaterialNamed(JsonFieldReader& r, const std::string& field, const Json& value) {
+  engine::MaterialRef MaterialNamed(JsonFieldReader& r, const std::string& field,
+                                    const Json& value) {
     std::string name;
     if (!r.StringValue(value, field, name)) return nullptr;
     auto it = content.Materials.find(name);
@@ -234,16 +241,19 @@ class Loading {
   const Json* PerColour(JsonFieldReader& r, const Json& json, const char* key) {
     const Json* list = r.Array(json, "", key);
     if (list && list->size() != kColorCount) {
-      r.Problem(key, "expected " + std::to_string(kColorCount) + " entries (Blue, Green, Purple, Red, Yellow), found " +
+      r.Problem(key, "expected " + std::to_string(kColorCount) +
+                         " entries (Blue, Green, Purple, Red, Yellow), found " +
                          std::to_string(list->size()));
     }
     return list;
   }
 
-  void Materials(JsonFieldReader& r, const Json& json, const char* key, std::vector<engine::MaterialRef>& out) {
+  void Materials(JsonFieldReader& r, const Json& json, const char* key,
+                 std::vector<engine::MaterialRef>& out) {
     const Json* list = PerColour(r, json, key);
     if (!list) return;
-    for (size_t i = 0; i < list->size(); ++i) out.push_back(MaterialNamed(r, JsonFieldReader::Item(key, i), (*list)[i]));
+    for (size_t i = 0; i < list->size(); ++i)
+      out.push_back(MaterialNamed(r, JsonFieldReader::Item(key, i), (*list)[i]));
   }
 
   void Assets() {
@@ -261,7 +271,8 @@ class Loading {
     Materials(r, *json, "BodyMaterials", a->BodyMaterials);
     Materials(r, *json, "HeadMaterials", a->HeadMaterials);
     Materials(r, *json, "LightingMaterials", a->LightingMaterials);
-    if (const Json* gray = r.Member(*json, "", "GrayMaterial")) a->GrayMaterial = MaterialNamed(r, "GrayMaterial", *gray);
+    if (const Json* gray = r.Member(*json, "", "GrayMaterial"))
+      a->GrayMaterial = MaterialNamed(r, "GrayMaterial", *gray);
     if (const Json* list = PerColour(r, *json, "DeathParticles")) {
       for (size_t i = 0; i < list->size(); ++i) {
         std::string field = JsonFieldReader::Item("DeathParticles", i), name;
@@ -289,12 +300,17 @@ class Loading {
     r.Vec3(*json, "", "CameraOffset", g->CameraOffset);
     if (r.Int(*json, "", "InputLayerMask", g->InputLayerMask)) {
       uint32_t mask = static_cast<uint32_t>(g->InputLayerMask);
-      if (!(mask & (1u << 3))) r.Problem("InputLayerMask", "must select layer 3 (Input), where enemies can be tapped");
-      if (mask & 1u) r.Problem("InputLayerMask", "must not select layer 0 (Default), where the tutorials park enemies");
+      if (!(mask & (1u << 3)))
+        r.Problem("InputLayerMask", "must select layer 3 (Input), where enemies can be tapped");
+      if (mask & 1u)
+        r.Problem("InputLayerMask",
+                  "must not select layer 0 (Default), where the tutorials park enemies");
     }
-    if (r.Float(*json, "", "RunSpeedMultiplier", g->RunSpeedMultiplier) && !(g->RunSpeedMultiplier >= 1))
+    if (r.Float(*json, "", "RunSpeedMultiplier", g->RunSpeedMultiplier) &&
+        !(g->RunSpeedMultiplier >= 1))
       r.Problem("RunSpeedMultiplier", "must be at least 1");
-    if (r.Float(*json, "", "WalkSpeedMultiplier", g->WalkSpeedMultiplier) && !(g->WalkSpeedMultiplier >= 1))
+    if (r.Float(*json, "", "WalkSpeedMultiplier", g->WalkSpeedMultiplier) &&
+        !(g->WalkSpeedMultiplier >= 1))
       r.Problem("WalkSpeedMultiplier", "must be at least 1");
     if (r.Float(*json, "", "SpawnInterval", g->SpawnInterval) && !(g->SpawnInterval >= 0))
       r.Problem("SpawnInterval", "must not be negative");
@@ -302,7 +318,8 @@ class Loading {
       r.Problem("FlyightDuration", "must be positive");
     if (r.Int(*json, "", "MinComboToShow", g->MinComboToShow) && g->MinComboToShow < 1)
       r.Problem("MinComboToShow", "must be at least 1");
-    if (r.Int(*json, "", "MinComboForModifier", g->MinComboForModifier) && g->MinComboForModifier < 1)
+    if (r.Int(*json, "", "MinComboForModifier", g->MinComboForModifier) &&
+        g->MinComboForModifier < 1)
       r.Problem("MinComboForModifier", "must be at least 1");
     content.Gameplay = g;
   }
@@ -323,22 +340,26 @@ class Loading {
           continue;
         }
         auto it = loaded.find(name);
-        if (it == loaded.end()) it = loaded.emplace(name, Level(name, r.File() + " " + field)).first;
+        if (it == loaded.end())
+          it = loaded.emplace(name, Level(name, r.File() + " " + field)).first;
         if (it->second) l->Levels.push_back(it->second);
       }
       if (list->empty()) r.Problem("Levels", "there are no levels");
     }
-    int32_t levelCount = static_cast<int32_t>(r.Member(*json, "", "Levels", false) &&
-                                                      (*json)["Levels"].is_array()
-                                                  ? (*json)["Levels"].size()
-                                                  : 0);
+    int32_t levelCount =
+        static_cast<int32_t>(r.Member(*json, "", "Levels", false) && (*json)["Levels"].is_array()
+                                 ? (*json)["Levels"].size()
+                                 : 0);
     if (r.Int(*json, "", "LevelRepeatStartIndex", l->LevelRepeatStartIndex)) {
-      if (l->LevelRepeatStartIndex < 0 || (levelCount > 0 && l->LevelRepeatStartIndex >= levelCount))
-        r.Problem("LevelRepeatStartIndex", "must be between 0 and " + std::to_string(levelCount - 1) + " (there are " +
+      if (l->LevelRepeatStartIndex < 0 ||
+          (levelCount > 0 && l->LevelRepeatStartIndex >= levelCount))
+        r.Problem("LevelRepeatStartIndex", "must be between 0 and " +
+                                               std::to_string(levelCount - 1) + " (there are " +
                                                std::to_string(levelCount) + " levels), is " +
                                                std::to_string(l->LevelRepeatStartIndex));
     }
-    if (r.Int(*json, "", "MaxHP", l->MaxHP) && l->MaxHP <= 0) r.Problem("MaxHP", "must be positive");
+    if (r.Int(*json, "", "MaxHP", l->MaxHP) && l->MaxHP <= 0)
+      r.Problem("MaxHP", "must be positive");
     // The values of the level being played are written when a level loads;
     // a file may leave them out.
     r.Vec2Int(*json, "", "GridSize", l->GridSize, false);
@@ -346,7 +367,8 @@ class Loading {
     r.Int(*json, "", "EnemiesToDefeat", l->EnemiesToDefeat, false);
     r.Int(*json, "", "VikingsToDefeat", l->VikingsToDefeat, false);
     std::string current;
-    if (r.String(*json, "", "CurrentColorSet", current, false)) l->CurrentColorSet = ColorSetNamed(r, "CurrentColorSet", current);
+    if (r.String(*json, "", "CurrentColorSet", current, false))
+      l->CurrentColorSet = ColorSetNamed(r, "CurrentColorSet", current);
     content.Levels = l;
   }
 
@@ -362,16 +384,20 @@ class Loading {
     if (r.String(*json, "", "Level", level->Level)) {
       maxGrid = ContentLoader::LevelTemplateMaxGrid(level->Level);
       if (!maxGrid)
-        r.Problem("Level", "unknown level template '" + level->Level + "' (" + TemplateNames::LEVEL_SMALL + ", " +
-                               TemplateNames::LEVEL_MEDIUM + ", " + TemplateNames::LEVEL_LARGE + ")");
+        r.Problem("Level", "unknown level template '" + level->Level + "' (" +
+                               TemplateNames::LEVEL_SMALL + ", " + TemplateNames::LEVEL_MEDIUM +
+                               ", " + TemplateNames::LEVEL_LARGE + ")");
     }
     std::string colorSet;
-    if (r.String(*json, "", "ColorSet", colorSet)) level->ColorSet = ColorSetNamed(r, "ColorSet", colorSet);
+    if (r.String(*json, "", "ColorSet", colorSet))
+      level->ColorSet = ColorSetNamed(r, "ColorSet", colorSet);
     bool hasHeight = r.Int(*json, "", "StartHeight", level->StartHeight);
     if (r.Int(*json, "", "EnemiesToDefeat", level->EnemiesToDefeat) && level->EnemiesToDefeat <= 0)
-      r.Problem("EnemiesToDefeat", "must be positive, is " + std::to_string(level->EnemiesToDefeat));
+      r.Problem("EnemiesToDefeat",
+                "must be positive, is " + std::to_string(level->EnemiesToDefeat));
     bool hasVikings = r.Int(*json, "", "VikingsToDefeat", level->VikingsToDefeat);
-    if (hasVikings && level->VikingsToDefeat < 0) r.Problem("VikingsToDefeat", "must not be negative");
+    if (hasVikings && level->VikingsToDefeat < 0)
+      r.Problem("VikingsToDefeat", "must not be negative");
     if (r.Int(*json, "", "VikingsFrequency", level->VikingsFrequency)) {
       if (hasVikings && level->VikingsToDefeat > 0 && level->VikingsFrequency <= 0)
         r.Problem("VikingsFrequency", "must be positive on a level with vikings, is " +
@@ -383,9 +409,10 @@ class Loading {
     if (Decorations(r, *json, level->Decorations)) {
       engine::Vec2Int size = level->Decorations.GridSize();
       if (maxGrid && (size.x > maxGrid->x || size.y > maxGrid->y))
-        r.Problem("Decorations.GridSize", "a " + std::to_string(size.x) + " x " + std::to_string(size.y) +
-                                              " grid does not fit " + level->Level + " (up to " +
-                                              std::to_string(maxGrid->x) + " x " + std::to_string(maxGrid->y) + ")");
+        r.Problem("Decorations.GridSize",
+                  "a " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+                      " grid does not fit " + level->Level + " (up to " +
+                      std::to_string(maxGrid->x) + " x " + std::to_string(maxGrid->y) + ")");
       // Nothing stands below the entry row to beat such a barricade down: its
       // column would never receive an enemy.
       for (int x = 0; x < size.x; ++x)
@@ -393,13 +420,14 @@ class Loading {
           r.Problem(JsonFieldReader::Item(JsonFieldReader::Item("Decorations.Rows", size.y - 1), x),
                     "a barricade in the entry row (the last row) blocks its column for good");
       if (hasHeight && (level->StartHeight < 1 || level->StartHeight > size.y))
-        r.Problem("StartHeight", "must be between 1 and the grid's " + std::to_string(size.y) + " rows, is " +
-                                     std::to_string(level->StartHeight));
+        r.Problem("StartHeight", "must be between 1 and the grid's " + std::to_string(size.y) +
+                                     " rows, is " + std::to_string(level->StartHeight));
     }
     return problems.size() == before ? level : nullptr;
   }
 
-  // {"GridSize":{"x":C,"y":R},"Rows":[[R cells]...]}: R rows of C texts, first row next to the castle.
+  // {"GridSize":{"x":C,"y":R},"Rows":[[R cells]...]}: R rows of C texts, first row next to the
+  // castle.
   bool Decorations(JsonFieldReader& r, const Json& json, StringTable2D& table) {
     const Json* deco = r.Object(json, "", "Decorations");
     if (!deco) return false;
@@ -408,8 +436,8 @@ class Loading {
     const Json* rows = r.Array(*deco, "Decorations", "Rows");
     if (!hasSize || !rows) return false;
     if (size.x < 1 || size.y < 1) {
-      r.Problem("Decorations.GridSize", "must be at least 1 x 1, is " + std::to_string(size.x) + " x " +
-                                            std::to_string(size.y));
+      r.Problem("Decorations.GridSize", "must be at least 1 x 1, is " + std::to_string(size.x) +
+                                            " x " + std::to_string(size.y));
       return false;
     }
     bool ok = true;
@@ -428,7 +456,8 @@ class Loading {
         continue;
       }
       if (cells.size() != static_cast<size_t>(size.x)) {
-        r.Problem(field, "GridSize says " + std::to_string(size.x) + " columns, found " + std::to_string(cells.size()));
+        r.Problem(field, "GridSize says " + std::to_string(size.x) + " columns, found " +
+                             std::to_string(cells.size()));
         ok = false;
       }
       for (size_t column = 0; column < cells.size(); ++column) {
@@ -461,13 +490,15 @@ class Loading {
         ok = r.String(item, field, "GUIScreenType", type) && ok;
         if (!ok) continue;
         if (!Contains(ScreenTemplates(), screen.Template)) {
-          r.Problem(JsonFieldReader::Field(field, "Template"),
-                    "unknown screen template '" + screen.Template + "' (" + ListOf(ScreenTemplates()) + ")");
+          r.Problem(JsonFieldReader::Field(field, "Template"), "unknown screen template '" +
+                                                                   screen.Template + "' (" +
+                                                                   ListOf(ScreenTemplates()) + ")");
           continue;
         }
         auto parsed = ParseGUIScreenType(type);
         if (!parsed) {
-          r.Problem(JsonFieldReader::Field(field, "GUIScreenType"), "unknown screen type '" + type + "'");
+          r.Problem(JsonFieldReader::Field(field, "GUIScreenType"),
+                    "unknown screen type '" + type + "'");
           continue;
         }
         screen.GUIScreenType = *parsed;
@@ -505,7 +536,8 @@ class Loading {
       if (!list) continue;
       for (size_t k = 0; k < list->size(); ++k) {
         std::string clip;
-        if (r.StringValue((*list)[k], JsonFieldReader::Item(key, k), clip)) a->GetSoundArray(i)->push_back(clip);
+        if (r.StringValue((*list)[k], JsonFieldReader::Item(key, k), clip))
+          a->GetSoundArray(i)->push_back(clip);
       }
     }
     content.Audio = a;
@@ -527,7 +559,8 @@ class Loading {
 
 }  // namespace
 
-std::optional<engine::Vec2Int> ContentLoader::LevelTemplateMaxGrid(const std::string& templateName) {
+std::optional<engine::Vec2Int> ContentLoader::LevelTemplateMaxGrid(
+    const std::string& templateName) {
   if (templateName == TemplateNames::LEVEL_SMALL) return engine::Vec2Int(5, 7);
   if (templateName == TemplateNames::LEVEL_MEDIUM) return engine::Vec2Int(6, 8);
   if (templateName == TemplateNames::LEVEL_LARGE) return engine::Vec2Int(7, 10);
@@ -550,8 +583,8 @@ ContentLoader ContentLoader::FromResources() { return FromFolder(engine::Paths::
 std::shared_ptr<GameContent> ContentLoader::LoadOrThrow(const std::string& contentDir) {
   ContentLoader loader = FromFolder(contentDir);
   if (!loader.Ok()) {
-    std::string text = "The content in '" + contentDir + "' has " + std::to_string(loader.problems.size()) +
-                       " problem(s):";
+    std::string text = "The content in '" + contentDir + "' has " +
+                       std::to_string(loader.problems.size()) + " problem(s):";
     for (const auto& p : loader.problems) text += "\n" + p.ToString();
     throw std::runtime_error(text);
   }

@@ -3,7 +3,8 @@
 //   _Configuration/<Class>.json           one file per configuration asset
 //   _Configuration/Levels/<Asset>.json    one file per level, listed by LevelsConfiguration
 //   _Configuration/ColorSets/<Asset>.json colour sets, referred to by name
-//   _Configuration/Materials.json         named materials: {"Materials":[{"Name","Color":"#rrggbb[aa]","Shader"}]}
+//   _Configuration/Materials.json         named materials:
+//   {"Materials":[{"Name","Color":"#rrggbb[aa]","Shader"}]}
 // Keys are the fields' names. Every problem found (missing file, malformed JSON,
 // missing or mistyped field, unknown template, colour or material, broken rule)
 // is collected with its file and field; loading does not stop at the first.

@@ -16,7 +16,8 @@ void DelegateList::Rebuild() {
   auto* snapshot = new Snapshot();
   snapshot->items = Delegates;
   // Stable: equal priorities keep the order in which they subscribed.
-  std::stable_sort(snapshot->items.begin(), snapshot->items.end(),
-                   [](const InternalDelegate& a, const InternalDelegate& b) { return a.Priority < b.Priority; });
+  std::stable_sort(
+      snapshot->items.begin(), snapshot->items.end(),
+      [](const InternalDelegate& a, const InternalDelegate& b) { return a.Priority < b.Priority; });
   current_ = snapshot;
 }

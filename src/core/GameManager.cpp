@@ -26,14 +26,14 @@ GameManager::Clock& ClockOverride() {
 }  // namespace
 
 void GameManager::InjectDependencies(engine::Container& c) {
-  DependencyInjection(c.Resolve<GridManager>(), c.Resolve<EnemyManager>(), c.Resolve<AssetsConfiguration>(),
-                      c.Resolve<GameplayConfiguration>(), c.Resolve<LevelsConfiguration>(),
-                      c.Resolve<Level::Factory>());
+  DependencyInjection(c.Resolve<GridManager>(), c.Resolve<EnemyManager>(),
+                      c.Resolve<AssetsConfiguration>(), c.Resolve<GameplayConfiguration>(),
+                      c.Resolve<LevelsConfiguration>(), c.Resolve<Level::Factory>());
 }
 
-void GameManager::DependencyInjection(GridManager* grid, EnemyManager* enemies, AssetsConfiguration* assets,
-                                      GameplayConfiguration* gameplay, LevelsConfiguration* levels,
-                                      Level::Factory* factory) {
+void GameManager::DependencyInjection(GridManager* grid, EnemyManager* enemies,
+                                      AssetsConfiguration* assets, GameplayConfiguration* gameplay,
+                                      LevelsConfiguration* levels, Level::Factory* factory) {
   gridManager = grid;
   enemyManager = enemies;
   assetsConfig = assets;
@@ -88,10 +88,11 @@ void GameManager::LoadLevel() {
     } else if (auto saved = levelConfig->FindLevel(Progress.GameData->LevelName)) {
       CurrentGameData = Progress.GameData;
       CurrentLevelData = saved;
-      levelConfig->SetLevel(saved->StartHeight, CurrentGameData->EnemiesLeft, CurrentGameData->VikingsLeft,
-                            saved->ColorSet);
+      levelConfig->SetLevel(saved->StartHeight, CurrentGameData->EnemiesLeft,
+                            CurrentGameData->VikingsLeft, saved->ColorSet);
     } else {
-      DropSnapshot("The saved level \"" + Progress.GameData->LevelName + "\" is not in the level list");
+      DropSnapshot("The saved level \"" + Progress.GameData->LevelName +
+                   "\" is not in the level list");
     }
   }
   if (!Progress.IsLevelSaved) {
@@ -101,18 +102,20 @@ void GameManager::LoadLevel() {
   }
   const auto& levels = levelConfig->Levels;
   const auto at = std::find(levels.begin(), levels.end(), CurrentLevelData);
-  engine::Log::Info("Level " + std::to_string(at - levels.begin() + 1) + " \"" + CurrentLevelData->Name() + "\" starts" +
+  engine::Log::Info("Level " + std::to_string(at - levels.begin() + 1) + " \"" +
+                    CurrentLevelData->Name() + "\" starts" +
                     (Progress.IsLevelSaved ? " from its snapshot" : ""));
   CurrentLevel = levelFactory->Create(CurrentLevelData->Level);
   levelConfig->GridSize = CurrentLevelData->Decorations.GridSize();
   // A snapshot taken with another layout of the level (a cell or queue out of
   // range) cannot be rebuilt: the level starts afresh instead.
   if (Progress.IsLevelSaved && CurrentGameData) {
-    const std::string misfit = EnemyManager::SnapshotMisfit(
-        *CurrentGameData, levelConfig->GridSize, static_cast<int>(CurrentLevel->SpawnTransforms.size()));
+    const std::string misfit =
+        EnemyManager::SnapshotMisfit(*CurrentGameData, levelConfig->GridSize,
+                                     static_cast<int>(CurrentLevel->SpawnTransforms.size()));
     if (!misfit.empty()) {
-      engine::Log::Warning("The snapshot does not fit level \"" + CurrentLevelData->Name() + "\": " + misfit +
-                           "; it is dropped and the level starts afresh");
+      engine::Log::Warning("The snapshot does not fit level \"" + CurrentLevelData->Name() +
+                           "\": " + misfit + "; it is dropped and the level starts afresh");
       Progress.IsLevelSaved = false;
       Progress.GameData.reset();
       CurrentGameData.reset();
@@ -194,8 +197,8 @@ PlayerProgress::DateTime GameManager::LocalNow() {
   auto fraction = duration_cast<microseconds>(now.time_since_epoch() % seconds(1));
   if (fraction.count() < 0) fraction += seconds(1);
   const local_days day{year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday};
-  return PlayerProgress::DateTime(duration_cast<microseconds>(day.time_since_epoch())) + hours(local.tm_hour) +
-         minutes(local.tm_min) + seconds(local.tm_sec) + fraction;
+  return PlayerProgress::DateTime(duration_cast<microseconds>(day.time_since_epoch())) +
+         hours(local.tm_hour) + minutes(local.tm_min) + seconds(local.tm_sec) + fraction;
 }
 
 double GameManager::MinutesSinceZeroDate(PlayerProgress::DateTime local) {

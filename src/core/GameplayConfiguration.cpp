@@ -1,8 +1,8 @@
 #include "core/GameplayConfiguration.h"
 
 #include "persistence/PlayerProgressHelper.h"
-#include "platform/storage/Files.h"
 #include "platform/core/Log.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/Preferences.h"
 
 void GameplayConfiguration::ClearAllGameFiles() {

@@ -13,7 +13,7 @@ class GameplayConfiguration : public Configuration {
   bool PreloadLevelOnStartup = false;
   float CameraMargin = 0;
   engine::Vec3 CameraOffset{0, 0, 0};
-  int32_t InputLayerMask = 0;  // bit n: a tap ray may hit layer n
+  int32_t InputLayerMask = 0;     // bit n: a tap ray may hit layer n
   float RunSpeedMultiplier = 1;   // at least 1; a run step of length d takes d / this seconds
   float WalkSpeedMultiplier = 1;  // at least 1; same for walking
   float SpawnInterval = 0;        // seconds between enemies leaving a queue

@@ -9,15 +9,23 @@ namespace {
 
 const char* KindName(const nlohmann::json& v) {
   switch (v.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::string: return "a text";
-    case nlohmann::json::value_t::boolean: return "true/false";
-    case nlohmann::json::value_t::number_float: return "a decimal number";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    case nlohmann::json::value_t::array:
+      return "a list";
+    case nlohmann::json::value_t::string:
+      return "a text";
+    case nlohmann::json::value_t::boolean:
+      return "true/false";
+    case nlohmann::json::value_t::number_float:
+      return "a decimal number";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "an integer";
-    default: return "something else";
+    case nlohmann::json::value_t::number_unsigned:
+      return "an integer";
+    default:
+      return "something else";
   }
 }
 
@@ -32,7 +40,8 @@ std::string WithoutTag(const std::string& what) {
 
 }  // namespace
 
-std::optional<JsonFieldReader::Json> JsonFieldReader::Parse(const std::string& dir, const std::string& wantedBy) {
+std::optional<JsonFieldReader::Json> JsonFieldReader::Parse(const std::string& dir,
+                                                            const std::string& wantedBy) {
   std::string path = engine::Paths::Join(dir, file);
   if (!engine::Files::IsFile(path)) {
     Problem("", wantedBy.empty() ? "file not found" : "file not found (named by " + wantedBy + ")");
@@ -60,8 +69,8 @@ std::string JsonFieldReader::Item(const std::string& prefix, size_t index) {
   return prefix + "[" + std::to_string(index) + "]";
 }
 
-const JsonFieldReader::Json* JsonFieldReader::Member(const Json& object, const std::string& prefix, const char* key,
-                                                     bool required) {
+const JsonFieldReader::Json* JsonFieldReader::Member(const Json& object, const std::string& prefix,
+                                                     const char* key, bool required) {
   if (!object.is_object()) return nullptr;  // the caller reported the object itself
   auto it = object.find(key);
   if (it == object.end()) {
@@ -71,8 +80,8 @@ const JsonFieldReader::Json* JsonFieldReader::Member(const Json& object, const s
   return &*it;
 }
 
-bool JsonFieldReader::Bool(const Json& object, const std::string& prefix, const char* key, bool& out,
-                           bool required) {
+bool JsonFieldReader::Bool(const Json& object, const std::string& prefix, const char* key,
+                           bool& out, bool required) {
   const Json* v = Member(object, prefix, key, required);
   if (!v) return false;
   if (!v->is_boolean()) {
@@ -88,9 +97,11 @@ bool JsonFieldReader::IntValue(const Json& v, const std::string& field, int32_t&
     Problem(field, std::string("expected an integer, found ") + KindName(v));
     return false;
   }
-  bool tooBig = v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max());
+  bool tooBig =
+      v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max());
   int64_t n = v.get<int64_t>();
-  if (tooBig || n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
+  if (tooBig || n < std::numeric_limits<int32_t>::min() ||
+      n > std::numeric_limits<int32_t>::max()) {
     Problem(field, "integer out of range");
     return false;
   }
@@ -122,20 +133,20 @@ bool JsonFieldReader::IsObject(const Json& v, const std::string& field) {
   return false;
 }
 
-bool JsonFieldReader::Int(const Json& object, const std::string& prefix, const char* key, int32_t& out,
-                          bool required) {
+bool JsonFieldReader::Int(const Json& object, const std::string& prefix, const char* key,
+                          int32_t& out, bool required) {
   const Json* v = Member(object, prefix, key, required);
   return v && IntValue(*v, Field(prefix, key), out);
 }
 
-bool JsonFieldReader::Float(const Json& object, const std::string& prefix, const char* key, float& out,
-                            bool required) {
+bool JsonFieldReader::Float(const Json& object, const std::string& prefix, const char* key,
+                            float& out, bool required) {
   const Json* v = Member(object, prefix, key, required);
   return v && FloatValue(*v, Field(prefix, key), out);
 }
 
-bool JsonFieldReader::String(const Json& object, const std::string& prefix, const char* key, std::string& out,
-                             bool required) {
+bool JsonFieldReader::String(const Json& object, const std::string& prefix, const char* key,
+                             std::string& out, bool required) {
   const Json* v = Member(object, prefix, key, required);
   return v && StringValue(*v, Field(prefix, key), out);
 }
@@ -152,8 +163,8 @@ bool JsonFieldReader::Vec2Int(const Json& object, const std::string& prefix, con
   return ok;
 }
 
-bool JsonFieldReader::Vec3(const Json& object, const std::string& prefix, const char* key, engine::Vec3& out,
-                           bool required) {
+bool JsonFieldReader::Vec3(const Json& object, const std::string& prefix, const char* key,
+                           engine::Vec3& out, bool required) {
   const Json* v = Object(object, prefix, key, required);
   if (!v) return false;
   std::string field = Field(prefix, key);
@@ -165,8 +176,8 @@ bool JsonFieldReader::Vec3(const Json& object, const std::string& prefix, const 
   return ok;
 }
 
-const JsonFieldReader::Json* JsonFieldReader::Array(const Json& object, const std::string& prefix, const char* key,
-                                                    bool required) {
+const JsonFieldReader::Json* JsonFieldReader::Array(const Json& object, const std::string& prefix,
+                                                    const char* key, bool required) {
   const Json* v = Member(object, prefix, key, required);
   if (!v) return nullptr;
   if (!v->is_array()) {

@@ -30,17 +30,24 @@ class JsonFieldReader {
   // Members of `object` (which must be a JSON object) at path prefix.key. A
   // missing required member is a problem; a missing optional one leaves `out`
   // alone. All return whether `out` was set.
-  const Json* Member(const Json& object, const std::string& prefix, const char* key, bool required = true);
-  bool Bool(const Json& object, const std::string& prefix, const char* key, bool& out, bool required = true);
-  bool Int(const Json& object, const std::string& prefix, const char* key, int32_t& out, bool required = true);
-  bool Float(const Json& object, const std::string& prefix, const char* key, float& out, bool required = true);
+  const Json* Member(const Json& object, const std::string& prefix, const char* key,
+                     bool required = true);
+  bool Bool(const Json& object, const std::string& prefix, const char* key, bool& out,
+            bool required = true);
+  bool Int(const Json& object, const std::string& prefix, const char* key, int32_t& out,
+           bool required = true);
+  bool Float(const Json& object, const std::string& prefix, const char* key, float& out,
+             bool required = true);
   bool String(const Json& object, const std::string& prefix, const char* key, std::string& out,
               bool required = true);
   bool Vec2Int(const Json& object, const std::string& prefix, const char* key, engine::Vec2Int& out,
                bool required = true);
-  bool Vec3(const Json& object, const std::string& prefix, const char* key, engine::Vec3& out, bool required = true);
-  const Json* Array(const Json& object, const std::string& prefix, const char* key, bool required = true);
-  const Json* Object(const Json& object, const std::string& prefix, const char* key, bool required = true);
+  bool Vec3(const Json& object, const std::string& prefix, const char* key, engine::Vec3& out,
+            bool required = true);
+  const Json* Array(const Json& object, const std::string& prefix, const char* key,
+                    bool required = true);
+  const Json* Object(const Json& object, const std::string& prefix, const char* key,
+                     bool required = true);
 
   // The same checks on a value already in hand, named `field`.
   bool IntValue(const Json& value, const std::string& field, int32_t& out);

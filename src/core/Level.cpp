@@ -9,9 +9,9 @@
 #include "core/Messenger.h"
 #include "input/SecondTutorial.h"
 #include "persistence/GameData.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/scene/GameObject.h"
 #include "platform/tween/Tweens.h"
 
 void Level::InjectDependencies(engine::Container& c) {
@@ -110,5 +110,6 @@ void Level::ShakeCastle() {
 void Level::GetRandomVisuals() {
   if (visuals.empty()) return;
   for (engine::GameObject* v : visuals) v->SetActive(false);
-  visuals[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(visuals.size())))]->SetActive(true);
+  visuals[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(visuals.size())))]
+      ->SetActive(true);
 }

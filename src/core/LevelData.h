@@ -16,7 +16,7 @@ class LevelData {
   std::shared_ptr<::ColorSet> ColorSet;
   int32_t StartHeight = 0;
   int32_t EnemiesToDefeat = 0;
-  int32_t VikingsToDefeat = 0;  // 0: the level has no vikings
+  int32_t VikingsToDefeat = 0;   // 0: the level has no vikings
   int32_t VikingsFrequency = 0;  // every this-many-th new enemy is a viking
   StringTable2D Decorations;
 

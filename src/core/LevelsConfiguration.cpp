@@ -11,13 +11,15 @@ std::shared_ptr<LevelData> LevelsConfiguration::GetReapitingLevel(int32_t levelP
   if (repeat < 0 || repeat >= count)
     throw std::logic_error("LevelRepeatStartIndex " + std::to_string(repeat) + " is outside the " +
                            std::to_string(count) + " levels");
-  if (levelProgress < 0) throw std::out_of_range("Level progress " + std::to_string(levelProgress) + " is negative");
-  int32_t index = levelProgress < count ? levelProgress : repeat + (levelProgress - repeat) % (count - repeat);
+  if (levelProgress < 0)
+    throw std::out_of_range("Level progress " + std::to_string(levelProgress) + " is negative");
+  int32_t index =
+      levelProgress < count ? levelProgress : repeat + (levelProgress - repeat) % (count - repeat);
   return Levels[static_cast<size_t>(index)];
 }
 
-void LevelsConfiguration::SetLevel(int32_t startHeight, int32_t enemiesToDefeat, int32_t vikingsToDefeat,
-                                   std::shared_ptr<ColorSet> colorSet) {
+void LevelsConfiguration::SetLevel(int32_t startHeight, int32_t enemiesToDefeat,
+                                   int32_t vikingsToDefeat, std::shared_ptr<ColorSet> colorSet) {
   StartHeight = startHeight;
   EnemiesToDefeat = enemiesToDefeat;
   VikingsToDefeat = vikingsToDefeat;

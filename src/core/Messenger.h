@@ -29,13 +29,13 @@ namespace messenger_detail {
 
 template <class M>
 struct MemberTraits;
-#define TAPFORT_MEMBER_TRAITS(QUALIFIERS)                 \
-  template <class C, class R, class... P>                 \
-  struct MemberTraits<R (C::*)(P...) QUALIFIERS> {        \
-    using Class = C;                                      \
-    using Result = R;                                     \
-    using Signature = R(std::decay_t<P>...);              \
-    static constexpr std::size_t Arity = sizeof...(P);    \
+#define TAPFORT_MEMBER_TRAITS(QUALIFIERS)              \
+  template <class C, class R, class... P>              \
+  struct MemberTraits<R (C::*)(P...) QUALIFIERS> {     \
+    using Class = C;                                   \
+    using Result = R;                                  \
+    using Signature = R(std::decay_t<P>...);           \
+    static constexpr std::size_t Arity = sizeof...(P); \
   };
 TAPFORT_MEMBER_TRAITS()
 TAPFORT_MEMBER_TRAITS(const)
@@ -91,7 +91,8 @@ template <class... A>
 inline constexpr bool EndsWithMode = false;
 template <class First, class... Rest>
 inline constexpr bool EndsWithMode<First, Rest...> =
-    sizeof...(Rest) == 0 ? std::is_same_v<std::decay_t<First>, MessengerMode> : EndsWithMode<Rest...>;
+    sizeof...(Rest) == 0 ? std::is_same_v<std::decay_t<First>, MessengerMode>
+                         : EndsWithMode<Rest...>;
 
 // Stands for "any handler" in the identity of keyed free callables.
 struct KeyedCallable {};
@@ -142,7 +143,9 @@ template <class Fn, class Sig>
 struct KeyedThunk;
 template <class Fn, class R, class... D>
 struct KeyedThunk<Fn, R(D...)> {
-  static R Call(const InternalDelegate::Callable& c, const D&... args) { return (*static_cast<Fn*>(c.target))(args...); }
+  static R Call(const InternalDelegate::Callable& c, const D&... args) {
+    return (*static_cast<Fn*>(c.target))(args...);
+  }
 };
 
 template <class F>
@@ -169,16 +172,18 @@ class Messenger {
  public:
   // A member function of `receiver` (usually `this`).
   template <class Obj, class M>
-    requires std::is_member_function_pointer_v<M>
+  requires std::is_member_function_pointer_v<M>
   static void AddListener(Message eventType, Obj* receiver, M handler, int32_t priority = 0) {
     CheckReceiver(eventType, receiver, handler);
-    MessengerInternal::AddListener(eventType, typeid(typename messenger_detail::MemberTraits<M>::Signature),
+    MessengerInternal::AddListener(eventType,
+                                   typeid(typename messenger_detail::MemberTraits<M>::Signature),
                                    messenger_detail::MakeMember(receiver, handler), priority);
   }
   template <class Obj, class M>
-    requires std::is_member_function_pointer_v<M>
+  requires std::is_member_function_pointer_v<M>
   static void RemoveListener(Message eventType, Obj* receiver, M handler) {
-    MessengerInternal::RemoveListener(eventType, typeid(typename messenger_detail::MemberTraits<M>::Signature),
+    MessengerInternal::RemoveListener(eventType,
+                                      typeid(typename messenger_detail::MemberTraits<M>::Signature),
                                       messenger_detail::MakeMember(receiver, handler));
   }
 
@@ -186,27 +191,37 @@ class Messenger {
   template <class R, class... P>
   static void AddListener(Message eventType, R (*handler)(P...), int32_t priority = 0) {
     if (!handler) ThrowNoHandler(eventType);
-    MessengerInternal::AddListener(eventType, typeid(R(std::decay_t<P>...)), messenger_detail::MakeFree(handler),
-                                   priority);
+    MessengerInternal::AddListener(eventType, typeid(R(std::decay_t<P>...)),
+                                   messenger_detail::MakeFree(handler), priority);
   }
   template <class R, class... P>
   static void RemoveListener(Message eventType, R (*handler)(P...)) {
-    MessengerInternal::RemoveListener(eventType, typeid(R(std::decay_t<P>...)), messenger_detail::MakeFree(handler));
+    MessengerInternal::RemoveListener(eventType, typeid(R(std::decay_t<P>...)),
+                                      messenger_detail::MakeFree(handler));
   }
 
   // Any callable (a lambda, for tools and tests) under an identity key of the
   // caller's choosing; remove it with the same key and a callable of the same
   // signature.
   template <class F>
-    requires(!std::is_member_function_pointer_v<std::decay_t<F>> && !std::is_pointer_v<std::decay_t<F>>)
-  static void AddListener(Message eventType, const void* key, F&& callable, int32_t priority = 0) {
-    using Sig = typename messenger_detail::MemberTraits<messenger_detail::CallOperator<std::decay_t<F>>>::Signature;
-    MessengerInternal::AddListener(eventType, typeid(Sig), messenger_detail::MakeKeyed(key, std::forward<F>(callable)), priority);
+  requires(!std::is_member_function_pointer_v<std::decay_t<F>> &&
+           !std::is_pointer_v<std::decay_t<F>>) static void AddListener(Message eventType,
+                                                                        const void* key,
+                                                                        F&& callable,
+                                                                        int32_t priority = 0) {
+    using Sig = typename messenger_detail::MemberTraits<
+        messenger_detail::CallOperator<std::decay_t<F>>>::Signature;
+    MessengerInternal::AddListener(eventType, typeid(Sig),
+                                   messenger_detail::MakeKeyed(key, std::forward<F>(callable)),
+                                   priority);
   }
   template <class F>
-    requires(!std::is_member_function_pointer_v<std::decay_t<F>> && !std::is_pointer_v<std::decay_t<F>>)
-  static void RemoveListener(Message eventType, const void* key, F&& /*callable*/) {
-    using Sig = typename messenger_detail::MemberTraits<messenger_detail::CallOperator<std::decay_t<F>>>::Signature;
+  requires(!std::is_member_function_pointer_v<std::decay_t<F>> &&
+           !std::is_pointer_v<std::decay_t<F>>) static void RemoveListener(Message eventType,
+                                                                           const void* key,
+                                                                           F&& /*callable*/) {
+    using Sig = typename messenger_detail::MemberTraits<
+        messenger_detail::CallOperator<std::decay_t<F>>>::Signature;
     InternalDelegate::Callable identity;
     identity.identity = key;
     identity.handlerType = &typeid(messenger_detail::KeyedCallable);
@@ -238,7 +253,8 @@ class Messenger {
       MessengerInternal::Dispatch<void, NoResult, std::decay_t<std::tuple_element_t<I, Tuple>>...>(
           eventType, mode, none, std::get<I>(args)...);
     } else {
-      static_assert(sizeof...(I) >= 1, "a value-returning broadcast needs a result handler after its arguments");
+      static_assert(sizeof...(I) >= 1,
+                    "a value-returning broadcast needs a result handler after its arguments");
       constexpr std::size_t last = sizeof...(I) - 1;
       SplitReturn<R>(eventType, mode, std::get<last>(args), args, std::make_index_sequence<last>{});
     }
@@ -249,19 +265,21 @@ class Messenger {
                           std::index_sequence<I...>) {
     static_assert(sizeof...(I) <= 3, "a message carries at most three arguments");
     static_assert(std::is_invocable_v<F&, R>, "the result handler must take the listeners' result");
-    MessengerInternal::Dispatch<R, F, std::decay_t<std::tuple_element_t<I, Tuple>>...>(eventType, mode, returnCall,
-                                                                                          std::get<I>(args)...);
+    MessengerInternal::Dispatch<R, F, std::decay_t<std::tuple_element_t<I, Tuple>>...>(
+        eventType, mode, returnCall, std::get<I>(args)...);
   }
 
   template <class Obj, class M>
   static void CheckReceiver(Message eventType, Obj* receiver, M handler) {
     if (!receiver)
-      throw ListenerException(std::string("Attempting to add listener without a receiver for event type ") +
-                              MessageName(eventType));
+      throw ListenerException(
+          std::string("Attempting to add listener without a receiver for event type ") +
+          MessageName(eventType));
     if (!handler) ThrowNoHandler(eventType);
   }
   [[noreturn]] static void ThrowNoHandler(Message eventType) {
-    throw ListenerException(std::string("Attempting to add listener without a handler for event type ") +
-                            MessageName(eventType));
+    throw ListenerException(
+        std::string("Attempting to add listener without a handler for event type ") +
+        MessageName(eventType));
   }
 };

@@ -10,12 +10,14 @@ namespace {
 
 std::string Demangle(const char* mangled) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void*)> text(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
   return status == 0 && text ? std::string(text.get()) : std::string(mangled);
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
 }
 
@@ -38,12 +40,14 @@ void DropDefaultArgument(std::string& text, const std::string& argument) {
 
 std::string Readable(std::string text) {
   ReplaceAll(text, "std::__cxx11::", "std::");
-  ReplaceAll(text, "std::basic_string<char, std::char_traits<char>, std::allocator<char> >", "std::string");
+  ReplaceAll(text, "std::basic_string<char, std::char_traits<char>, std::allocator<char> >",
+             "std::string");
   DropDefaultArgument(text, "std::allocator");
   DropDefaultArgument(text, "std::char_traits");
   ReplaceAll(text, " >", ">");
   // "void (int)" → "void(int)"
-  if (auto paren = text.find(" ("); paren != std::string::npos && text.back() == ')') text.erase(paren, 1);
+  if (auto paren = text.find(" ("); paren != std::string::npos && text.back() == ')')
+    text.erase(paren, 1);
   return text;
 }
 
@@ -61,10 +65,10 @@ void MessengerInternal::OnListenerAdding(Message eventType, const std::type_info
   DelegateList*& slot = table_[index];
   if (!slot) slot = new DelegateList(signature);
   if (*slot->Type != signature)
-    throw ListenerException(std::string("Attempting to add listener with inconsistent signature for event type ") +
-                            MessageName(eventType) + ". Current listeners have type " +
-                            SignatureName(*slot->Type) + " and listener being added has type " +
-                            SignatureName(signature));
+    throw ListenerException(
+        std::string("Attempting to add listener with inconsistent signature for event type ") +
+        MessageName(eventType) + ". Current listeners have type " + SignatureName(*slot->Type) +
+        " and listener being added has type " + SignatureName(signature));
 }
 
 void MessengerInternal::AddListener(Message eventType, const std::type_info& signature,
@@ -80,13 +84,14 @@ void MessengerInternal::AddListener(Message eventType, const std::type_info& sig
 void MessengerInternal::OnListenerRemoving(Message eventType, const std::type_info& signature) {
   DelegateList* list = Find(eventType);
   if (!list)
-    throw ListenerException(std::string("Attempting to remove listener for type ") + MessageName(eventType) +
+    throw ListenerException(std::string("Attempting to remove listener for type ") +
+                            MessageName(eventType) +
                             " but Messenger doesn't know about this event type.");
   if (*list->Type != signature)
-    throw ListenerException(std::string("Attempting to remove listener with inconsistent signature for event type ") +
-                            MessageName(eventType) + ". Current listeners have type " +
-                            SignatureName(*list->Type) + " and listener being removed has type " +
-                            SignatureName(signature));
+    throw ListenerException(
+        std::string("Attempting to remove listener with inconsistent signature for event type ") +
+        MessageName(eventType) + ". Current listeners have type " + SignatureName(*list->Type) +
+        " and listener being removed has type " + SignatureName(signature));
 }
 
 void MessengerInternal::RemoveListener(Message eventType, const std::type_info& signature,
@@ -117,7 +122,8 @@ BroadcastException MessengerInternal::CreateBroadcastSignatureException(Message 
 }
 
 void MessengerInternal::ThrowNoListener(Message eventType) {
-  throw BroadcastException(std::string("Broadcasting message ") + MessageName(eventType) + " but no listener found.");
+  throw BroadcastException(std::string("Broadcasting message ") + MessageName(eventType) +
+                           " but no listener found.");
 }
 
 std::size_t MessengerInternal::ListenerCount(Message eventType) {

@@ -31,7 +31,9 @@ class MessengerInternal {
    public:
     InvocationList() = default;
     explicit InvocationList(DelegateList::Snapshot* snapshot) : snapshot_(snapshot) {}
-    InvocationList(InvocationList&& other) noexcept : snapshot_(other.snapshot_) { other.snapshot_ = nullptr; }
+    InvocationList(InvocationList&& other) noexcept : snapshot_(other.snapshot_) {
+      other.snapshot_ = nullptr;
+    }
     InvocationList(const InvocationList&) = delete;
     InvocationList& operator=(const InvocationList&) = delete;
     InvocationList& operator=(InvocationList&&) = delete;
@@ -39,7 +41,9 @@ class MessengerInternal {
       if (snapshot_) DelegateList::Release(snapshot_);
     }
     const InternalDelegate* begin() const { return snapshot_ ? snapshot_->items.data() : nullptr; }
-    const InternalDelegate* end() const { return snapshot_ ? begin() + snapshot_->items.size() : nullptr; }
+    const InternalDelegate* end() const {
+      return snapshot_ ? begin() + snapshot_->items.size() : nullptr;
+    }
     std::size_t size() const { return snapshot_ ? snapshot_->items.size() : 0; }
 
    private:
@@ -48,8 +52,8 @@ class MessengerInternal {
 
   // Registers `action` under `eventType`; a listener already registered keeps
   // its place and priority.
-  static void AddListener(Message eventType, const std::type_info& signature, InternalDelegate::Callable action,
-                          int32_t priority);
+  static void AddListener(Message eventType, const std::type_info& signature,
+                          InternalDelegate::Callable action, int32_t priority);
   // Removes the first listener identical to `action`; an unknown one is ignored.
   static void RemoveListener(Message eventType, const std::type_info& signature,
                              const InternalDelegate::Callable& action);

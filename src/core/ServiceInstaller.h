@@ -8,8 +8,8 @@
 #include "core/Level.h"
 #include "enemies/Enemy.h"
 #include "grid/Barricade.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Container.h"
+#include "platform/scene/Component.h"
 #include "ui/GUIScreen.h"
 
 class ServiceInstaller : public engine::Component, public engine::Installer {

@@ -46,7 +46,8 @@ class TemplateFactory {
     T* component = made ? made->GetComponent<T>() : nullptr;
     if (!component) {
       if (made) scene_->DestroyImmediate(made);
-      throw std::runtime_error("Template '" + name + "' does not make the component its factory creates");
+      throw std::runtime_error("Template '" + name +
+                               "' does not make the component its factory creates");
     }
     return component;
   }

@@ -1,8 +1,7 @@
 #include "diagnostics/AspNetData.h"
 
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "diagnostics/HttpsLogSenderSettings.h"
 #include "platform/device/SystemInfo.h"
@@ -10,7 +9,8 @@
 namespace KIVExtensions::ConfigGUI::Networking {
 
 AspNetData::AspNetData(std::string logType, std::string message)
-    : AspNetData(std::move(logType), std::move(message), Internal::HttpsLogSenderSettings::Load().GameGUID,
+    : AspNetData(std::move(logType), std::move(message),
+                 Internal::HttpsLogSenderSettings::Load().GameGUID,
                  engine::SystemInfo::DeviceModel()) {}
 
 AspNetData::AspNetData(HttpsMessage logType, std::string message)

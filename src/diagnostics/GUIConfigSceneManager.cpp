@@ -24,7 +24,8 @@ constexpr int kOverlaySortingOrder = 1000;
 // A small "DEV" button in the top-right corner, on a canvas of its own.
 engine::GameObject* BuildOverlay(engine::Scene& scene, engine::Transform& parent) {
   using namespace engine::ui;
-  RectTransform* overlay = RectTransform::CreateObject(scene, GUIConfigSceneManager::OVERLAY_BUTTON_NAME, &parent);
+  RectTransform* overlay =
+      RectTransform::CreateObject(scene, GUIConfigSceneManager::OVERLAY_BUTTON_NAME, &parent);
   overlay->gameObject().AddComponent<Canvas>()->sortingOrder = kOverlaySortingOrder;
 
   RectTransform* face = RectTransform::CreateObject(scene, "Button", &overlay->transform());
@@ -90,7 +91,8 @@ void GUIConfigSceneManager::OnEnable() {
 
 void GUIConfigSceneManager::OnDisable() {
   if (logSubscription_) engine::Log::Unsubscribe(logSubscription_);
-  if (sceneSubscription_ && engine_) engine_->Scenes().RemoveActiveSceneChangedListener(sceneSubscription_);
+  if (sceneSubscription_ && engine_)
+    engine_->Scenes().RemoveActiveSceneChangedListener(sceneSubscription_);
   logSubscription_ = 0;
   sceneSubscription_ = 0;
 }

@@ -11,8 +11,8 @@
 #include "diagnostics/JsonDateTime.h"
 #include "diagnostics/Log.h"
 #include "diagnostics/LogSave.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Component.h"
 
 namespace engine {
 class Engine;

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "diagnostics/HttpsLogSenderSettings.h"
-#include "platform/http/HttpClient.h"
 #include "platform/core/Log.h"
+#include "platform/http/HttpClient.h"
 
 namespace KIVExtensions::ConfigGUI::Networking {
 

@@ -1,11 +1,10 @@
 #include "diagnostics/HttpsLogSenderSettings.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/storage/Files.h"
 #include "platform/core/Log.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/Paths.h"
 
 namespace KIVExtensions::ConfigGUI::Networking::Internal {

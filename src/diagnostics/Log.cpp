@@ -18,7 +18,10 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 Log::Log(engine::LogType logType, JsonDateTime date, std::string logString, std::string stackTrace)
-    : Date(date), LogType(logType), LogString(std::move(logString)), StackTrace(std::move(stackTrace)) {}
+    : Date(date),
+      LogType(logType),
+      LogString(std::move(logString)),
+      StackTrace(std::move(stackTrace)) {}
 
 std::string Log::ToJson() const {
   std::string out;

@@ -1,9 +1,8 @@
 #pragma once
 // One captured message of the engine log, as the console shows it and the log
 // file stores it.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "diagnostics/JsonDateTime.h"
 #include "platform/core/Log.h"

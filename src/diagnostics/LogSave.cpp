@@ -1,14 +1,13 @@
 #include "diagnostics/LogSave.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/storage/Files.h"
 #include "platform/core/Log.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/Paths.h"
 
 namespace KIVExtensions::ConfigGUI {
@@ -131,8 +130,8 @@ void LogSave::Restore() {
     // Keep the unreadable file for a person to look at; the game logs on afresh.
     std::string aside = CorruptPath(path);
     engine::Files::Move(path, aside);
-    engine::Log::Warning(std::string("The stored log could not be read and was moved to '") + aside +
-                         "'; starting an empty log. " + e.what());
+    engine::Log::Warning(std::string("The stored log could not be read and was moved to '") +
+                         aside + "'; starting an empty log. " + e.what());
     return;
   }
   logs_.clear();

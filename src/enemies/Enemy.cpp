@@ -8,16 +8,17 @@
 #include "core/Messenger.h"
 #include "enemies/EnemyAnimator.h"
 #include "platform/core/Container.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/core/Random.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tweens.h"
 #include "util/Vector3Extensions.h"
 
 namespace {
 
-constexpr float kMaxStartDelay = 0.1f;   // paths start a little apart, so a wave does not move in lockstep
-constexpr float kTurnDuration = 0.1f;    // facing the next point of a path
+constexpr float kMaxStartDelay =
+    0.1f;  // paths start a little apart, so a wave does not move in lockstep
+constexpr float kTurnDuration = 0.1f;      // facing the next point of a path
 constexpr float kIdleTurnDuration = 0.3f;  // facing the castle again
 constexpr float kMaxAttackDelay = 0.2f;
 constexpr float kBlowLands = 0.4f;  // after the swing starts
@@ -61,8 +62,9 @@ void Enemy::SetRandomMaterial() {
   Paint(regularHead, head);
   const int color = assetsConfig->GetColor(regularBody ? regularBody->SharedMaterial() : body);
   if (color < 0)
-    throw std::logic_error("Enemy \"" + gameObject().Name() +
-                           "\": the drawn body material is not one of AssetsConfiguration.BodyMaterials");
+    throw std::logic_error(
+        "Enemy \"" + gameObject().Name() +
+        "\": the drawn body material is not one of AssetsConfiguration.BodyMaterials");
   Color = static_cast<MatColor>(color);
   engine::MaterialRef lightning = assetsConfig->GetLightningMat(Color);
   Paint(lightningBody, lightning);
@@ -85,14 +87,16 @@ void Enemy::WalkPath(const std::vector<engine::Vec3>& targets) { FollowPath(targ
 
 void Enemy::FollowPath(const std::vector<engine::Vec3>& targets, bool run) {
   if (targets.empty())
-    throw std::invalid_argument("Enemy \"" + gameObject().Name() + "\": a path needs at least one point");
+    throw std::invalid_argument("Enemy \"" + gameObject().Name() +
+                                "\": a path needs at least one point");
   // Already there: nothing moves, nothing turns, the animation stays.
   if (Vector3Extensions::Approximately(transform().Position(), targets[0])) return;
-  const float speed = run ? gameplayConfig->RunSpeedMultiplier : gameplayConfig->WalkSpeedMultiplier;
+  const float speed =
+      run ? gameplayConfig->RunSpeedMultiplier : gameplayConfig->WalkSpeedMultiplier;
   if (!(speed > 0))
     throw std::logic_error(std::string("GameplayConfiguration.") +
-                           (run ? "RunSpeedMultiplier" : "WalkSpeedMultiplier") + " must be positive, not " +
-                           std::to_string(speed));
+                           (run ? "RunSpeedMultiplier" : "WalkSpeedMultiplier") +
+                           " must be positive, not " + std::to_string(speed));
   const float delay = engine::Random::Range(0.0f, kMaxStartDelay);
   engine::Tweens::DelayedCall(this, delay, [this, targets, run, speed] {
     if (animator) {
@@ -106,10 +110,12 @@ void Enemy::FollowPath(const std::vector<engine::Vec3>& targets, bool run) {
     engine::Vec3 from = transform().Position();
     for (const engine::Vec3& to : targets) {
       const engine::Vec3 step = to - from;
-      path.Append(engine::Tweens::Move(transform(), to, glm::length(step) / speed).SetEase(engine::Ease::Linear));
+      path.Append(engine::Tweens::Move(transform(), to, glm::length(step) / speed)
+                      .SetEase(engine::Ease::Linear));
       // A zero step keeps the heading it has.
       if (glm::length(step) > 1e-6f)
-        path.Join(engine::Tweens::Rotate(transform(), engine::LookRotation(step, engine::Vec3(0, 1, 0)), kTurnDuration));
+        path.Join(engine::Tweens::Rotate(
+            transform(), engine::LookRotation(step, engine::Vec3(0, 1, 0)), kTurnDuration));
       from = to;
     }
     path.OnComplete([this] { GoIdle(); });
@@ -119,7 +125,8 @@ void Enemy::FollowPath(const std::vector<engine::Vec3>& targets, bool run) {
 void Enemy::GoIdle() {
   if (animator) animator->Idle();
   IsMoving = false;
-  engine::Tweens::Rotate(transform(), engine::LookRotation(engine::Vec3(0, 0, 1), engine::Vec3(0, 1, 0)),
+  engine::Tweens::Rotate(transform(),
+                         engine::LookRotation(engine::Vec3(0, 0, 1), engine::Vec3(0, 1, 0)),
                          kIdleTurnDuration);
 }
 
@@ -130,7 +137,9 @@ void Enemy::Atack(bool castle) {
   engine::Tweens::DelayedCall(this, delay, [this] {
     if (animator) animator->Attack();
   });
-  if (castle) engine::Tweens::DelayedCall(this, delay + kBlowLands, [] { Messenger::Broadcast(Message::OnAttack); });
+  if (castle)
+    engine::Tweens::DelayedCall(this, delay + kBlowLands,
+                                [] { Messenger::Broadcast(Message::OnAttack); });
   engine::Tweens::DelayedCall(this, delay + kAttackEnds, [this] { GoIdle(); });
 }
 
@@ -138,11 +147,23 @@ Enemy* Enemy::ChangeType(EnemyType type) {
   Type = type;
   engine::GameObject* shown = nullptr;
   switch (type) {
-    case EnemyType::Regular: shown = stickman; break;
-    case EnemyType::Fire: shown = bomberman; Color = MatColor::None; break;
-    case EnemyType::Lighting: shown = electro; break;
-    case EnemyType::Ice: shown = ice; Color = MatColor::None; break;
-    case EnemyType::Viking: shown = viking; break;
+    case EnemyType::Regular:
+      shown = stickman;
+      break;
+    case EnemyType::Fire:
+      shown = bomberman;
+      Color = MatColor::None;
+      break;
+    case EnemyType::Lighting:
+      shown = electro;
+      break;
+    case EnemyType::Ice:
+      shown = ice;
+      Color = MatColor::None;
+      break;
+    case EnemyType::Viking:
+      shown = viking;
+      break;
   }
   if (shown) {
     // Switch the others off first, so only one model is ever awake.

@@ -26,7 +26,8 @@ class Enemy : public engine::Component {
   };
 
   void InjectDependencies(engine::Container& container) override;
-  void DependencyInjection(AssetsConfiguration* assetsConfig, GameplayConfiguration* gameplayConfig);
+  void DependencyInjection(AssetsConfiguration* assetsConfig,
+                           GameplayConfiguration* gameplayConfig);
 
   // Set on the template.
   EnemyAnimator* animator = nullptr;

@@ -1,8 +1,8 @@
 #include "enemies/EnemyAnimator.h"
 
 #include "platform/animation/Animator.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
 
 void EnemyAnimator::GetAnimator() {
   animator = nullptr;
@@ -12,8 +12,9 @@ void EnemyAnimator::GetAnimator() {
       return;
     }
   }
-  engine::Log::Warning("EnemyAnimator on \"" + gameObject().Name() +
-                       "\": no model with an animation controller is active; the enemy will not animate");
+  engine::Log::Warning(
+      "EnemyAnimator on \"" + gameObject().Name() +
+      "\": no model with an animation controller is active; the enemy will not animate");
 }
 
 void EnemyAnimator::SetSpeedParameter(EnemyState state) {

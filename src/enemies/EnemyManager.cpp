@@ -13,8 +13,8 @@
 #include "core/Messenger.h"
 #include "grid/GridManager.h"
 #include "persistence/GameData.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/scene/GameObject.h"
 #include "util/CollectionsExtensions.h"
 #include "util/MatrixExtensions.h"
 
@@ -24,13 +24,14 @@ const engine::Vec3 QUEUE_EXIT(0, 0, 1);
 }  // namespace
 
 void EnemyManager::InjectDependencies(engine::Container& c) {
-  DependencyInjection(c.Resolve<AssetsConfiguration>(), c.Resolve<GameplayConfiguration>(), c.Resolve<GameManager>(),
-                      c.Resolve<LevelsConfiguration>(), c.Resolve<GridManager>(), c.Resolve<Enemy::Factory>());
+  DependencyInjection(c.Resolve<AssetsConfiguration>(), c.Resolve<GameplayConfiguration>(),
+                      c.Resolve<GameManager>(), c.Resolve<LevelsConfiguration>(),
+                      c.Resolve<GridManager>(), c.Resolve<Enemy::Factory>());
 }
 
 void EnemyManager::DependencyInjection(AssetsConfiguration* assets, GameplayConfiguration* gameplay,
-                                       GameManager* game, LevelsConfiguration* levels, GridManager* grid,
-                                       Enemy::Factory* factory) {
+                                       GameManager* game, LevelsConfiguration* levels,
+                                       GridManager* grid, Enemy::Factory* factory) {
   assetsConfig = assets;
   gameplayConfig = gameplay;
   gameManager = game;
@@ -83,7 +84,8 @@ bool EnemyManager::AnyEnemyMoving() const {
 }
 
 Enemy* EnemyManager::CreateEnemy(engine::Vec3 position) {
-  Enemy* e = enemyFactory->Create(assetsConfig->EnemyPrefab, position, engine::Quat(1, 0, 0, 0), &transform());
+  Enemy* e = enemyFactory->Create(assetsConfig->EnemyPrefab, position, engine::Quat(1, 0, 0, 0),
+                                  &transform());
   made.emplace_back(e);
   return e;
 }
@@ -141,7 +143,8 @@ engine::Routine EnemyManager::SpawnEnemiesCoroutine(int32_t spawnHeight) {
   co_await engine::NextFrame();
   gameManager->SaveLevelData();
   for (size_t q = 0; q < WaitQueues.size(); ++q)
-    StartRoutine(GetOnPositions(static_cast<int32_t>(q), std::move(leaving[q]), std::move(groups[q])));
+    StartRoutine(
+        GetOnPositions(static_cast<int32_t>(q), std::move(leaving[q]), std::move(groups[q])));
 }
 
 std::vector<GridNode*> EnemyManager::GetTargetNodes(int32_t height) const {
@@ -161,7 +164,8 @@ std::vector<GridNode*> EnemyManager::GetTargetNodes(int32_t height) const {
   return targets;
 }
 
-std::vector<std::vector<GridNode*>> EnemyManager::GroupNodes(const std::vector<GridNode*>& targetNodes) const {
+std::vector<std::vector<GridNode*>> EnemyManager::GroupNodes(
+    const std::vector<GridNode*>& targetNodes) const {
   std::vector<std::vector<GridNode*>> groups(WaitQueues.size());
   for (GridNode* n : targetNodes) {
     size_t nearest = 0;
@@ -177,15 +181,18 @@ std::vector<std::vector<GridNode*>> EnemyManager::GroupNodes(const std::vector<G
   }
   // The deepest cell first; within a row the outer columns first.
   for (auto& group : groups)
-    std::sort(group.begin(), group.end(),
-              [this](const GridNode* a, const GridNode* b) { return gridManager->SortNodes(a, b) < 0; });
+    std::sort(group.begin(), group.end(), [this](const GridNode* a, const GridNode* b) {
+      return gridManager->SortNodes(a, b) < 0;
+    });
   return groups;
 }
 
-engine::Routine EnemyManager::GetOnPositions(int32_t queue, std::vector<engine::Weak<Enemy>> enemies,
+engine::Routine EnemyManager::GetOnPositions(int32_t queue,
+                                             std::vector<engine::Weak<Enemy>> enemies,
                                              std::vector<GridNode*> nodes) {
   for (size_t i = 0; i < enemies.size(); ++i) {
-    if (Enemy* e = enemies[i].Get()) e->RunPath({WaitQueues[queue].StartPoint + QUEUE_EXIT, nodes[i]->Position});
+    if (Enemy* e = enemies[i].Get())
+      e->RunPath({WaitQueues[queue].StartPoint + QUEUE_EXIT, nodes[i]->Position});
     co_await engine::WaitSeconds(gameplayConfig->SpawnInterval);
   }
   StartRoutine(FillQueue(queue));
@@ -209,7 +216,8 @@ engine::Routine EnemyManager::FillQueue(int32_t queue) {
   auto settled = [this] { return !AnyEnemyMoving(); };  // named: see Routine.h
   co_await engine::WaitUntil(settled);
   ShowTutorial();
-  if (gameManager->GetGameState() == GameState::Gameplay) Messenger::Broadcast(Message::LockInput, false);
+  if (gameManager->GetGameState() == GameState::Gameplay)
+    Messenger::Broadcast(Message::LockInput, false);
 }
 
 void EnemyManager::TryMakeViking(Enemy* enemy) {
@@ -250,28 +258,36 @@ void EnemyManager::PrepSecondTutorial(engine::Vec3) {
 
 // ---- Resumed level ---------------------------------------------------------
 
-std::string EnemyManager::SnapshotMisfit(const GameData& data, engine::Vec2Int gridSize, int queueCount) {
-  auto cell = [](engine::Vec2Int v) { return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")"; };
-  auto onGrid = [&gridSize](engine::Vec2Int v) { return v.x >= 0 && v.y >= 0 && v.x < gridSize.x && v.y < gridSize.y; };
-  const std::string grid = std::to_string(gridSize.x) + " x " + std::to_string(gridSize.y) + " grid";
+std::string EnemyManager::SnapshotMisfit(const GameData& data, engine::Vec2Int gridSize,
+                                         int queueCount) {
+  auto cell = [](engine::Vec2Int v) {
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
+  };
+  auto onGrid = [&gridSize](engine::Vec2Int v) {
+    return v.x >= 0 && v.y >= 0 && v.x < gridSize.x && v.y < gridSize.y;
+  };
+  const std::string grid =
+      std::to_string(gridSize.x) + " x " + std::to_string(gridSize.y) + " grid";
   for (size_t i = 0; i < data.Enemies.size(); ++i) {
     const EnemyData& d = data.Enemies[i];
-    const std::string which = "enemy " + std::to_string(i) + " of the snapshot of \"" + data.LevelName + "\"";
+    const std::string which =
+        "enemy " + std::to_string(i) + " of the snapshot of \"" + data.LevelName + "\"";
     if (d.IsGrid) {
-      if (!onGrid(d.GridIndex)) return which + " stands on cell " + cell(d.GridIndex) + ", outside the " + grid;
+      if (!onGrid(d.GridIndex))
+        return which + " stands on cell " + cell(d.GridIndex) + ", outside the " + grid;
     } else if (d.QueueNumber < 0 || d.QueueNumber >= queueCount) {
       return which + " waits in queue " + std::to_string(d.QueueNumber) + ", but the level has " +
              std::to_string(queueCount) + " queues";
     } else if (d.QueueIndex < 0 || d.QueueIndex >= QUEUE_SIZE) {
-      return which + " waits in slot " + std::to_string(d.QueueIndex) + ", but a queue has slots 0.." +
-             std::to_string(QUEUE_SIZE - 1);
+      return which + " waits in slot " + std::to_string(d.QueueIndex) +
+             ", but a queue has slots 0.." + std::to_string(QUEUE_SIZE - 1);
     }
   }
   for (size_t i = 0; i < data.Barricades.size(); ++i) {
     const BarricadeData& b = data.Barricades[i];
     if (!onGrid(b.Index))
-      return "barricade " + std::to_string(i) + " of the snapshot of \"" + data.LevelName + "\" stands on cell " +
-             cell(b.Index) + ", outside the " + grid;
+      return "barricade " + std::to_string(i) + " of the snapshot of \"" + data.LevelName +
+             "\" stands on cell " + cell(b.Index) + ", outside the " + grid;
   }
   return {};
 }
@@ -289,7 +305,8 @@ void EnemyManager::LoadEnemies(const GameData& gameData) {
   for (const EnemyData& d : gameData.Enemies) {
     if (d.IsGrid) continue;
     ::WaitQueue& q = WaitQueues.at(static_cast<size_t>(d.QueueNumber));
-    Enemy* e = CreateEnemy(q.StartPoint + static_cast<float>(d.QueueIndex) * engine::Vec3(0, 0, -1));
+    Enemy* e =
+        CreateEnemy(q.StartPoint + static_cast<float>(d.QueueIndex) * engine::Vec3(0, 0, -1));
     e->SetMaterial(d.Color);
     e->ChangeType(d.Type);
     e->TurnGray();

@@ -56,7 +56,8 @@ class EnemyManager : public engine::Component {
 
   // Why a snapshot cannot be rebuilt on a grid of `gridSize` with `queueCount`
   // queues (a cell, queue or slot index out of range), or empty when it fits.
-  static std::string SnapshotMisfit(const GameData& gameData, engine::Vec2Int gridSize, int queueCount);
+  static std::string SnapshotMisfit(const GameData& gameData, engine::Vec2Int gridSize,
+                                    int queueCount);
 
   // Slots of every queue.
   static constexpr int32_t QUEUE_SIZE = 10;

@@ -53,7 +53,9 @@ EnemyRig::Pose EnemyRig::PoseFor(const std::string& state, float phase) {
     p.rightArm = AttackArm(t);
     p.leftArm = -12 * Smooth(t / 0.35f) * (1 - Smooth((t - 0.47f) / 0.53f));
     // Lean back into the wind-up, forward into the blow.
-    p.lean = t < 0.35f ? -6 * Smooth(t / 0.35f) : Lerp(-6, 10, Smooth((t - 0.35f) / 0.12f)) * (1 - Smooth((t - 0.47f) / 0.53f));
+    p.lean = t < 0.35f
+                 ? -6 * Smooth(t / 0.35f)
+                 : Lerp(-6, 10, Smooth((t - 0.35f) / 0.12f)) * (1 - Smooth((t - 0.47f) / 0.53f));
     p.leftLeg = -10;
     p.rightLeg = 10;
   } else {

@@ -11,15 +11,16 @@
 #include "platform/time/Time.h"
 
 namespace {
-const engine::Vec3 kArcPeak(0, 5, 0);   // above the midpoint of the flight
-const engine::Vec3 kAimLift(0, 2, 0);   // the arrow lands above the cell
+const engine::Vec3 kArcPeak(0, 5, 0);  // above the midpoint of the flight
+const engine::Vec3 kAimLift(0, 2, 0);  // the arrow lands above the cell
 }  // namespace
 
 void ArrowsManager::InjectDependencies(engine::Container& c) {
   DependencyInjection(c.Resolve<AssetsConfiguration>(), c.Resolve<GameplayConfiguration>());
 }
 
-void ArrowsManager::DependencyInjection(AssetsConfiguration* assets, GameplayConfiguration* gameplay) {
+void ArrowsManager::DependencyInjection(AssetsConfiguration* assets,
+                                        GameplayConfiguration* gameplay) {
   assetsConfig = assets;
   gameplayConfig = gameplay;
 }
@@ -42,21 +43,23 @@ void ArrowsManager::PrepareArrows(const std::vector<engine::Vec3>& targets) {
   if (targets.empty()) return;
   // Checked before the first arrow leaves, so a bad level shoots nothing.
   if (!NearestTurret(targets.front()))
-    throw std::logic_error("ArrowsManager on \"" + gameObject().Name() + "\": the level has no turret to shoot from");
+    throw std::logic_error("ArrowsManager on \"" + gameObject().Name() +
+                           "\": the level has no turret to shoot from");
   if (!(gameplayConfig->FlyightDuration > 0))
     throw std::logic_error("GameplayConfiguration.FlyightDuration must be positive, not " +
                            std::to_string(gameplayConfig->FlyightDuration));
   engine::Scene& scene = gameObject().GetScene();
   for (const engine::Vec3& t : targets) {
     const engine::Vec3 start = NearestTurret(t)->Position();
-    engine::GameObject* arrow = scene.Instantiate(assetsConfig->ArrowPrefab, start, engine::Quat(1, 0, 0, 0), nullptr);
+    engine::GameObject* arrow =
+        scene.Instantiate(assetsConfig->ArrowPrefab, start, engine::Quat(1, 0, 0, 0), nullptr);
     arrows.push_back(arrow);
     StartRoutine(Shoot(arrow, start, (start + t) * 0.5f + kArcPeak, t + kAimLift));
   }
 }
 
-engine::Routine ArrowsManager::Shoot(engine::GameObject* arrow, engine::Vec3 start, engine::Vec3 mid,
-                                     engine::Vec3 target) {
+engine::Routine ArrowsManager::Shoot(engine::GameObject* arrow, engine::Vec3 start,
+                                     engine::Vec3 mid, engine::Vec3 target) {
   engine::Weak<engine::GameObject> handle(arrow);
   float time = 0;
   const float duration = gameplayConfig->FlyightDuration;
@@ -68,7 +71,8 @@ engine::Routine ArrowsManager::Shoot(engine::GameObject* arrow, engine::Vec3 sta
     engine::Transform& t = flying->transform();
     if (time > 0) {
       const engine::Vec3 heading = p - t.Position();
-      if (glm::length(heading) > 1e-6f) t.SetRotation(engine::LookRotation(heading, engine::Vec3(0, 1, 0)));
+      if (glm::length(heading) > 1e-6f)
+        t.SetRotation(engine::LookRotation(heading, engine::Vec3(0, 1, 0)));
     }
     t.SetPosition(p);
     time += engine::Time::DeltaTime() / duration;

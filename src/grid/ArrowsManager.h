@@ -12,7 +12,8 @@ class GameplayConfiguration;
 class ArrowsManager : public engine::Component {
  public:
   void InjectDependencies(engine::Container& container) override;
-  void DependencyInjection(AssetsConfiguration* assetsConfig, GameplayConfiguration* gameplayConfig);
+  void DependencyInjection(AssetsConfiguration* assetsConfig,
+                           GameplayConfiguration* gameplayConfig);
 
   // Set on the level template: where the arrows start from.
   std::vector<engine::Transform*> turrets;

@@ -9,5 +9,6 @@ constexpr int32_t kFullHP = 3;  // stands at ground level
 
 void Barricade::SetHP(int32_t value) {
   hp = value;
-  engine::Tweens::MoveY(transform(), static_cast<float>(hp - kFullHP), kSinkDuration).SetEase(engine::Ease::Linear);
+  engine::Tweens::MoveY(transform(), static_cast<float>(hp - kFullHP), kSinkDuration)
+      .SetEase(engine::Ease::Linear);
 }

@@ -12,6 +12,7 @@ void DebrisMotion::Update() {
     resting = true;
   }
   transform().SetPosition(p);
-  transform().SetLocalRotation(transform().LocalRotation() *
-                               engine::Euler(spinDegrees.x * dt, spinDegrees.y * dt, spinDegrees.z * dt));
+  transform().SetLocalRotation(transform().LocalRotation() * engine::Euler(spinDegrees.x * dt,
+                                                                           spinDegrees.y * dt,
+                                                                           spinDegrees.z * dt));
 }

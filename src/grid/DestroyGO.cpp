@@ -1,8 +1,8 @@
 #include "grid/DestroyGO.h"
 
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
 void DestroyGO::Awake() { particleSystem = GetComponentInChildren<engine::ParticleSystem>(true); }

@@ -6,9 +6,9 @@
 #include "core/LevelsConfiguration.h"
 #include "core/Messenger.h"
 #include "platform/core/Container.h"
-#include "platform/scene/GameObject.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
 using engine::Vec3;
@@ -47,8 +47,8 @@ const engine::MaterialRef& StoneB() {
   return m;
 }
 
-void Flat(engine::GameObject& parent, const std::string& name, engine::PrimitiveType type, Vec3 position, Vec3 scale,
-          const engine::MaterialRef& material) {
+void Flat(engine::GameObject& parent, const std::string& name, engine::PrimitiveType type,
+          Vec3 position, Vec3 scale, const engine::MaterialRef& material) {
   engine::GameObject* part = parent.GetScene().CreateObject(name, &parent.transform());
   part->transform().SetLocalPosition(position);
   part->transform().SetLocalScale(scale);
@@ -57,13 +57,16 @@ void Flat(engine::GameObject& parent, const std::string& name, engine::Primitive
 
 // The same tufts every time: the ground must not change between loads.
 float Hash(int i, int salt) {
-  const float v = std::sin(static_cast<float>(i) * 12.9898f + static_cast<float>(salt) * 78.233f) * 43758.5453f;
+  const float v =
+      std::sin(static_cast<float>(i) * 12.9898f + static_cast<float>(salt) * 78.233f) * 43758.5453f;
   return v - std::floor(v);
 }
 
 }  // namespace
 
-void GridGround::InjectDependencies(engine::Container& c) { DependencyInjection(c.Resolve<LevelsConfiguration>()); }
+void GridGround::InjectDependencies(engine::Container& c) {
+  DependencyInjection(c.Resolve<LevelsConfiguration>());
+}
 
 void GridGround::DependencyInjection(LevelsConfiguration* levels) { levelsConfig = levels; }
 
@@ -101,8 +104,8 @@ void GridGround::Lay(int32_t columns, int32_t rows) {
     const float x = side * (width * 0.5f + 1.2f + Hash(i, 1) * 6.0f);
     const float z = -24.0f + Hash(i, 2) * 34.0f;
     const float r = 0.6f + Hash(i, 3) * 1.3f;
-    Flat(*ground, "Tuft", engine::PrimitiveType::Cylinder, Vec3(x, 0.003f, z), Vec3(r * 2.0f, 0.004f, r * 1.4f),
-         i % 3 ? GrassDark() : GrassLight());
+    Flat(*ground, "Tuft", engine::PrimitiveType::Cylinder, Vec3(x, 0.003f, z),
+         Vec3(r * 2.0f, 0.004f, r * 1.4f), i % 3 ? GrassDark() : GrassLight());
   }
 
   // The road: from far behind the queues, over the grid, to the castle gate.
@@ -113,13 +116,15 @@ void GridGround::Lay(int32_t columns, int32_t rows) {
   Flat(*ground, "Road", engine::PrimitiveType::Plane, Vec3(0.0f, ROAD_HEIGHT, roadMiddle),
        Vec3(roadWidth, 1.0f, roadFront - roadBack), Road());
   for (float side : {-1.0f, 1.0f})
-    Flat(*ground, "RoadEdge", engine::PrimitiveType::Plane, Vec3(side * (roadWidth * 0.5f + 0.08f), ROAD_HEIGHT, roadMiddle),
+    Flat(*ground, "RoadEdge", engine::PrimitiveType::Plane,
+         Vec3(side * (roadWidth * 0.5f + 0.08f), ROAD_HEIGHT, roadMiddle),
          Vec3(0.16f, 1.0f, roadFront - roadBack), RoadEdge());
 
   cells = 0;
   for (int32_t x = 0; x < columns; ++x) {
     for (int32_t y = 0; y < rows; ++y) {
-      const Vec3 at(static_cast<float>(x) - (width - 1.0f) * 0.5f, CELL_HEIGHT, static_cast<float>(y) - front);
+      const Vec3 at(static_cast<float>(x) - (width - 1.0f) * 0.5f, CELL_HEIGHT,
+                    static_cast<float>(y) - front);
       Flat(*ground, "Cell", engine::PrimitiveType::Plane, at, Vec3(CELL_SIZE, 1.0f, CELL_SIZE),
            (x + y) % 2 ? StoneB() : StoneA());
       ++cells;

@@ -24,7 +24,9 @@ bool Listed(const std::vector<GridNode*>& list, const GridNode* node) {
   return std::find(list.begin(), list.end(), node) != list.end();
 }
 
-bool JoinsAnyColour(const Enemy* enemy) { return enemy->Type == EnemyType::Fire || enemy->Type == EnemyType::Ice; }
+bool JoinsAnyColour(const Enemy* enemy) {
+  return enemy->Type == EnemyType::Fire || enemy->Type == EnemyType::Ice;
+}
 
 std::string Size(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
 
@@ -32,8 +34,8 @@ std::string Size(int w, int h) { return std::to_string(w) + " x " + std::to_stri
 
 void GridManager::InjectDependencies(engine::Container& c) {
   DependencyInjection(c.Resolve<AssetsConfiguration>(), c.Resolve<LevelsConfiguration>(),
-                      c.Resolve<GameplayConfiguration>(), c.Resolve<GameManager>(), c.Resolve<ParticleManager>(),
-                      c.Resolve<Barricade::Factory>());
+                      c.Resolve<GameplayConfiguration>(), c.Resolve<GameManager>(),
+                      c.Resolve<ParticleManager>(), c.Resolve<Barricade::Factory>());
 }
 
 void GridManager::DependencyInjection(AssetsConfiguration* assets, LevelsConfiguration* levels,
@@ -49,17 +51,22 @@ void GridManager::DependencyInjection(AssetsConfiguration* assets, LevelsConfigu
 
 void GridManager::OnEnable() {
   Messenger::AddListener(Message::StartTutorial, this, &GridManager::StartTutorial, -10);
-  Messenger::AddListener(Message::StartLevel, this, static_cast<void (GridManager::*)(Level*)>(&GridManager::GenerateGrid), -10);
-  Messenger::AddListener(Message::LoadLevel, this,
-                         static_cast<void (GridManager::*)(const GameData&)>(&GridManager::GenerateGrid), -10);
+  Messenger::AddListener(Message::StartLevel, this,
+                         static_cast<void (GridManager::*)(Level*)>(&GridManager::GenerateGrid),
+                         -10);
+  Messenger::AddListener(
+      Message::LoadLevel, this,
+      static_cast<void (GridManager::*)(const GameData&)>(&GridManager::GenerateGrid), -10);
   Messenger::AddListener(Message::OnTap, this, &GridManager::FindNode, -10);
 }
 
 void GridManager::OnDisable() {
   Messenger::RemoveListener(Message::StartTutorial, this, &GridManager::StartTutorial);
-  Messenger::RemoveListener(Message::StartLevel, this, static_cast<void (GridManager::*)(Level*)>(&GridManager::GenerateGrid));
-  Messenger::RemoveListener(Message::LoadLevel, this,
-                            static_cast<void (GridManager::*)(const GameData&)>(&GridManager::GenerateGrid));
+  Messenger::RemoveListener(Message::StartLevel, this,
+                            static_cast<void (GridManager::*)(Level*)>(&GridManager::GenerateGrid));
+  Messenger::RemoveListener(
+      Message::LoadLevel, this,
+      static_cast<void (GridManager::*)(const GameData&)>(&GridManager::GenerateGrid));
   Messenger::RemoveListener(Message::OnTap, this, &GridManager::FindNode);
 }
 
@@ -83,7 +90,8 @@ void GridManager::Build() {
   const int w = levelConfig->GridSize.x;
   const int h = levelConfig->GridSize.y;
   if (w <= 0 || h <= 0)
-    throw std::invalid_argument("LevelsConfiguration.GridSize " + Size(w, h) + " has no cells; the grid is not built");
+    throw std::invalid_argument("LevelsConfiguration.GridSize " + Size(w, h) +
+                                " has no cells; the grid is not built");
   Array2D<GridNode*> grid(w, h);
   std::vector<std::unique_ptr<GridNode>> made;
   made.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
@@ -118,8 +126,9 @@ void GridManager::Decorate() {
       const engine::Vec2Int at = saved[i].Index;
       if (!Grid.Contains(at.x, at.y))
         throw std::out_of_range("Saved barricade " + std::to_string(i) + " of level \"" +
-                                progress.GameData->LevelName + "\" stands on (" + std::to_string(at.x) + ", " +
-                                std::to_string(at.y) + "), outside the " + Size(Width(), Height()) + " grid");
+                                progress.GameData->LevelName + "\" stands on (" +
+                                std::to_string(at.x) + ", " + std::to_string(at.y) +
+                                "), outside the " + Size(Width(), Height()) + " grid");
     }
     for (const BarricadeData& entry : saved) place((*this)[entry.Index])->SetHP(entry.HP);
     return;
@@ -128,11 +137,12 @@ void GridManager::Decorate() {
   if (!level) return;
   const engine::Vec2Int table = level->Decorations.GridSize();
   if (table.x < Width() || table.y < Height())
-    throw std::out_of_range("Level \"" + level->Name() + "\": the decoration table is " + Size(table.x, table.y) +
-                            " but the grid is " + Size(Width(), Height()));
+    throw std::out_of_range("Level \"" + level->Name() + "\": the decoration table is " +
+                            Size(table.x, table.y) + " but the grid is " + Size(Width(), Height()));
   for (int x = 0; x < Width(); ++x)
     for (int y = 0; y < Height(); ++y)
-      if (LevelData::IsBarricadeCell(level->Decorations.Get(x, Height() - 1 - y))) place(Grid(x, y));
+      if (LevelData::IsBarricadeCell(level->Decorations.Get(x, Height() - 1 - y)))
+        place(Grid(x, y));
 }
 
 GridNode* GridManager::NodeOf(const Enemy* enemy) const {
@@ -189,10 +199,13 @@ void GridManager::MarkListed(const std::vector<GridNode*>& listed) {
     listedStamp = 1;
   }
   for (const GridNode* n : listed)
-    if (IsOnGrid(n)) listedMark[static_cast<size_t>(n->X) * static_cast<size_t>(Height()) + static_cast<size_t>(n->Y)] = listedStamp;
+    if (IsOnGrid(n))
+      listedMark[static_cast<size_t>(n->X) * static_cast<size_t>(Height()) +
+                 static_cast<size_t>(n->Y)] = listedStamp;
 }
 
-void GridManager::GetRegularCluster(GridNode* node, MatColor color, std::vector<GridNode*>& visited) {
+void GridManager::GetRegularCluster(GridNode* node, MatColor color,
+                                    std::vector<GridNode*>& visited) {
   if (!IsOnGrid(node)) {
     // A node of another grid can only be compared by identity.
     if (!node || !node->Enemy || Listed(visited, node)) return;
@@ -206,8 +219,9 @@ void GridManager::GetRegularCluster(GridNode* node, MatColor color, std::vector<
 
 bool GridManager::JoinsCluster(const GridNode* node, MatColor color) const {
   const Enemy* e = node->Enemy;
-  return e && listedMark[static_cast<size_t>(node->X) * static_cast<size_t>(Height()) + static_cast<size_t>(node->Y)] !=
-                  listedStamp &&
+  return e &&
+         listedMark[static_cast<size_t>(node->X) * static_cast<size_t>(Height()) +
+                    static_cast<size_t>(node->Y)] != listedStamp &&
          (e->Color == color || JoinsAnyColour(e));
 }
 
@@ -226,7 +240,8 @@ void GridManager::RegularFill(GridNode* node, MatColor color, std::vector<GridNo
   if (x < Width() - 1 && JoinsCluster(cells[index + static_cast<size_t>(h)], color))
     RegularFill(cells[index + static_cast<size_t>(h)], color, visited);
   if (y > 0 && JoinsCluster(cells[index - 1], color)) RegularFill(cells[index - 1], color, visited);
-  if (y < h - 1 && JoinsCluster(cells[index + 1], color)) RegularFill(cells[index + 1], color, visited);
+  if (y < h - 1 && JoinsCluster(cells[index + 1], color))
+    RegularFill(cells[index + 1], color, visited);
 }
 
 void GridManager::GetFireCluster(GridNode* node, std::vector<GridNode*>& visited) {
@@ -242,13 +257,15 @@ void GridManager::GetFireCluster(GridNode* node, std::vector<GridNode*>& visited
   }
 }
 
-void GridManager::GetLightningCluster(GridNode* lightning, MatColor color, std::vector<GridNode*>& visited) {
+void GridManager::GetLightningCluster(GridNode* lightning, MatColor color,
+                                      std::vector<GridNode*>& visited) {
   MarkListed(visited);
   for (int x = 0; x < Width(); ++x) {
     for (int y = 0; y < Height(); ++y) {
       GridNode* n = Grid(x, y);
       if (n == lightning || !n->Enemy || n->Enemy->Color != color) continue;
-      const size_t index = static_cast<size_t>(x) * static_cast<size_t>(Height()) + static_cast<size_t>(y);
+      const size_t index =
+          static_cast<size_t>(x) * static_cast<size_t>(Height()) + static_cast<size_t>(y);
       if (listedMark[index] == listedStamp) continue;
       visited.push_back(n);
       listedMark[index] = listedStamp;
@@ -266,18 +283,27 @@ void GridManager::FreezeColumn(GridNode* ice) {
   particleManager->SpawnIceTrail(column.front()->Position, column.back()->Position);
 }
 
-void GridManager::GetModifiers(std::vector<GridNode*>& regularCluster, std::vector<GridNode*>& fireCluster,
-                               std::vector<GridNode*>& lightningCluster, std::vector<GridNode*>& iceCluster) {
+void GridManager::GetModifiers(std::vector<GridNode*>& regularCluster,
+                               std::vector<GridNode*>& fireCluster,
+                               std::vector<GridNode*>& lightningCluster,
+                               std::vector<GridNode*>& iceCluster) {
   size_t i = 0;
   while (i < regularCluster.size()) {
     GridNode* n = regularCluster[i];
     std::vector<GridNode*>* to = nullptr;
     if (n->Enemy) {
       switch (n->Enemy->Type) {
-        case EnemyType::Fire: to = &fireCluster; break;
-        case EnemyType::Lighting: to = &lightningCluster; break;
-        case EnemyType::Ice: to = &iceCluster; break;
-        default: break;
+        case EnemyType::Fire:
+          to = &fireCluster;
+          break;
+        case EnemyType::Lighting:
+          to = &lightningCluster;
+          break;
+        case EnemyType::Ice:
+          to = &iceCluster;
+          break;
+        default:
+          break;
       }
     }
     if (!to) {
@@ -315,9 +341,13 @@ std::vector<GridNode*> GridManager::GetBestCombo() {
   for (int x = 0; x < Width(); ++x) {
     for (int y = 0; y < Height(); ++y) {
       GridNode* n = Grid(x, y);
-      if (!n->Enemy || seen[static_cast<size_t>(x) * static_cast<size_t>(Height()) + static_cast<size_t>(y)]) continue;
+      if (!n->Enemy ||
+          seen[static_cast<size_t>(x) * static_cast<size_t>(Height()) + static_cast<size_t>(y)])
+        continue;
       GetRegularCluster(n, n->Enemy->Color, current);
-      for (GridNode* c : current) seen[static_cast<size_t>(c->X) * static_cast<size_t>(Height()) + static_cast<size_t>(c->Y)] = 1;
+      for (GridNode* c : current)
+        seen[static_cast<size_t>(c->X) * static_cast<size_t>(Height()) +
+             static_cast<size_t>(c->Y)] = 1;
       if (current.size() > best.size()) best = current;
       current.clear();
     }

@@ -12,8 +12,8 @@
 #include "grid/ArrowsManager.h"
 #include "grid/GridManager.h"
 #include "grid/ParticleManager.h"
-#include "platform/scene/GameObject.h"
 #include "platform/device/Haptics.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tweens.h"
 #include "util/Vector3Extensions.h"
@@ -43,10 +43,12 @@ engine::Routine GridManager::EliminationSeq(GridNode* node) {
   if (!node || !node->Enemy) co_return;
   GetRegularCluster(node, node->Enemy->Color, regularCluster);
   // A single regular or viking enemy cannot be tapped away; a single modifier can.
-  const bool lone = regularCluster.size() <= 1 &&
-                    std::all_of(regularCluster.begin(), regularCluster.end(), [](const GridNode* n) {
-                      return n->Enemy && (n->Enemy->Type == EnemyType::Regular || n->Enemy->Type == EnemyType::Viking);
-                    });
+  const bool lone =
+      regularCluster.size() <= 1 &&
+      std::all_of(regularCluster.begin(), regularCluster.end(), [](const GridNode* n) {
+        return n->Enemy &&
+               (n->Enemy->Type == EnemyType::Regular || n->Enemy->Type == EnemyType::Viking);
+      });
   if (lone) co_return;
 
   comboCount += CountNonVikings(regularCluster);
@@ -116,7 +118,8 @@ engine::Routine GridManager::EliminationSeq(GridNode* node) {
     if (turned && !introduced) {
       engine::Weak<Enemy> weak(turned);
       engine::Tweens::DelayedCall(*this, SECOND_TUTORIAL_DELAY, [weak] {
-        if (Enemy* e = weak.Get()) Messenger::Broadcast(Message::ShowSecondTutorial, e->transform().Position());
+        if (Enemy* e = weak.Get())
+          Messenger::Broadcast(Message::ShowSecondTutorial, e->transform().Position());
       });
     }
   }

@@ -53,4 +53,6 @@ void ParticleManager::SpawnIceTrail(engine::Vec3 start, engine::Vec3 end) {
   engine::Tweens::Move(trail->transform(), end + kTrailEndLift, kTrailFlight);
 }
 
-void ParticleManager::SpawnHelmetParticle(engine::Vec3 pos) { Spawn(assetsConfig->HelmetParticle, pos + kHelmetOffset); }
+void ParticleManager::SpawnHelmetParticle(engine::Vec3 pos) {
+  Spawn(assetsConfig->HelmetParticle, pos + kHelmetOffset);
+}

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/scene/GameObject.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/GameObject.h"
 
 void TrailEmitter::Start() {
   particles = GetComponent<engine::ParticleSystem>();

@@ -21,7 +21,8 @@ void FirstTutorial::OnDisable() {
 }
 
 void FirstTutorial::ShowHand(engine::Vec3 position) {
-  hand = gameObject().GetScene().Instantiate(assetsConfig->HandPrefab, position, engine::Quat(1, 0, 0, 0));
+  hand = gameObject().GetScene().Instantiate(assetsConfig->HandPrefab, position,
+                                             engine::Quat(1, 0, 0, 0));
   StartRoutine(HandPulse::Run(hand));
 }
 

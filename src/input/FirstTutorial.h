@@ -3,8 +3,8 @@
 // cluster, gone with the player's first tap on an enemy.
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
-#include "platform/time/Routine.h"
 #include "platform/scene/Transform.h"
+#include "platform/time/Routine.h"
 
 class AssetsConfiguration;
 class Enemy;

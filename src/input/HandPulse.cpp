@@ -17,7 +17,8 @@ engine::Routine HandPulse::Run(engine::Weak<engine::GameObject> hand) {
   }
 }
 
-bool HandPulse::End(engine::Component& owner, engine::Weak<engine::GameObject>& hand, engine::GameObject* background) {
+bool HandPulse::End(engine::Component& owner, engine::Weak<engine::GameObject>& hand,
+                    engine::GameObject* background) {
   engine::GameObject* h = hand.Get();
   if (!h) return false;
   owner.StopAllRoutines();

@@ -20,5 +20,6 @@ struct HandPulse {
   // jumps to where its tween was going, the background (if any) switches off
   // and the hand goes at the end of the frame. False, and nothing done, when
   // no hand is up.
-  static bool End(engine::Component& owner, engine::Weak<engine::GameObject>& hand, engine::GameObject* background);
+  static bool End(engine::Component& owner, engine::Weak<engine::GameObject>& hand,
+                  engine::GameObject* background);
 };

@@ -81,7 +81,8 @@ const char* const InputController::MAP_TEXT = R"json({
   "controlSchemes": []
 })json";
 
-InputController::InputController(const std::string& mapText) : asset_(engine::InputActionAsset::FromJson(mapText)) {
+InputController::InputController(const std::string& mapText)
+    : asset_(engine::InputActionAsset::FromJson(mapText)) {
   m_Player = asset_->FindActionMap("Player", true);
   m_Player_Tap = m_Player->FindAction("Tap", true);
   m_Player_Position = m_Player->FindAction("Position", true);
@@ -99,7 +100,8 @@ void InputController::Dispose() {
 
 void InputController::PlayerActions::AddCallbacks(IPlayerActions* instance) const {
   auto& receivers = m_Wrapper->m_PlayerActionsCallbackInterfaces;
-  if (!instance || std::find(receivers.begin(), receivers.end(), instance) != receivers.end()) return;
+  if (!instance || std::find(receivers.begin(), receivers.end(), instance) != receivers.end())
+    return;
   receivers.push_back(instance);
   Tap()->started.Subscribe(instance, &IPlayerActions::OnTap);
   Tap()->performed.Subscribe(instance, &IPlayerActions::OnTap);

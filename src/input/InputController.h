@@ -67,16 +67,25 @@ class InputController {
 
   // Forwarders to the action set.
   const std::optional<engine::InputBinding>& bindingMask() const { return asset_->bindingMask(); }
-  void SetBindingMask(std::optional<engine::InputBinding> mask) { asset_->SetBindingMask(std::move(mask)); }
-  const std::optional<std::vector<engine::InputDevice>>& devices() const { return asset_->devices(); }
-  void SetDevices(std::optional<std::vector<engine::InputDevice>> devices) { asset_->SetDevices(std::move(devices)); }
-  const std::vector<engine::InputControlScheme>& controlSchemes() const { return asset_->controlSchemes(); }
+  void SetBindingMask(std::optional<engine::InputBinding> mask) {
+    asset_->SetBindingMask(std::move(mask));
+  }
+  const std::optional<std::vector<engine::InputDevice>>& devices() const {
+    return asset_->devices();
+  }
+  void SetDevices(std::optional<std::vector<engine::InputDevice>> devices) {
+    asset_->SetDevices(std::move(devices));
+  }
+  const std::vector<engine::InputControlScheme>& controlSchemes() const {
+    return asset_->controlSchemes();
+  }
   bool Contains(const engine::InputAction* action) const { return asset_->Contains(action); }
   std::vector<engine::InputAction*> GetEnumerator() const { return asset_->actions(); }
   void Enable() { asset_->Enable(); }
   void Disable() { asset_->Disable(); }
   std::vector<engine::InputBinding> bindings() const { return asset_->bindings(); }
-  engine::InputAction* FindAction(const std::string& actionNameOrId, bool throwIfNotFound = false) const {
+  engine::InputAction* FindAction(const std::string& actionNameOrId,
+                                  bool throwIfNotFound = false) const {
     return asset_->FindAction(actionNameOrId, throwIfNotFound);
   }
   int FindBinding(const engine::InputBinding& bindingMask, engine::InputAction*& action) const {

@@ -5,7 +5,9 @@
 #include "enemies/Enemy.h"
 #include "platform/core/Container.h"
 
-void PlayerInput::InjectDependencies(engine::Container& c) { Injection(c.Resolve<GameplayConfiguration>()); }
+void PlayerInput::InjectDependencies(engine::Container& c) {
+  Injection(c.Resolve<GameplayConfiguration>());
+}
 
 void PlayerInput::Injection(GameplayConfiguration* gameplay) { gameplayConfiguration = gameplay; }
 
@@ -42,4 +44,6 @@ void PlayerInput::OnTap(const InputController::CallbackContext&) {
   if (PerformRaycast(target)) Messenger::Broadcast(Message::OnTap, target);
 }
 
-int PlayerInput::layerMask() const { return gameplayConfiguration ? gameplayConfiguration->InputLayerMask : 0; }
+int PlayerInput::layerMask() const {
+  return gameplayConfiguration ? gameplayConfiguration->InputLayerMask : 0;
+}

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "input/InputController.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
-#include "platform/physics/Physics.h"
 
 class GameplayConfiguration;
 
@@ -53,7 +53,8 @@ bool PlayerInput::PerformRaycast(T*& target) {
   if (!mCam) mCam = engine::Camera::Main();
   if (!mCam) return false;
   const engine::Vec2 p = input->Player().Position()->template ReadValue<engine::Vec2>();
-  const engine::Ray ray = mCam->ScreenPointToRay(engine::Vec3(p.x, p.y, -mCam->transform().Position().z));
+  const engine::Ray ray =
+      mCam->ScreenPointToRay(engine::Vec3(p.x, p.y, -mCam->transform().Position().z));
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(ray, RAY_LENGTH, layerMask(), hit)) return false;
   target = hit.gameObject() ? hit.gameObject()->template GetComponentInParent<T>() : nullptr;

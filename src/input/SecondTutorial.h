@@ -5,8 +5,8 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
-#include "platform/time/Routine.h"
 #include "platform/scene/Transform.h"
+#include "platform/time/Routine.h"
 
 class Enemy;
 

@@ -1,7 +1,7 @@
 #include "input/UA_Hand.h"
 
-#include "platform/scene/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/scene/GameObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -28,25 +28,31 @@ void UA_Hand::Start() {
   SetActiveHand();
   halfWidth = static_cast<float>(engine::ui::Screen::Width()) * 0.5f;
   halfHeight = static_cast<float>(engine::ui::Screen::Height()) * 0.5f;
-  if (Rotate && handRotationHolder) handRotationHolder->transform().SetLocalRotation(AboutZ(normalZRotation));
-  if (Scale && handScaleHolder) handScaleHolder->transform().SetLocalScale(engine::Vec3(normalScale));
+  if (Rotate && handRotationHolder)
+    handRotationHolder->transform().SetLocalRotation(AboutZ(normalZRotation));
+  if (Scale && handScaleHolder)
+    handScaleHolder->transform().SetLocalScale(engine::Vec3(normalScale));
   isHandVisible = startVisible;
   if (handHolderCanvasGroup) handHolderCanvasGroup->alpha = isHandVisible ? 1.0f : 0.0f;
 }
 
 void UA_Hand::TweenHand(float zRotation, float scale) {
   if (Rotate && handRotationHolder)
-    engine::Tweens::LocalRotate(handRotationHolder->transform(), AboutZ(zRotation), rotationAnimTime);
-  if (Scale && handScaleHolder) engine::Tweens::Scale(handScaleHolder->transform(), scale, scaleAnimTime);
+    engine::Tweens::LocalRotate(handRotationHolder->transform(), AboutZ(zRotation),
+                                rotationAnimTime);
+  if (Scale && handScaleHolder)
+    engine::Tweens::Scale(handScaleHolder->transform(), scale, scaleAnimTime);
 }
 
 void UA_Hand::Update() {
   if (showHideKey != engine::KeyCode::None && engine::Input::GetKeyDown(showHideKey)) {
     if (handHolderCanvasGroup)
-      engine::ui::UITweens::DOFade(*handHolderCanvasGroup, isHandVisible ? 0.0f : 1.0f, showHideAnimTime);
+      engine::ui::UITweens::DOFade(*handHolderCanvasGroup, isHandVisible ? 0.0f : 1.0f,
+                                   showHideAnimTime);
     isHandVisible = !isHandVisible;
   }
-  if (stopStartMouseFollowKey != engine::KeyCode::None && engine::Input::GetKeyDown(stopStartMouseFollowKey))
+  if (stopStartMouseFollowKey != engine::KeyCode::None &&
+      engine::Input::GetKeyDown(stopStartMouseFollowKey))
     follow = !follow;
   if (!follow) return;
 

@@ -5,8 +5,8 @@
 // not use it.
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/input/KeyCode.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
 
 namespace engine::ui {

@@ -9,9 +9,13 @@
 class EnemyData {
  public:
   EnemyData() = default;
-  EnemyData(EnemyType type, MatColor color, bool isGrid, engine::Vec2Int gridIndex, int32_t queueNumber,
-            int32_t queueIndex)
-      : Type(type), Color(color), IsGrid(isGrid), GridIndex(gridIndex), QueueNumber(queueNumber),
+  EnemyData(EnemyType type, MatColor color, bool isGrid, engine::Vec2Int gridIndex,
+            int32_t queueNumber, int32_t queueIndex)
+      : Type(type),
+        Color(color),
+        IsGrid(isGrid),
+        GridIndex(gridIndex),
+        QueueNumber(queueNumber),
         QueueIndex(queueIndex) {}
 
   EnemyType Type = EnemyType::Regular;

@@ -12,7 +12,10 @@ class GameData {
  public:
   GameData() = default;
   GameData(std::string levelName, int32_t castleHP, int32_t enemiesLeft, int32_t vikingsLeft)
-      : LevelName(std::move(levelName)), CastleHP(castleHP), EnemiesLeft(enemiesLeft), VikingsLeft(vikingsLeft) {}
+      : LevelName(std::move(levelName)),
+        CastleHP(castleHP),
+        EnemiesLeft(enemiesLeft),
+        VikingsLeft(vikingsLeft) {}
 
   std::string LevelName;  // asset name of the level being played
   int32_t CastleHP = 0;

@@ -25,5 +25,6 @@ void PlayerProgress::AddCoins(int32_t newCoins) {
 
 void PlayerProgress::SpendCoins(int32_t coins) {
   int64_t left = int64_t(currency) - coins;
-  currency = static_cast<int32_t>(std::clamp<int64_t>(left, 0, std::numeric_limits<int32_t>::max()));
+  currency =
+      static_cast<int32_t>(std::clamp<int64_t>(left, 0, std::numeric_limits<int32_t>::max()));
 }

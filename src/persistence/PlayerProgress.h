@@ -26,7 +26,7 @@ class PlayerProgress {
   bool musicOn = true;
   bool sfxOn = true;
   bool hapticOn = true;
-  double appQuitTime = 0;  // minutes from ZeroDate() to the last pause or quit
+  double appQuitTime = 0;                 // minutes from ZeroDate() to the last pause or quit
   DateTime appQuitDateTime = ZeroDate();  // not stored; rebuilt by FillData()
   int32_t finishedTutorials = 0;
 

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "persistence/Encryptor.h"
+#include "platform/core/Log.h"
 #include "platform/storage/Base64.h"
 #include "platform/storage/Files.h"
-#include "platform/core/Log.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/Utf8.h"
 
@@ -153,7 +153,8 @@ GameData ReadGameData(const Json& j) {
       g.Enemies.push_back(ReadEnemy((*list)[i], "GameData.Enemies[" + std::to_string(i) + "]"));
   if (const Json* list = r.Array("Barricades"))
     for (size_t i = 0; i < list->size(); ++i)
-      g.Barricades.push_back(ReadBarricade((*list)[i], "GameData.Barricades[" + std::to_string(i) + "]"));
+      g.Barricades.push_back(
+          ReadBarricade((*list)[i], "GameData.Barricades[" + std::to_string(i) + "]"));
   return g;
 }
 
@@ -197,7 +198,8 @@ std::string PlayerProgressHelper::ToJson(const PlayerProgress& p) {
   return j.dump();
 }
 
-bool PlayerProgressHelper::FromJson(const std::string& text, PlayerProgress& out, std::string& problem) {
+bool PlayerProgressHelper::FromJson(const std::string& text, PlayerProgress& out,
+                                    std::string& problem) {
   Json j;
   try {
     j = Json::parse(text);
@@ -215,7 +217,8 @@ bool PlayerProgressHelper::FromJson(const std::string& text, PlayerProgress& out
     r.Bool("ModIntroduced", p.ModIntroduced);
     r.Bool("IsLevelSaved", p.IsLevelSaved);
     r.Int("currency", p.currency);
-    if (const Json* g = r.Find("GameData"); g && !g->is_null()) p.GameData = std::make_shared<GameData>(ReadGameData(*g));
+    if (const Json* g = r.Find("GameData"); g && !g->is_null())
+      p.GameData = std::make_shared<GameData>(ReadGameData(*g));
     r.Bool("musicOn", p.musicOn);
     r.Bool("sfxOn", p.sfxOn);
     r.Bool("hapticOn", p.hapticOn);
@@ -239,7 +242,8 @@ PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
   if (!engine::Files::Exists(path)) return FreshRecord();
   std::string text = engine::Files::ReadAllText(path);
   // A line break added by a hand edit or a shell tool is not damage.
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    text.pop_back();
   if (text.empty()) return FreshRecord();
 
   std::string problem;
@@ -252,13 +256,14 @@ PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
   } else if (FromJson(decoded, progress, problem)) {
     if (progress.IsLevelSaved && !progress.GameData) {
       // Only the resume is lost; the levels won are kept.
-      engine::Log::Warning("Progress file '" + path + "' marks a saved level without its snapshot; starting the level afresh");
+      engine::Log::Warning("Progress file '" + path +
+                           "' marks a saved level without its snapshot; starting the level afresh");
       progress.IsLevelSaved = false;
     }
     return progress;
   }
   std::string aside = SetAside(path);
-  engine::Log::Warning("Progress file '" + path + "' cannot be used: " + problem + "; moved to '" + aside +
-                       "' and starting with fresh progress");
+  engine::Log::Warning("Progress file '" + path + "' cannot be used: " + problem + "; moved to '" +
+                       aside + "' and starting with fresh progress");
   return FreshRecord();
 }

@@ -35,7 +35,8 @@ void CameraResolution::Set() {
   if (!cam) return;
   if (orthoSize16_9 > orthoSize20_9) {
     // The plain camera takes the 9:16 size; the lens keeps its own.
-    if (auto* plain = cam->gameObject().GetComponent<engine::Camera>()) plain->SetOrthographicSize(orthoSize16_9);
+    if (auto* plain = cam->gameObject().GetComponent<engine::Camera>())
+      plain->SetOrthographicSize(orthoSize16_9);
     return;
   }
   cam->SetOrthographicSize(SizeFor(static_cast<float>(engine::ui::Screen::Width()),

@@ -5,7 +5,9 @@
 #include "ui/GUIManager.h"
 #include "ui/GUIScreen.h"
 
-void ExampleGUIScreen::InjectDependencies(engine::Container& c) { DependencyInjection(c.Resolve<GUIManager>()); }
+void ExampleGUIScreen::InjectDependencies(engine::Container& c) {
+  DependencyInjection(c.Resolve<GUIManager>());
+}
 
 void ExampleGUIScreen::DependencyInjection(GUIManager* manager) { guiManager = manager; }
 

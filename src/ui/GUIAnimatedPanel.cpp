@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/animation/Animator.h"
-#include "platform/tween/Ease.h"
 #include "platform/scene/GameObject.h"
+#include "platform/tween/Ease.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace {
@@ -22,9 +22,11 @@ void GUIAnimatedPanel::Awake() {
 GUIAnimatedPanel::Pose GUIAnimatedPanel::PoseOf(const std::string& state, float share) const {
   const float t = std::clamp(share, 0.0f, 1.0f);
   if (Listed(appearStates, state))
-    return {engine::EaseValue(engine::Ease::OutQuad, t), restScale * (0.6f + 0.4f * engine::EaseValue(engine::Ease::OutBack, t))};
+    return {engine::EaseValue(engine::Ease::OutQuad, t),
+            restScale * (0.6f + 0.4f * engine::EaseValue(engine::Ease::OutBack, t))};
   if (Listed(disappearStates, state))
-    return {1.0f - engine::EaseValue(engine::Ease::InQuad, t), restScale * (1.0f - 0.25f * engine::EaseValue(engine::Ease::InBack, t))};
+    return {1.0f - engine::EaseValue(engine::Ease::InQuad, t),
+            restScale * (1.0f - 0.25f * engine::EaseValue(engine::Ease::InBack, t))};
   return {1.0f, restScale};
 }
 

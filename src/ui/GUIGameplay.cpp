@@ -10,10 +10,10 @@
 #include "persistence/GameData.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/animation/Animator.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Container.h"
-#include "platform/scene/GameObject.h"
 #include "platform/device/Haptics.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -31,19 +31,23 @@ bool ScreenPointOf(engine::Vec3 world, engine::Vec3& screen) {
 
 void MoveTo(engine::Component& element, engine::Vec3 world) {
   engine::Vec3 screen;
-  if (ScreenPointOf(world, screen)) element.transform().SetPosition(engine::Vec3(screen.x, screen.y, 0.0f));
+  if (ScreenPointOf(world, screen))
+    element.transform().SetPosition(engine::Vec3(screen.x, screen.y, 0.0f));
 }
 
 void SetActive(engine::Component* component, bool active) {
   if (component) component->gameObject().SetActive(active);
 }
 
-bool IsShown(const engine::Component* component) { return component && component->gameObject().ActiveSelf(); }
+bool IsShown(const engine::Component* component) {
+  return component && component->gameObject().ActiveSelf();
+}
 
 }  // namespace
 
 void GUIGameplay::InjectDependencies(engine::Container& c) {
-  DependencyInjection(c.Resolve<LevelsConfiguration>(), c.Resolve<GameplayConfiguration>(), c.Resolve<GameManager>());
+  DependencyInjection(c.Resolve<LevelsConfiguration>(), c.Resolve<GameplayConfiguration>(),
+                      c.Resolve<GameManager>());
 }
 
 void GUIGameplay::DependencyInjection(LevelsConfiguration* levels, GameplayConfiguration* gameplay,
@@ -117,7 +121,8 @@ void GUIGameplay::UpdateSlider() {
   engine::Haptics::Pulse(engine::HapticStrength::Medium);
   Level* level = gameManager->CurrentLevel;
   if (!slider || !level || levelsConfig->MaxHP == 0) return;
-  const float health = static_cast<float>(level->CastleHP()) / static_cast<float>(levelsConfig->MaxHP);
+  const float health =
+      static_cast<float>(level->CastleHP()) / static_cast<float>(levelsConfig->MaxHP);
   engine::ui::UITweens::DOValue(*slider, health, 0.1f);
 }
 

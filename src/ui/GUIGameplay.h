@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
-#include "platform/time/Routine.h"
 #include "platform/scene/Transform.h"
+#include "platform/time/Routine.h"
 
 class LevelsConfiguration;
 class GameplayConfiguration;

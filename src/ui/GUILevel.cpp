@@ -6,7 +6,9 @@
 #include "platform/core/Container.h"
 #include "platform/ui/Text.h"
 
-void GUILevel::InjectDependencies(engine::Container& c) { DependencyInjection(c.Resolve<GameManager>()); }
+void GUILevel::InjectDependencies(engine::Container& c) {
+  DependencyInjection(c.Resolve<GameManager>());
+}
 
 void GUILevel::DependencyInjection(GameManager* game) { gameManager = game; }
 

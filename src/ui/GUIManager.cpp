@@ -31,7 +31,8 @@ GUIScreen* GUIManager::GetGUIScreen(GUIScreenType type, bool autoSetup, bool aut
 
   std::optional<std::string> templateName = guiConfiguration->GetGUIScreen(type);
   if (!templateName) {
-    engine::Log::Error(std::string("No GUIScreen prefab with _panelType: ") + GUIScreenTypeName(type));
+    engine::Log::Error(std::string("No GUIScreen prefab with _panelType: ") +
+                       GUIScreenTypeName(type));
     return nullptr;
   }
   GUIScreen* screen = GUIScreenFactory->Create(*templateName);
@@ -57,10 +58,13 @@ void GUIManager::OnGameStatePreChange(GameState newGameState, GameState) {
       break;
     // Real-time delays: the popups come also while the game is paused.
     case GameState::GameOverWin:
-      engine::Tweens::DelayedCall(this, WIN_POPUP_DELAY, [this] { GetGUIScreen(GUIScreenType::GameoverWin, true, true); });
+      engine::Tweens::DelayedCall(this, WIN_POPUP_DELAY,
+                                  [this] { GetGUIScreen(GUIScreenType::GameoverWin, true, true); });
       break;
     case GameState::GameOverLose:
-      engine::Tweens::DelayedCall(this, LOSE_POPUP_DELAY, [this] { GetGUIScreen(GUIScreenType::GameoverLose, true, true); });
+      engine::Tweens::DelayedCall(this, LOSE_POPUP_DELAY, [this] {
+        GetGUIScreen(GUIScreenType::GameoverLose, true, true);
+      });
       break;
     default:
       break;

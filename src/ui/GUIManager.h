@@ -18,7 +18,8 @@ class GUIManager : public engine::Component {
   static constexpr float LOSE_POPUP_DELAY = 0.5f;
 
   void InjectDependencies(engine::Container& container) override;
-  void DependencyInjection(GUIScreen::Factory* GUIScreenFactory, GUIConfiguration* guiConfiguration);
+  void DependencyInjection(GUIScreen::Factory* GUIScreenFactory,
+                           GUIConfiguration* guiConfiguration);
 
   void OnEnable() override;
   void OnDisable() override;

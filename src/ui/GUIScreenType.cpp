@@ -2,22 +2,29 @@
 
 namespace {
 
-constexpr GUIScreenType kAll[] = {GUIScreenType::Gameplay,  GUIScreenType::GameoverWin,
+constexpr GUIScreenType kAll[] = {GUIScreenType::Gameplay,     GUIScreenType::GameoverWin,
                                   GUIScreenType::GameoverLose, GUIScreenType::CoinsCollection,
-                                  GUIScreenType::Reshuffle, GUIScreenType::Tutorial,
+                                  GUIScreenType::Reshuffle,    GUIScreenType::Tutorial,
                                   GUIScreenType::Example};
 
 }  // namespace
 
 const char* GUIScreenTypeName(GUIScreenType type) {
   switch (type) {
-    case GUIScreenType::Gameplay: return "Gameplay";
-    case GUIScreenType::GameoverWin: return "GameoverWin";
-    case GUIScreenType::GameoverLose: return "GameoverLose";
-    case GUIScreenType::CoinsCollection: return "CoinsCollection";
-    case GUIScreenType::Reshuffle: return "Reshuffle";
-    case GUIScreenType::Tutorial: return "Tutorial";
-    case GUIScreenType::Example: return "Example";
+    case GUIScreenType::Gameplay:
+      return "Gameplay";
+    case GUIScreenType::GameoverWin:
+      return "GameoverWin";
+    case GUIScreenType::GameoverLose:
+      return "GameoverLose";
+    case GUIScreenType::CoinsCollection:
+      return "CoinsCollection";
+    case GUIScreenType::Reshuffle:
+      return "Reshuffle";
+    case GUIScreenType::Tutorial:
+      return "Tutorial";
+    case GUIScreenType::Example:
+      return "Example";
   }
   return "Unknown";
 }

@@ -1,8 +1,8 @@
 #include "ui/KIV_GUICollection.h"
 
+#include "platform/core/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
-#include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
@@ -40,25 +40,32 @@ Vec2 KIV_GUICollection::GetRectTransformPositionOnHolderPanel(RectTransform* rt)
   return SwitchToRectTransform(*rt, *HolderPanel);
 }
 
-void KIV_GUICollection::AddPrefabOnWorldPositionWithDelay(const std::string& uiPrefab, Callback callbackAction,
-                                                          engine::Vec3 fromWordlPos, RectTransform* toRT,
-                                                          float delay, int uiPrefabCount) {
+void KIV_GUICollection::AddPrefabOnWorldPositionWithDelay(const std::string& uiPrefab,
+                                                          Callback callbackAction,
+                                                          engine::Vec3 fromWordlPos,
+                                                          RectTransform* toRT, float delay,
+                                                          int uiPrefabCount) {
   const Vec2 from = WorldToPanelPoint(fromWordlPos);
   const Vec2 to = SwitchToRectTransform(*toRT, *HolderPanel);
-  AddPrefabOnScreenPositionWithDelay(uiPrefab, std::move(callbackAction), from, to, delay, uiPrefabCount);
+  AddPrefabOnScreenPositionWithDelay(uiPrefab, std::move(callbackAction), from, to, delay,
+                                     uiPrefabCount);
 }
 
 void KIV_GUICollection::AddPrefabOnRectTransformPositionWithDelay(const std::string& uiPrefab,
-                                                                  Callback callbackAction, RectTransform* fromRT,
-                                                                  RectTransform* toRT, float delay, int starsCount) {
+                                                                  Callback callbackAction,
+                                                                  RectTransform* fromRT,
+                                                                  RectTransform* toRT, float delay,
+                                                                  int starsCount) {
   const Vec2 to = SwitchToRectTransform(*toRT, *HolderPanel);
   const Vec2 from = SwitchToRectTransform(*fromRT, *HolderPanel);
-  AddPrefabOnScreenPositionWithDelay(uiPrefab, std::move(callbackAction), from, to, delay, starsCount);
+  AddPrefabOnScreenPositionWithDelay(uiPrefab, std::move(callbackAction), from, to, delay,
+                                     starsCount);
 }
 
-void KIV_GUICollection::AddPrefabOnScreenPositionWithDelay(const std::string& uiPrefab, Callback callbackAction,
-                                                           Vec2 fromScreenPos, Vec2 toScreenPos, float delay,
-                                                           int uiPrefabCount) {
+void KIV_GUICollection::AddPrefabOnScreenPositionWithDelay(const std::string& uiPrefab,
+                                                           Callback callbackAction,
+                                                           Vec2 fromScreenPos, Vec2 toScreenPos,
+                                                           float delay, int uiPrefabCount) {
   prefabCount = uiPrefabCount;
   const float radius = uiPrefabCount <= 10 ? 100.0f : 150.0f;
   for (int i = 0; i < uiPrefabCount; ++i) {
@@ -75,7 +82,8 @@ void KIV_GUICollection::AddPrefabOnScreenPositionWithDelay(const std::string& ui
 }
 
 void KIV_GUICollection::AddPrefabInSeriesOnWorldPositionWithDelay(const std::string& uiPrefab,
-                                                                  Callback callbackAction, engine::Vec3 fromWordlPos,
+                                                                  Callback callbackAction,
+                                                                  engine::Vec3 fromWordlPos,
                                                                   RectTransform* toRT, float delay,
                                                                   int uiPrefabCount) {
   const Vec2 from = WorldToPanelPoint(fromWordlPos);
@@ -83,9 +91,10 @@ void KIV_GUICollection::AddPrefabInSeriesOnWorldPositionWithDelay(const std::str
   prefabCount = uiPrefabCount;
   for (int i = 0; i < uiPrefabCount; ++i) {
     ++animsInProgress;
-    engine::Tweens::DelayedCall(this, static_cast<float>(i) * delay, [this, uiPrefab, callbackAction, from, to] {
-      AddSinglePrefabOnScreenPosition(uiPrefab, callbackAction, from, to);
-    });
+    engine::Tweens::DelayedCall(
+        this, static_cast<float>(i) * delay, [this, uiPrefab, callbackAction, from, to] {
+          AddSinglePrefabOnScreenPosition(uiPrefab, callbackAction, from, to);
+        });
   }
 }
 
@@ -99,14 +108,16 @@ RectTransform* KIV_GUICollection::MakeItem(const std::string& uiPrefab, Vec2 at)
   return rt;
 }
 
-void KIV_GUICollection::AddPrefabOnScreenPosition(const std::string& uiPrefab, Callback callbackAction,
-                                                  Vec2 fromScreenPos, Vec2 toScreenPos) {
+void KIV_GUICollection::AddPrefabOnScreenPosition(const std::string& uiPrefab,
+                                                  Callback callbackAction, Vec2 fromScreenPos,
+                                                  Vec2 toScreenPos) {
   RectTransform* rt = MakeItem(uiPrefab, fromScreenPos);
   // The items may outlive this component (they belong to the holder panel).
   engine::Weak<RectTransform> item(rt);
   engine::Weak<KIV_GUICollection> self(this);
   const float flight = StarToPanelAnimTime;
-  engine::ui::UITweens::DOAnchorPos(*rt, fromScreenPos + Vec2(0.0f, kHopHeight), StarPunchScaleAnimTime)
+  engine::ui::UITweens::DOAnchorPos(*rt, fromScreenPos + Vec2(0.0f, kHopHeight),
+                                    StarPunchScaleAnimTime)
       .OnComplete([self, item, callbackAction, toScreenPos, flight] {
         RectTransform* r = item.Get();
         if (!r) return;
@@ -120,13 +131,16 @@ void KIV_GUICollection::AddPrefabOnScreenPosition(const std::string& uiPrefab, C
       });
 }
 
-void KIV_GUICollection::AddSinglePrefabOnScreenPositionWithHop(const std::string& uiPrefab, Callback callbackAction,
-                                                               Vec2 fromScreenPos, Vec2 toScreenPos) {
+void KIV_GUICollection::AddSinglePrefabOnScreenPositionWithHop(const std::string& uiPrefab,
+                                                               Callback callbackAction,
+                                                               Vec2 fromScreenPos,
+                                                               Vec2 toScreenPos) {
   AddPrefabOnScreenPosition(uiPrefab, std::move(callbackAction), fromScreenPos, toScreenPos);
 }
 
-void KIV_GUICollection::AddSinglePrefabOnScreenPosition(const std::string& uiPrefab, Callback callbackAction,
-                                                        Vec2 fromScreenPos, Vec2 toScreenPos) {
+void KIV_GUICollection::AddSinglePrefabOnScreenPosition(const std::string& uiPrefab,
+                                                        Callback callbackAction, Vec2 fromScreenPos,
+                                                        Vec2 toScreenPos) {
   RectTransform* rt = MakeItem(uiPrefab, fromScreenPos);
   engine::Weak<RectTransform> item(rt);
   engine::Weak<KIV_GUICollection> self(this);

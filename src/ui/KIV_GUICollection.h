@@ -34,17 +34,20 @@ class KIV_GUICollection : public engine::Component {
   void Awake() override;
 
   void AddPrefabOnWorldPositionWithDelay(const std::string& uiPrefab, Callback callbackAction,
-                                         engine::Vec3 fromWordlPos, engine::ui::RectTransform* toRT, float delay,
-                                         int uiPrefabCount);
-  void AddPrefabOnRectTransformPositionWithDelay(const std::string& uiPrefab, Callback callbackAction,
-                                                 engine::ui::RectTransform* fromRT, engine::ui::RectTransform* toRT,
-                                                 float delay, int starsCount);
+                                         engine::Vec3 fromWordlPos, engine::ui::RectTransform* toRT,
+                                         float delay, int uiPrefabCount);
+  void AddPrefabOnRectTransformPositionWithDelay(const std::string& uiPrefab,
+                                                 Callback callbackAction,
+                                                 engine::ui::RectTransform* fromRT,
+                                                 engine::ui::RectTransform* toRT, float delay,
+                                                 int starsCount);
   void AddPrefabOnScreenPositionWithDelay(const std::string& uiPrefab, Callback callbackAction,
-                                          engine::Vec2 fromScreenPos, engine::Vec2 toScreenPos, float delay,
-                                          int uiPrefabCount);
-  void AddPrefabInSeriesOnWorldPositionWithDelay(const std::string& uiPrefab, Callback callbackAction,
-                                                 engine::Vec3 fromWordlPos, engine::ui::RectTransform* toRT,
-                                                 float delay, int uiPrefabCount);
+                                          engine::Vec2 fromScreenPos, engine::Vec2 toScreenPos,
+                                          float delay, int uiPrefabCount);
+  void AddPrefabInSeriesOnWorldPositionWithDelay(const std::string& uiPrefab,
+                                                 Callback callbackAction, engine::Vec3 fromWordlPos,
+                                                 engine::ui::RectTransform* toRT, float delay,
+                                                 int uiPrefabCount);
 
   engine::Vec2 GetRectTransformPositionOnHolderPanel(engine::ui::RectTransform* rt) const;
   // The centre of `from` as an anchored position in `to`.
@@ -55,8 +58,8 @@ class KIV_GUICollection : public engine::Component {
   // Pixels from the screen's centre of what the main camera sees at a world point.
   engine::Vec2 WorldToPanelPoint(engine::Vec3 world) const;
   engine::ui::RectTransform* MakeItem(const std::string& uiPrefab, engine::Vec2 at);
-  void AddPrefabOnScreenPosition(const std::string& uiPrefab, Callback callbackAction, engine::Vec2 fromScreenPos,
-                                 engine::Vec2 toScreenPos);
+  void AddPrefabOnScreenPosition(const std::string& uiPrefab, Callback callbackAction,
+                                 engine::Vec2 fromScreenPos, engine::Vec2 toScreenPos);
   void AddSinglePrefabOnScreenPosition(const std::string& uiPrefab, Callback callbackAction,
                                        engine::Vec2 fromScreenPos, engine::Vec2 toScreenPos);
   void AddSinglePrefabOnScreenPositionWithHop(const std::string& uiPrefab, Callback callbackAction,

@@ -6,9 +6,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 
-void KIV_SafeAreaPanel::InjectDependencies(engine::Container& c) { DependencyInjection(c.Resolve<GUIConfiguration>()); }
+void KIV_SafeAreaPanel::InjectDependencies(engine::Container& c) {
+  DependencyInjection(c.Resolve<GUIConfiguration>());
+}
 
-void KIV_SafeAreaPanel::DependencyInjection(GUIConfiguration* configuration) { guiConfiguration = configuration; }
+void KIV_SafeAreaPanel::DependencyInjection(GUIConfiguration* configuration) {
+  guiConfiguration = configuration;
+}
 
 void KIV_SafeAreaPanel::Awake() { _rectTransform = GetComponent<engine::ui::RectTransform>(); }
 

@@ -15,15 +15,18 @@ class Array2D {
   Array2D() = default;
   Array2D(int width, int height) : width_(width), height_(height) {
     if (width < 0 || height < 0)
-      throw std::out_of_range("Array2D size " + std::to_string(width) + " x " + std::to_string(height) +
-                              " is negative");
+      throw std::out_of_range("Array2D size " + std::to_string(width) + " x " +
+                              std::to_string(height) + " is negative");
     cells_ = std::make_unique<T[]>(Count());
   }
-  Array2D(const Array2D& other) : width_(other.width_), height_(other.height_), cells_(std::make_unique<T[]>(other.Count())) {
+  Array2D(const Array2D& other)
+      : width_(other.width_), height_(other.height_), cells_(std::make_unique<T[]>(other.Count())) {
     std::copy(other.begin(), other.end(), begin());
   }
   Array2D(Array2D&& other) noexcept
-      : width_(std::exchange(other.width_, 0)), height_(std::exchange(other.height_, 0)), cells_(std::move(other.cells_)) {}
+      : width_(std::exchange(other.width_, 0)),
+        height_(std::exchange(other.height_, 0)),
+        cells_(std::move(other.cells_)) {}
   Array2D& operator=(const Array2D& other) {
     if (this != &other) *this = Array2D(other);
     return *this;
@@ -55,16 +58,21 @@ class Array2D {
   const T* end() const { return cells_.get() + Count(); }
 
   bool operator==(const Array2D& other) const {
-    return width_ == other.width_ && height_ == other.height_ && std::equal(begin(), end(), other.begin());
+    return width_ == other.width_ && height_ == other.height_ &&
+           std::equal(begin(), end(), other.begin());
   }
 
  private:
-  std::size_t Count() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); }
+  std::size_t Count() const {
+    return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  }
   std::size_t Index(int x, int y) const {
     if (!Contains(x, y))
-      throw std::out_of_range("Array2D index (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside " +
-                              std::to_string(width_) + " x " + std::to_string(height_));
-    return static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) + static_cast<std::size_t>(y);
+      throw std::out_of_range("Array2D index (" + std::to_string(x) + ", " + std::to_string(y) +
+                              ") is outside " + std::to_string(width_) + " x " +
+                              std::to_string(height_));
+    return static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) +
+           static_cast<std::size_t>(y);
   }
 
   int width_ = 0;

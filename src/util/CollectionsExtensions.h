@@ -74,8 +74,8 @@ class CollectionsExtensions {
   static std::ranges::range_value_t<C> At(const C& table, int index, const char* where) {
     int count = Count(table, where);
     if (index < 0 || index >= count)
-      throw std::out_of_range(std::string(where) + ": index " + std::to_string(index) + " is outside 0.." +
-                              std::to_string(count - 1));
+      throw std::out_of_range(std::string(where) + ": index " + std::to_string(index) +
+                              " is outside 0.." + std::to_string(count - 1));
     return *std::ranges::next(std::ranges::begin(table), index);
   }
 };

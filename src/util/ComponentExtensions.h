@@ -9,7 +9,8 @@
 class ComponentExtensions {
  public:
   // Calls theDelegate once after `time` seconds of scaled game time.
-  static engine::RoutineId Invoke(engine::Component& me, std::function<void()> theDelegate, float time);
+  static engine::RoutineId Invoke(engine::Component& me, std::function<void()> theDelegate,
+                                  float time);
   // The routine behind Invoke.
   static engine::Routine ExecuteAfterTime(std::function<void()> theDelegate, float delay);
 };

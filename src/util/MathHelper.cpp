@@ -16,7 +16,8 @@ int32_t FloorToInt32(float value, const char* where) {
   double f = std::floor(static_cast<double>(value));
   if (!(f >= static_cast<double>(std::numeric_limits<int32_t>::min()) &&
         f <= static_cast<double>(std::numeric_limits<int32_t>::max())))
-    throw std::out_of_range(std::string(where) + ": " + std::to_string(value) + " does not fit a 32-bit integer");
+    throw std::out_of_range(std::string(where) + ": " + std::to_string(value) +
+                            " does not fit a 32-bit integer");
   return static_cast<int32_t>(f);
 }
 
@@ -27,7 +28,8 @@ float MathHelper::Tolerance() {
     volatile float smallest = std::numeric_limits<float>::denorm_min();
     // With flush-to-zero a denormal result reads as 0: then the smallest normal counts.
     float probe = smallest + 0.0f;
-    return 8.0f * (probe == 0.0f ? std::numeric_limits<float>::min() : std::numeric_limits<float>::denorm_min());
+    return 8.0f * (probe == 0.0f ? std::numeric_limits<float>::min()
+                                 : std::numeric_limits<float>::denorm_min());
   }();
   return tolerance;
 }
@@ -36,21 +38,27 @@ bool MathHelper::Approximately(float a, float b) {
   return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Tolerance());
 }
 
-bool MathHelper::LessOrApproximately(float val1, float val2) { return Approximately(val1, val2) || val1 < val2; }
+bool MathHelper::LessOrApproximately(float val1, float val2) {
+  return Approximately(val1, val2) || val1 < val2;
+}
 
-bool MathHelper::MoreOrApproximately(float val1, float val2) { return Approximately(val1, val2) || val1 > val2; }
+bool MathHelper::MoreOrApproximately(float val1, float val2) {
+  return Approximately(val1, val2) || val1 > val2;
+}
 
 float MathHelper::AngleBetween(engine::Vec2 vec1, engine::Vec2 vec2) {
   engine::Vec2 d = vec2 - vec1;
   float length = std::sqrt(d.x * d.x + d.y * d.y);
-  float unsignedAngle = length < 1e-15f ? 0.0f : std::acos(std::clamp(d.x / length, -1.0f, 1.0f)) * Rad2Deg;
+  float unsignedAngle =
+      length < 1e-15f ? 0.0f : std::acos(std::clamp(d.x / length, -1.0f, 1.0f)) * Rad2Deg;
   return vec2.y < vec1.y ? -unsignedAngle : unsignedAngle;
 }
 
 float MathHelper::AngleBetween3D(engine::Vec3 vec1, engine::Vec3 vec2) {
   engine::Vec3 d = vec2 - vec1;
   float length = std::sqrt(d.x * d.x + d.y * d.y);
-  float unsignedAngle = length < 1e-15f ? 0.0f : std::acos(std::clamp(d.x / length, -1.0f, 1.0f)) * Rad2Deg;
+  float unsignedAngle =
+      length < 1e-15f ? 0.0f : std::acos(std::clamp(d.x / length, -1.0f, 1.0f)) * Rad2Deg;
   return vec2.z < vec1.z ? -unsignedAngle : unsignedAngle;
 }
 
@@ -88,10 +96,12 @@ engine::Vec3 MathHelper::MoveInCircle(engine::Vec3 circleCenter, float radius, f
                                       float angularVelocity, bool clockWise) {
   float sign = clockWise ? -1.0f : 1.0f;
   float theta = angleOnCircle + sign * angularVelocity * engine::Time::DeltaTime();
-  return engine::Vec3(circleCenter.x + radius * std::cos(theta), circleCenter.y + radius * std::sin(theta), 0.0f);
+  return engine::Vec3(circleCenter.x + radius * std::cos(theta),
+                      circleCenter.y + radius * std::sin(theta), 0.0f);
 }
 
-engine::Vec3 MathHelper::MoveInCircleByAngle3D(engine::Vec3 circleCenter, float startAngle, float angle) {
+engine::Vec3 MathHelper::MoveInCircleByAngle3D(engine::Vec3 circleCenter, float startAngle,
+                                               float angle) {
   float theta = startAngle + angle;
   return engine::Vec3(circleCenter.x + std::cos(theta), 0.0f, circleCenter.z + std::sin(theta));
 }
@@ -110,7 +120,8 @@ engine::Vec3 MathHelper::RotateByAngle(engine::Vec3 vector, float angle) {
 }
 
 engine::Transform* MathHelper::GetClosest(engine::Vec3 referencePoint,
-                                          const std::vector<engine::Transform*>& objects, float maxDistance) {
+                                          const std::vector<engine::Transform*>& objects,
+                                          float maxDistance) {
   engine::Transform* closest = nullptr;
   float best = maxDistance;
   for (engine::Transform* t : objects) {
@@ -124,7 +135,8 @@ engine::Transform* MathHelper::GetClosest(engine::Vec3 referencePoint,
   return closest;
 }
 
-engine::Vec3 MathHelper::GetClosest(engine::Vec3 referencePoint, const std::vector<engine::Vec3>& objects) {
+engine::Vec3 MathHelper::GetClosest(engine::Vec3 referencePoint,
+                                    const std::vector<engine::Vec3>& objects) {
   constexpr float inf = std::numeric_limits<float>::infinity();
   engine::Vec3 closest(-inf, -inf, -inf);
   float best = inf;

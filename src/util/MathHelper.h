@@ -37,17 +37,20 @@ class MathHelper {
   // One frame's step along a circle in the x–y plane; reads the frame time.
   static engine::Vec3 MoveInCircle(engine::Vec3 circleCenter, float radius, float angleOnCircle,
                                    float angularVelocity, bool clockWise);
-  static engine::Vec3 MoveInCircleByAngle3D(engine::Vec3 circleCenter, float startAngle, float angle);
+  static engine::Vec3 MoveInCircleByAngle3D(engine::Vec3 circleCenter, float startAngle,
+                                            float angle);
   static engine::Vec3 PointOnCircle(engine::Vec3 circleCenter, float angle);
   static engine::Vec3 PointOnCircle3D(engine::Vec3 circleCenter, float angle);
   // Unit vector in the x–z plane at the vector's heading plus `angle`.
   static engine::Vec3 RotateByAngle(engine::Vec3 vector, float angle);
 
   // Nearest transform strictly closer than maxDistance (first of equals), or nullptr.
-  static engine::Transform* GetClosest(engine::Vec3 referencePoint, const std::vector<engine::Transform*>& objects,
+  static engine::Transform* GetClosest(engine::Vec3 referencePoint,
+                                       const std::vector<engine::Transform*>& objects,
                                        float maxDistance);
   // Nearest point (first of equals); (−∞, −∞, −∞) when there is none.
-  static engine::Vec3 GetClosest(engine::Vec3 referencePoint, const std::vector<engine::Vec3>& objects);
+  static engine::Vec3 GetClosest(engine::Vec3 referencePoint,
+                                 const std::vector<engine::Vec3>& objects);
 
   // Degrees into [0, 360).
   static float NormalizeAngle(float eulerAngle);

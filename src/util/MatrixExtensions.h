@@ -33,21 +33,23 @@ class MatrixExtensions {
   static void SetCol(Array2D<T>& matrix, int col, const std::vector<T>& colVector) {
     CheckIndex(col, matrix.GetLength(0), "SetCol", "column");
     CheckLength(colVector.size(), matrix.GetLength(1), "SetCol");
-    for (int i = 0; i < matrix.GetLength(1); ++i) matrix(col, i) = colVector[static_cast<std::size_t>(i)];
+    for (int i = 0; i < matrix.GetLength(1); ++i)
+      matrix(col, i) = colVector[static_cast<std::size_t>(i)];
   }
 
   template <class T>
   static void SetRow(Array2D<T>& matrix, int row, const std::vector<T>& rowVector) {
     CheckIndex(row, matrix.GetLength(1), "SetRow", "row");
     CheckLength(rowVector.size(), matrix.GetLength(0), "SetRow");
-    for (int i = 0; i < matrix.GetLength(0); ++i) matrix(i, row) = rowVector[static_cast<std::size_t>(i)];
+    for (int i = 0; i < matrix.GetLength(0); ++i)
+      matrix(i, row) = rowVector[static_cast<std::size_t>(i)];
   }
 
  private:
   static void CheckIndex(int index, int length, const char* where, const char* what) {
     if (index < 0 || index >= length)
-      throw std::out_of_range(std::string(where) + ": " + what + " " + std::to_string(index) + " is outside 0.." +
-                              std::to_string(length - 1));
+      throw std::out_of_range(std::string(where) + ": " + what + " " + std::to_string(index) +
+                              " is outside 0.." + std::to_string(length - 1));
   }
   static void CheckLength(std::size_t have, int need, const char* where) {
     if (have < static_cast<std::size_t>(need))

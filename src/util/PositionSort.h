@@ -54,7 +54,8 @@ class PositionSort {
   // tolerance (which is not transitive) where std::sort's unguarded loops are not.
   template <class T, class Comparison>
   static void Sort(std::vector<T*>& items, Comparison comparison) {
-    std::stable_sort(items.begin(), items.end(), [&](const T* a, const T* b) { return comparison(a, b) < 0; });
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const T* a, const T* b) { return comparison(a, b) < 0; });
   }
 
  private:
@@ -67,9 +68,13 @@ class PositionSort {
     }
   }
   template <class T>
-  static float X(const T* item) { return PositionOf(item).x; }
+  static float X(const T* item) {
+    return PositionOf(item).x;
+  }
   template <class T>
-  static float Y(const T* item) { return PositionOf(item).y; }
+  static float Y(const T* item) {
+    return PositionOf(item).y;
+  }
 
   static int Exact(float a, float b, bool ascending) {
     int order = a < b ? -1 : (a > b ? 1 : 0);

@@ -13,8 +13,8 @@ void Collect(engine::Transform& t, bool includeInactive, std::vector<engine::Tra
 
 }  // namespace
 
-std::vector<engine::Transform*> TransformExtensions::KIV_GetFirstLevelChildren(engine::Transform& parent,
-                                                                                bool includeInactive) {
+std::vector<engine::Transform*> TransformExtensions::KIV_GetFirstLevelChildren(
+    engine::Transform& parent, bool includeInactive) {
   std::vector<engine::Transform*> subtree;
   Collect(parent, includeInactive, subtree);
   std::vector<engine::Transform*> children;

@@ -8,5 +8,6 @@ class TransformExtensions {
  public:
   // The direct children in sibling order; inactive ones only when asked.
   // Nothing when the parent itself is inactive and inactive ones are not wanted.
-  static std::vector<engine::Transform*> KIV_GetFirstLevelChildren(engine::Transform& parent, bool includeInactive);
+  static std::vector<engine::Transform*> KIV_GetFirstLevelChildren(engine::Transform& parent,
+                                                                   bool includeInactive);
 };

@@ -13,11 +13,13 @@ namespace {
 int32_t RoundHalfEven(double value, const char* axis) {
   double below = std::floor(value);
   double fraction = value - below;
-  double rounded = fraction < 0.5 ? below : fraction > 0.5 ? below + 1.0 : (std::fmod(below, 2.0) == 0.0 ? below : below + 1.0);
+  double rounded = fraction < 0.5   ? below
+                   : fraction > 0.5 ? below + 1.0
+                                    : (std::fmod(below, 2.0) == 0.0 ? below : below + 1.0);
   if (!(rounded >= static_cast<double>(std::numeric_limits<int32_t>::min()) &&
         rounded <= static_cast<double>(std::numeric_limits<int32_t>::max())))
-    throw std::out_of_range(std::string("RoundVector3ToInt: ") + axis + " = " + std::to_string(value) +
-                            " does not fit a 32-bit integer");
+    throw std::out_of_range(std::string("RoundVector3ToInt: ") + axis + " = " +
+                            std::to_string(value) + " does not fit a 32-bit integer");
   return static_cast<int32_t>(rounded);
 }
 
@@ -39,7 +41,8 @@ engine::Vec3Int Vector3Extensions::RoundVector3ToInt(engine::Vec3 v) {
   return engine::Vec3Int(RoundHalfEven(v.x, "x"), RoundHalfEven(v.y, "y"), RoundHalfEven(v.z, "z"));
 }
 
-engine::Vec3Int Vector3Extensions::RoundVector3ToIntWithMinOffset(engine::Vec3 v, engine::Vec3Int prevTilePos,
+engine::Vec3Int Vector3Extensions::RoundVector3ToIntWithMinOffset(engine::Vec3 v,
+                                                                  engine::Vec3Int prevTilePos,
                                                                   float minOffset) {
   float x = v.x + Hysteresis(v.x, prevTilePos.x, minOffset);
   float z = v.z + Hysteresis(v.z, prevTilePos.z, minOffset);

@@ -11,5 +11,6 @@ class Vector3Extensions {
   static engine::Vec3Int RoundVector3ToInt(engine::Vec3 v);
   // Rounding with hysteresis on x and z: the cell changes only once the
   // position is more than half a cell plus minOffset away from prevTilePos.
-  static engine::Vec3Int RoundVector3ToIntWithMinOffset(engine::Vec3 v, engine::Vec3Int prevTilePos, float minOffset);
+  static engine::Vec3Int RoundVector3ToIntWithMinOffset(engine::Vec3 v, engine::Vec3Int prevTilePos,
+                                                        float minOffset);
 };

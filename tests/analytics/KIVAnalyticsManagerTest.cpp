@@ -16,7 +16,9 @@ using testsupport::MainSceneHarness;
 
 // One report as text: "started <level>" or "finished <level> won|lost <score>".
 std::string Describe(const engine::AnalyticsEvent& e) {
-  std::string text = e.event == "game_started" ? "started" : e.event == "game_finished" ? "finished" : e.event;
+  std::string text = e.event == "game_started"    ? "started"
+                     : e.event == "game_finished" ? "finished"
+                                                  : e.event;
   text += " " + e.levelName.value_or("-");
   if (e.levelComplete) text += *e.levelComplete ? " won" : " lost";
   if (e.score) text += " " + std::to_string(static_cast<int>(*e.score));
@@ -43,7 +45,8 @@ TEST_F(AnalyticsTest, TheFirstLevelReportsItsStartAndItsWinAsLevelZero) {
   EXPECT_EQ(reports, (std::vector<std::string>{"started -", "finished 0 won 0"}))
       << "the win is reported before the level count rises, and Menu reports nothing";
   const std::string lines = h.data.Read(engine::Analytics::FILE_NAME);
-  EXPECT_NE(lines.find("\"event\":\"game_finished\",\"levelName\":\"0\""), std::string::npos) << lines;
+  EXPECT_NE(lines.find("\"event\":\"game_finished\",\"levelName\":\"0\""), std::string::npos)
+      << lines;
 }
 
 TEST_F(AnalyticsTest, ALossAfterThreeWinsIsReportedAsLevelThreeLost) {
@@ -63,14 +66,15 @@ TEST_F(AnalyticsTest, OnlyGameplayAndTheTwoEndsAreReported) {
   Watch();
   h.Game().Progress.Level = 12;
   KIVAnalyticsManager& manager = *h.Resolve<KIVAnalyticsManager>();
-  for (GameState quiet : {GameState::SplashScreen, GameState::Settings, GameState::PreGameplay, GameState::Pause,
-                          GameState::Menu})
+  for (GameState quiet : {GameState::SplashScreen, GameState::Settings, GameState::PreGameplay,
+                          GameState::Pause, GameState::Menu})
     manager.OnGameStateChange(quiet, GameState::Gameplay);
   EXPECT_EQ(reports, std::vector<std::string>{});
   manager.OnGameStateChange(GameState::Gameplay, GameState::PreGameplay);
   manager.OnGameStateChange(GameState::GameOverWin, GameState::Gameplay);
   manager.OnGameStateChange(GameState::GameOverLose, GameState::Gameplay);
-  EXPECT_EQ(reports, (std::vector<std::string>{"started -", "finished 12 won 0", "finished 12 lost 0"}));
+  EXPECT_EQ(reports,
+            (std::vector<std::string>{"started -", "finished 12 won 0", "finished 12 lost 0"}));
 }
 
 }  // namespace

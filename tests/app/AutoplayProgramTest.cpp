@@ -39,8 +39,8 @@ class AutoplayProgramTest : public ::testing::Test {
       scratch.Write(name + "/" + PlayerProgressHelper::FILE_NAME,
                     Encryptor::EncryptBase64(PlayerProgressHelper::ToJson(*progress)));
     const std::string out = scratch.File("out"), err = scratch.File("err");
-    const std::string command =
-        std::string(TAPFORT_BINARY) + " --headless --data-dir " + data + " " + args + " > " + out + " 2> " + err;
+    const std::string command = std::string(TAPFORT_BINARY) + " --headless --data-dir " + data +
+                                " " + args + " > " + out + " 2> " + err;
     const int raw = std::system(command.c_str());
     Outcome r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -59,7 +59,8 @@ class AutoplayProgramTest : public ::testing::Test {
   int runs = 0;
 };
 
-const std::regex kLevelLine(R"(level (\d+) (\S+) (won|lost|stuck) turns (\d+) hp (-?\d+) time (\d+\.\d))");
+const std::regex kLevelLine(
+    R"(level (\d+) (\S+) (won|lost|stuck) turns (\d+) hp (-?\d+) time (\d+\.\d))");
 
 // Three levels in a row: the tutorial is won, a lost level is played again,
 // and the same seed plays the same game.
@@ -121,7 +122,8 @@ TEST_F(AutoplayProgramTest, TheBoardDumpPrintsEverySettledTurnAndTheEnd) {
     ++i;
     ++blocks;
   }
-  EXPECT_EQ(blocks, lastTurn + 1) << "one block per settled turn from turn 0, then the end (its last turn never settles)";
+  EXPECT_EQ(blocks, lastTurn + 1)
+      << "one block per settled turn from turn 0, then the end (its last turn never settles)";
   EXPECT_TRUE(ending == " won" || ending == " lost");
   ASSERT_EQ(i + 1, lines.size()) << "then the level line";
   std::smatch m;
@@ -154,7 +156,9 @@ TEST_F(AutoplayProgramTest, ScriptedTapsPlayTheirCellsInTurnAndEndAfterTheLast) 
     for (std::string c; in >> c;) cells.back().push_back(c);
   }
   const int height = static_cast<int>(cells.size()), width = static_cast<int>(cells[0].size());
-  auto at = [&](int x, int y) { return cells[static_cast<size_t>(height - 1 - y)][static_cast<size_t>(x)]; };
+  auto at = [&](int x, int y) {
+    return cells[static_cast<size_t>(height - 1 - y)][static_cast<size_t>(x)];
+  };
   std::string pair, lone;
   for (int x = 0; x < width; ++x)
     for (int y = 0; y < height; ++y) {
@@ -165,7 +169,8 @@ TEST_F(AutoplayProgramTest, ScriptedTapsPlayTheirCellsInTurnAndEndAfterTheLast) 
         const int nx = x + dx[k], ny = y + dy[k];
         if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
         const std::string other = at(nx, ny);
-        joins |= other[0] == 'f' || other[0] == 'i' || (other[0] != '#' && other[0] != '.' && other[1] == at(x, y)[1]);
+        joins |= other[0] == 'f' || other[0] == 'i' ||
+                 (other[0] != '#' && other[0] != '.' && other[1] == at(x, y)[1]);
       }
       const std::string here = std::to_string(x) + "," + std::to_string(y);
       if (joins && pair.empty()) pair = here;
@@ -174,7 +179,8 @@ TEST_F(AutoplayProgramTest, ScriptedTapsPlayTheirCellsInTurnAndEndAfterTheLast) 
   ASSERT_FALSE(pair.empty()) << look.out;
 
   const Outcome played =
-      Tapfort("--seed 5 --dump-board --taps \"" + (lone.empty() ? "" : lone + ";") + pair + "\"", &progress);
+      Tapfort("--seed 5 --dump-board --taps \"" + (lone.empty() ? "" : lone + ";") + pair + "\"",
+              &progress);
   ASSERT_EQ(played.status, 0) << played.err;
   ExpectCleanLog(played);
   const std::vector<std::string> lines = Lines(played.out);
@@ -184,7 +190,9 @@ TEST_F(AutoplayProgramTest, ScriptedTapsPlayTheirCellsInTurnAndEndAfterTheLast) 
   ASSERT_EQ(headers.size(), 2u) << played.out;
   EXPECT_EQ(headers[0].rfind("turn 0 ", 0), 0u);
   EXPECT_EQ(headers[1].rfind("turn 1 ", 0), 0u) << "the lone tap started no turn, the pair one";
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(board.size())), board)
+  EXPECT_EQ(
+      std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(board.size())),
+      board)
       << "the same seed shows the same first board";
 }
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "support/TurnHarness.h"
 #include "platform/ui/Button.h"
+#include "support/TurnHarness.h"
 #include "ui/GUIManager.h"
 #include "ui/KIV_GUIEventSystemLock.h"
 #include "ui/LevelButton.h"

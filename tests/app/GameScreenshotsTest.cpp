@@ -5,8 +5,6 @@
 // the second tutorial (darkened field, hand at the modifier), and the win and
 // lose popups with their big level button.
 #include <gtest/gtest.h>
-
-#include "support/XvfbRerun.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,19 +33,20 @@
 #include "persistence/PlayerProgressHelper.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/animation/Animator.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/render/Image.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlWindow.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Image.h"
+#include "platform/storage/Paths.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "support/ScratchDir.h"
+#include "support/XvfbRerun.h"
 #include "ui/GUIGameplay.h"
 #include "ui/GUIManager.h"
 
@@ -61,13 +60,12 @@ constexpr const char* kChildFlag = "TAPFORT_SCREENS_UNDER_XVFB";
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-
-#define REQUIRE_DISPLAY()                           \
-  do {                                              \
-    if (!testsupport::HasDisplay()) {               \
+#define REQUIRE_DISPLAY()                                              \
+  do {                                                                 \
+    if (!testsupport::HasDisplay()) {                                  \
       if (testsupport::RerunUnderXvfb(kChildFlag, "screens_")) return; \
-      GTEST_SKIP() << "no display and no xvfb-run"; \
-    }                                               \
+      GTEST_SKIP() << "no display and no xvfb-run";                    \
+    }                                                                  \
   } while (0)
 
 float Luma(Vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
@@ -102,7 +100,9 @@ float MeanLuma(const engine::Image& img, engine::ui::Rect r) {
   return all ? sum / static_cast<float>(all) : 0.0f;
 }
 
-engine::ui::Rect Around(Vec2 center, float half) { return {center.x - half, center.y - half, half * 2, half * 2}; }
+engine::ui::Rect Around(Vec2 center, float half) {
+  return {center.x - half, center.y - half, half * 2, half * 2};
+}
 
 class GameScreenshots : public ::testing::Test {
  protected:
@@ -142,8 +142,10 @@ class GameScreenshots : public ::testing::Test {
     ASSERT_TRUE(renderer.Init(&error)) << error;
     MainScene::Register(*engine, loader.Content());
     watch = std::make_unique<TurnWatch>(*engine);
-    Messenger::AddListener(Message::ShowFirstTutorial, this, [this](Vec3 p) { firstHand = p; }, 100);
-    Messenger::AddListener(Message::ShowSecondTutorial, this, [this](Vec3 p) { secondHand = p; }, 100);
+    Messenger::AddListener(
+        Message::ShowFirstTutorial, this, [this](Vec3 p) { firstHand = p; }, 100);
+    Messenger::AddListener(
+        Message::ShowSecondTutorial, this, [this](Vec3 p) { secondHand = p; }, 100);
     engine->Scenes().LoadSceneNow(MainScene::NAME);
   }
 
@@ -190,7 +192,9 @@ class GameScreenshots : public ::testing::Test {
     return img;
   }
 
-  GUIManager& Manager() { return *engine->Scenes().ActiveScene()->GetContainer()->Resolve<GUIManager>(); }
+  GUIManager& Manager() {
+    return *engine->Scenes().ActiveScene()->GetContainer()->Resolve<GUIManager>();
+  }
   GUIScreen* Screen(GUIScreenType type) {
     for (GUIScreen* s : Manager().AllOpenedUIScreens())
       if (s && s->GUIScreenType == type) return s;
@@ -234,11 +238,13 @@ class GameScreenshots : public ::testing::Test {
   // The glove's white around a world point, at an enemy's head height.
   void ExpectHandAt(const engine::Image& img, Vec3 cell) {
     const Vec2 head = ScreenOf(cell + Vec3(0.0f, 1.4f, 0.0f));
-    EXPECT_GT(Share(img, Around(head, 40.0f), White), 0.08f) << "the hand at " << head.x << "," << head.y;
-    EXPECT_LT(Share(img, Around(head + Vec2(0.0f, 160.0f), 40.0f), White), 0.02f) << "and not all over";
+    EXPECT_GT(Share(img, Around(head, 40.0f), White), 0.08f)
+        << "the hand at " << head.x << "," << head.y;
+    EXPECT_LT(Share(img, Around(head + Vec2(0.0f, 160.0f), 40.0f), White), 0.02f)
+        << "and not all over";
   }
-  void ExpectPopup(const engine::Image& img, GUIScreenType type, const std::function<bool(Vec4)>& accent,
-                   const std::string& level) {
+  void ExpectPopup(const engine::Image& img, GUIScreenType type,
+                   const std::function<bool(Vec4)>& accent, const std::string& level) {
     GUIScreen* popup = Screen(type);
     ASSERT_NE(popup, nullptr);
     engine::GameObject* button = popup->gameObject().FindChild(ScreenTemplates::LEVEL_BUTTON);
@@ -288,10 +294,12 @@ TEST_F(GameScreenshots, ATurnWithAComboBanner) {
   Start(Record(2), [](GameContent& c) { c.Gameplay->MinComboToShow = 2; });
   TapBestCluster();
   engine::AnimationPlayer* banner = nullptr;
-  ASSERT_TRUE(RunUntil([&] {
-    banner = Hud().comboAnim;
-    return banner->gameObject().ActiveSelf() && banner->Time() > 0.4f;
-  }, 600));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        banner = Hud().comboAnim;
+        return banner->gameObject().ActiveSelf() && banner->Time() > 0.4f;
+      },
+      600));
   const engine::Image img = Shot("combo");
   ExpectRich(img);
   ExpectHud(img);

@@ -11,9 +11,9 @@ namespace {
 TEST(LaunchOptions, ReadsEveryOption) {
   LaunchOptions o;
   std::string error;
-  ASSERT_TRUE(o.Parse({"--headless", "--frames", "120", "--seed", "4294967295", "--data-dir", "/tmp/d",
-                       "--content-dir", "c", "--scene", "GUIConfiguratorSettingsScene", "--size", "720x1280",
-                       "--check-content"},
+  ASSERT_TRUE(o.Parse({"--headless", "--frames", "120", "--seed", "4294967295", "--data-dir",
+                       "/tmp/d", "--content-dir", "c", "--scene", "GUIConfiguratorSettingsScene",
+                       "--size", "720x1280", "--check-content"},
                       error))
       << error;
   EXPECT_TRUE(o.headless);

@@ -11,8 +11,8 @@
 #include "grid/ArrowsManager.h"
 #include "input/FirstTutorial.h"
 #include "input/SecondTutorial.h"
-#include "platform/scene/GameObject.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
 #include "support/MainSceneHarness.h"
 
 namespace {
@@ -45,7 +45,8 @@ Box Bounds(const engine::GameObject& object) {
 TEST(LevelTemplates, EachLevelObjectFramesItsLargestGrid) {
   for (const LevelTemplates::Frame& frame : LevelTemplates::Frames()) {
     SCOPED_TRACE(frame.name);
-    EXPECT_EQ(ContentLoader::LevelTemplateMaxGrid(frame.name), engine::Vec2Int(frame.columns, frame.rows))
+    EXPECT_EQ(ContentLoader::LevelTemplateMaxGrid(frame.name),
+              engine::Vec2Int(frame.columns, frame.rows))
         << "the content's rules know the same sizes";
 
     testsupport::MainSceneHarness h;

@@ -19,11 +19,13 @@ TEST(MainCamera, EveryCellAndQueueSlotIsOnScreenWithTheCastleAtTheBottom) {
   } screens[] = {{540, 960}, {1080, 2340}, {1536, 2048}};
   for (const LevelTemplates::Frame& frame : LevelTemplates::Frames()) {
     for (const Screen& s : screens) {
-      SCOPED_TRACE(std::string(frame.name) + " on " + std::to_string(s.width) + "x" + std::to_string(s.height));
+      SCOPED_TRACE(std::string(frame.name) + " on " + std::to_string(s.width) + "x" +
+                   std::to_string(s.height));
       TurnHarness h;
       h.screenWidth = s.width;
       h.screenHeight = s.height;
-      const int level = h.AddLevel("Framed", frame.columns, frame.rows, 2, 50, 0, 0, {}, frame.name);
+      const int level =
+          h.AddLevel("Framed", frame.columns, frame.rows, 2, 50, 0, 0, {}, frame.name);
       h.WriteProgress(TurnHarness::Fresh(level));
       h.Start();
       const engine::Camera* camera = engine::Camera::Main();
@@ -34,7 +36,8 @@ TEST(MainCamera, EveryCellAndQueueSlotIsOnScreenWithTheCastleAtTheBottom) {
       auto onScreen = [&](engine::Vec3 at, const std::string& what) {
         for (engine::Vec3 p : {at + engine::Vec3(-0.5f, 0, 0), at + engine::Vec3(0.5f, 1.5f, 0)}) {
           const engine::Vec3 screen = camera->WorldToScreenPoint(p);
-          EXPECT_TRUE(screen.x >= 0 && screen.x < s.width && screen.y >= 0 && screen.y < s.height && screen.z > 0)
+          EXPECT_TRUE(screen.x >= 0 && screen.x < s.width && screen.y >= 0 && screen.y < s.height &&
+                      screen.z > 0)
               << what << " shows at " << screen.x << ", " << screen.y;
         }
       };
@@ -48,11 +51,13 @@ TEST(MainCamera, EveryCellAndQueueSlotIsOnScreenWithTheCastleAtTheBottom) {
       ASSERT_EQ(h.Enemies().WaitQueues.size(), frame.queueX.size());
       for (const WaitQueue& q : h.Enemies().WaitQueues)
         for (int i = 0; i < q.Size; ++i) {
-          onScreen(q.SlotPosition(i), "queue " + std::to_string(q.ID) + " slot " + std::to_string(i));
-          EXPECT_GT(camera->WorldToScreenPoint(q.SlotPosition(i)).y, highestCell) << "queues above the grid";
+          onScreen(q.SlotPosition(i),
+                   "queue " + std::to_string(q.ID) + " slot " + std::to_string(i));
+          EXPECT_GT(camera->WorldToScreenPoint(q.SlotPosition(i)).y, highestCell)
+              << "queues above the grid";
         }
-      const engine::Vec3 castle = camera->WorldToScreenPoint(
-          engine::Vec3(0, 0, LevelTemplates::CastleFrontZ(frame.rows)));
+      const engine::Vec3 castle =
+          camera->WorldToScreenPoint(engine::Vec3(0, 0, LevelTemplates::CastleFrontZ(frame.rows)));
       EXPECT_LT(castle.y, lowestCell) << "the castle below the front row";
       EXPECT_GT(castle.y, 0) << "and its front on screen";
     }

@@ -93,14 +93,16 @@ TEST_F(PlayToolsTest, TheDumpWritesEveryCellInTheBoardNotation) {
 // modifier counts as a cluster of one.
 TEST_F(PlayToolsTest, TheBotConsidersTappableAcceptedEnemiesLargestClusterFirst) {
   Resume({".. .. .. ..", "nr .. .. vy", "nr .. f- ..", "nr .. .. nb", "nb nb .. nb"});
-  h.Grid().Grid(3, 1)->Frozen = true;  // still part of the blue pair on the right, but not tappable itself
+  h.Grid().Grid(3, 1)->Frozen =
+      true;  // still part of the blue pair on the right, but not tappable itself
   h.Grid().Grid(2, 2)->Enemy->gameObject().SetLayer(Layers::DEFAULT_INT);
   const int mask = h.content->Gameplay->InputLayerMask;
   std::vector<std::string> cells;
   for (GridNode* n : AutoPlayer::Candidates(h.Grid(), mask))
     cells.push_back(std::to_string(n->X) + "," + std::to_string(n->Y));
   ASSERT_EQ(cells.size(), 6u) << ::testing::PrintToString(cells);
-  std::vector<std::string> threes(cells.begin(), cells.begin() + 3), twos(cells.begin() + 3, cells.end());
+  std::vector<std::string> threes(cells.begin(), cells.begin() + 3),
+      twos(cells.begin() + 3, cells.end());
   std::sort(threes.begin(), threes.end());
   std::sort(twos.begin(), twos.end());
   EXPECT_EQ(threes, (std::vector<std::string>{"0,1", "0,2", "0,3"}));

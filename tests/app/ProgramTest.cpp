@@ -22,8 +22,8 @@ struct Outcome {
 class ProgramTest : public ::testing::Test {
  protected:
   Outcome Run(const std::string& args) {
-    const std::string command = std::string(TAPFORT_BINARY) + " " + args + " > " + scratch.File("out") + " 2> " +
-                                scratch.File("err");
+    const std::string command = std::string(TAPFORT_BINARY) + " " + args + " > " +
+                                scratch.File("out") + " 2> " + scratch.File("err");
     const int raw = std::system(command.c_str());
     Outcome o;
     o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -39,7 +39,8 @@ class ProgramTest : public ::testing::Test {
   PlayerProgress ReadProgress(bool& ok) {
     PlayerProgress p;
     std::string problem;
-    ok = PlayerProgressHelper::FromJson(Encryptor::DecryptBase64(scratch.Read("data/kivpp")), p, problem);
+    ok = PlayerProgressHelper::FromJson(Encryptor::DecryptBase64(scratch.Read("data/kivpp")), p,
+                                        problem);
     return p;
   }
   testsupport::ScratchDir scratch;
@@ -61,9 +62,12 @@ TEST_F(ProgramTest, ExitStatusesOfTheCommandLine) {
       {"--help", 0, "usage:"},
       {"--check-content", 0, "content ok"},
       {"--check-content --content-dir " + emptyContent, 2, "_Configuration"},
-      {"--headless --frames 3 --content-dir " + emptyContent + " --data-dir " + DataDir(), 2, "_Configuration"},
-      {"--headless --frames 3 --scene Nowhere --data-dir " + DataDir(), 2, "unknown scene 'Nowhere'"},
-      {"--headless --frames 3 --data-dir " + scratch.File("a-file"), 2, "cannot use the data folder"},
+      {"--headless --frames 3 --content-dir " + emptyContent + " --data-dir " + DataDir(), 2,
+       "_Configuration"},
+      {"--headless --frames 3 --scene Nowhere --data-dir " + DataDir(), 2,
+       "unknown scene 'Nowhere'"},
+      {"--headless --frames 3 --data-dir " + scratch.File("a-file"), 2,
+       "cannot use the data folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -94,8 +98,10 @@ TEST_F(ProgramTest, AProgressOfThreeWinsStartsTheFourthLevel) {
   const auto& levels = loaded.Content()->Levels->Levels;
   ASSERT_GT(levels.size(), 4u);
   const std::string data = DataDir();
-  scratch.Write("data/kivpp", Encryptor::EncryptBase64(std::string(
-                                  R"({"Level":3,"TutorialDone":true,"IsLevelSaved":false,"ModIntroduced":true})")));
+  scratch.Write(
+      "data/kivpp",
+      Encryptor::EncryptBase64(std::string(
+          R"({"Level":3,"TutorialDone":true,"IsLevelSaved":false,"ModIntroduced":true})")));
 
   Outcome o = Run("--headless --frames 120 --data-dir " + data);
   ASSERT_EQ(o.status, 0) << o.err;

@@ -8,16 +8,16 @@
 
 #include "app/LaunchOptions.h"
 #include "platform/render/Image.h"
-#include "support/XvfbRerun.h"
 #include "support/ScratchDir.h"
+#include "support/XvfbRerun.h"
 
 namespace {
 
 TEST(WindowOptions, ReadsTheScreenshotAndTheSafeArea) {
   LaunchOptions o;
   std::string error;
-  ASSERT_TRUE(o.Parse({"--safe-area", "10,20,80,40", "--size", "600x1300", "--frames", "90", "--screenshot",
-                       "shot.png"},
+  ASSERT_TRUE(o.Parse({"--safe-area", "10,20,80,40", "--size", "600x1300", "--frames", "90",
+                       "--screenshot", "shot.png"},
                       error))
       << error;
   EXPECT_EQ(o.screenshot, "shot.png");
@@ -63,8 +63,9 @@ TEST(WindowOptions, TheProgramShootsItsWindowWithTheHudBelowTheNotch) {
   testsupport::ScratchDir scratch;
   const std::string shot = scratch.File("shot.png");
   const std::string command = testsupport::XvfbRunPrefix() + std::string(TAPFORT_BINARY) +
-                              " --data-dir " + scratch.File("data") + " --seed 2 --frames 150 --safe-area 0,0,90,0" +
-                              " --screenshot " + shot + " > " + scratch.File("log") + " 2>&1";
+                              " --data-dir " + scratch.File("data") +
+                              " --seed 2 --frames 150 --safe-area 0,0,90,0" + " --screenshot " +
+                              shot + " > " + scratch.File("log") + " 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto image = engine::Image::ReadPng(shot);
   ASSERT_TRUE(image.has_value());

@@ -67,7 +67,8 @@ TEST(Composition, TheConfigurationIsTheRunsOwnAndTheAssetsKnowTheLevels) {
   // assets configuration can do it.
   const auto [body, head] = h.Resolve<AssetsConfiguration>()->GetRandomMat();
   const int color = h.content->Assets->GetColor(body);
-  EXPECT_TRUE(color == static_cast<int>(MatColor::Blue) || color == static_cast<int>(MatColor::Red)) << color;
+  EXPECT_TRUE(color == static_cast<int>(MatColor::Blue) || color == static_cast<int>(MatColor::Red))
+      << color;
 }
 
 TEST(Composition, AMissingConfigurationAssetIsNamed) {
@@ -89,7 +90,8 @@ TEST(Composition, AMissingConfigurationAssetIsNamed) {
 TEST(Composition, EveryComponentIsInjectedBeforeItsCreationStep) {
   MainSceneHarness h;
   h.content->Gameplay->PreloadLevelOnStartup = true;
-  h.extraTemplates.push_back({"TestEnemy", [](engine::GameObject& root) { root.AddComponent<Enemy>(); }});
+  h.extraTemplates.push_back(
+      {"TestEnemy", [](engine::GameObject& root) { root.AddComponent<Enemy>(); }});
   h.CaptureLog();
   h.Load();
   EXPECT_TRUE(h.data.Has("kivpp"));
@@ -107,7 +109,8 @@ TEST(Composition, EveryComponentIsInjectedBeforeItsCreationStep) {
   h.Frames(6);
   EXPECT_EQ(h.Scene().FindObjectsOfType<Level>().size(), 2u);
 
-  Enemy* enemy = h.Resolve<Enemy::Factory>()->Create("TestEnemy", engine::Vec3(1, 0, 2), engine::Quat(1, 0, 0, 0),
+  Enemy* enemy = h.Resolve<Enemy::Factory>()->Create("TestEnemy", engine::Vec3(1, 0, 2),
+                                                     engine::Quat(1, 0, 0, 0),
                                                      &h.Resolve<EnemyManager>()->transform());
   EXPECT_EQ(enemy->AssetsConfig(), h.content->Assets.get());
   EXPECT_EQ(enemy->GameplayConfig(), h.content->Gameplay.get());
@@ -130,9 +133,11 @@ TEST(Composition, AFactoryRefusesATemplateWithoutItsComponent) {
 
 // A message's listeners as a broadcast calls them: "receiver@priority".
 template <class Signature>
-std::vector<std::string> CallOrder(Message message, const std::vector<std::pair<const void*, const char*>>& names) {
+std::vector<std::string> CallOrder(Message message,
+                                   const std::vector<std::pair<const void*, const char*>>& names) {
   std::vector<std::string> order;
-  for (const InternalDelegate& d : MessengerInternal::GetInvocationList(message, typeid(Signature))) {
+  for (const InternalDelegate& d :
+       MessengerInternal::GetInvocationList(message, typeid(Signature))) {
     std::string name = "other";
     for (const auto& [receiver, text] : names)
       if (receiver == d.Action.identity) name = text;
@@ -145,7 +150,9 @@ std::vector<std::string> CallOrder(Message message, const std::vector<std::pair<
 // of the game (camera, HUD, tutorials) may follow them.
 void ExpectLeading(const std::vector<std::string>& order, const std::vector<std::string>& leading) {
   ASSERT_GE(order.size(), leading.size()) << ::testing::PrintToString(order);
-  EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + static_cast<long>(leading.size())), leading)
+  EXPECT_EQ(
+      std::vector<std::string>(order.begin(), order.begin() + static_cast<long>(leading.size())),
+      leading)
       << ::testing::PrintToString(order);
 }
 
@@ -154,8 +161,10 @@ TEST(Composition, TheStartMessagesReachGridThenEnemiesThenTheLevel) {
   h.Load();
   h.Frames(1);  // the level object exists and listens
   const std::vector<std::pair<const void*, const char*>> names = {
-      {h.Resolve<GridManager>(), "grid"},       {h.Resolve<EnemyManager>(), "enemies"},
-      {&h.CurrentLevel(), "level"},             {h.Resolve<GUIManager>(), "screens"},
+      {h.Resolve<GridManager>(), "grid"},
+      {h.Resolve<EnemyManager>(), "enemies"},
+      {&h.CurrentLevel(), "level"},
+      {h.Resolve<GUIManager>(), "screens"},
       {h.Resolve<KIVAnalyticsManager>(), "analytics"}};
   const std::vector<std::string> start = {"grid@-10", "enemies@-5", "level@0"};
   ExpectLeading(CallOrder<void()>(Message::StartTutorial, names), start);
@@ -180,12 +189,15 @@ TEST(Composition, WhenTheLevelCountsItsTargetsTheGridIsAlreadyBuilt) {
   h.Load();
   std::vector<std::string> seen;
   auto look = [&](const char* when) {
-    seen.push_back(std::string(when) + ": grid " + std::to_string(h.Resolve<GridManager>()->Width()) + "x" +
+    seen.push_back(std::string(when) + ": grid " +
+                   std::to_string(h.Resolve<GridManager>()->Width()) + "x" +
                    std::to_string(h.Resolve<GridManager>()->Height()) + ", targets " +
                    std::to_string(h.Game().CurrentLevel->EnemiesLeft));
   };
-  Messenger::AddListener(Message::StartLevel, &seen, [&](Level*) { look("before the level"); }, -1);
-  Messenger::AddListener(Message::StartLevel, &h, [&](Level*) { look("after the level"); }, 1);
+  Messenger::AddListener(
+      Message::StartLevel, &seen, [&](Level*) { look("before the level"); }, -1);
+  Messenger::AddListener(
+      Message::StartLevel, &h, [&](Level*) { look("after the level"); }, 1);
   h.Frames(2);
   EXPECT_EQ(seen, (std::vector<std::string>{"before the level: grid 5x7, targets 0",
                                             "after the level: grid 5x7, targets 11"}));

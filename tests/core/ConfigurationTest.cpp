@@ -12,9 +12,9 @@
 #include "core/LevelData.h"
 #include "core/LevelsConfiguration.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/Preferences.h"
-#include "platform/core/Random.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -37,8 +37,10 @@ TEST(LevelsConfigurationTest, GetReapitingLevelPlaysInOrderThenCyclesFromTheRepe
     int count, repeat, progress, expected;
   };
   const Case cases[] = {
-      {10, 3, 0, 0}, {10, 3, 9, 9}, {10, 3, 10, 3}, {10, 3, 16, 9}, {10, 3, 17, 3}, {10, 3, 1000, 3 + 997 % 7},
-      {5, 0, 7, 2},  {5, 4, 4, 4},  {5, 4, 5, 4},   {5, 4, 99, 4},  {1, 0, 50, 0},
+      {10, 3, 0, 0},  {10, 3, 9, 9},  {10, 3, 10, 3},
+      {10, 3, 16, 9}, {10, 3, 17, 3}, {10, 3, 1000, 3 + 997 % 7},
+      {5, 0, 7, 2},   {5, 4, 4, 4},   {5, 4, 5, 4},
+      {5, 4, 99, 4},  {1, 0, 50, 0},
   };
   for (const Case& c : cases) {
     auto config = LevelsOf(c.count, c.repeat);
@@ -91,9 +93,12 @@ TEST(AssetsConfigurationTest, MaterialsByColourAndBack) {
   AssetsConfiguration assets;
   for (int c = 0; c < 5; ++c) {
     std::string name = MatColorName(static_cast<MatColor>(c));
-    assets.BodyMaterials.push_back(std::make_shared<engine::Material>("Body_" + name, engine::Vec4(1)));
-    assets.HeadMaterials.push_back(std::make_shared<engine::Material>("Head_" + name, engine::Vec4(1)));
-    assets.LightingMaterials.push_back(std::make_shared<engine::Material>("Glow_" + name, engine::Vec4(1)));
+    assets.BodyMaterials.push_back(
+        std::make_shared<engine::Material>("Body_" + name, engine::Vec4(1)));
+    assets.HeadMaterials.push_back(
+        std::make_shared<engine::Material>("Head_" + name, engine::Vec4(1)));
+    assets.LightingMaterials.push_back(
+        std::make_shared<engine::Material>("Glow_" + name, engine::Vec4(1)));
     assets.DeathParticles.push_back("DeathPuff_" + name);
   }
   auto [body, head] = assets.GetMat(MatColor::Purple);
@@ -118,9 +123,11 @@ TEST(AssetsConfigurationTest, MaterialsByColourAndBack) {
 
 TEST(LevelDataTest, BarricadeCellsAndTheirNodes) {
   const std::pair<const char*, bool> cells[] = {
-      {"b", true}, {"B", true}, {"xb", true}, {"Box", true}, {"", false}, {"x", false}, {"tree", false}, {" ", false},
+      {"b", true}, {"B", true},  {"xb", true},    {"Box", true},
+      {"", false}, {"x", false}, {"tree", false}, {" ", false},
   };
-  for (const auto& [text, barricade] : cells) EXPECT_EQ(LevelData::IsBarricadeCell(text), barricade) << text;
+  for (const auto& [text, barricade] : cells)
+    EXPECT_EQ(LevelData::IsBarricadeCell(text), barricade) << text;
 
   // 3 columns, 4 rows; the first table row is the castle's row (y = 3).
   LevelData level;

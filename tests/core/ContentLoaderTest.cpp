@@ -3,9 +3,9 @@
 // game's own content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -34,7 +34,10 @@ std::string Describe(const std::vector<ContentProblem>& problems) {
 // A copy of the minimal content that a test may damage.
 class ContentCopy {
  public:
-  ContentCopy() { fs::copy(kMinimal, dir.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing); }
+  ContentCopy() {
+    fs::copy(kMinimal, dir.Path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
   std::string Path(const std::string& file) const { return dir.File("_Configuration/" + file); }
   void Edit(const std::string& file, const std::function<void(Json&)>& change) const {
     Json json = Json::parse(std::ifstream(Path(file)));
@@ -112,66 +115,101 @@ TEST(ContentLoaderTest, EachKindOfProblemIsReportedWithFileAndField) {
   const std::string assets = "_Configuration/AssetsConfiguration.json";
   const std::string gameplay = "_Configuration/GameplayConfiguration.json";
   const std::vector<Case> cases = {
-      {"missing file", [](auto& c) { c.Remove("GameplayConfiguration.json"); }, gameplay, "", "file not found"},
-      {"malformed JSON", [](auto& c) { c.Replace("AssetsConfiguration.json", "{\"EnemyPrefab\": "); }, assets, "",
+      {"missing file", [](auto& c) { c.Remove("GameplayConfiguration.json"); }, gameplay, "",
+       "file not found"},
+      {"malformed JSON",
+       [](auto& c) { c.Replace("AssetsConfiguration.json", "{\"EnemyPrefab\": "); }, assets, "",
        "malformed JSON"},
       {"not an object", [](auto& c) { c.Replace("EditorConfiguration.json", "[]"); },
        "_Configuration/EditorConfiguration.json", "", "JSON object"},
-      {"missing field", [](auto& c) { c.Edit("GameplayConfiguration.json", [](Json& j) { j.erase("FlyightDuration"); }); },
+      {"missing field",
+       [](auto& c) {
+         c.Edit("GameplayConfiguration.json", [](Json& j) { j.erase("FlyightDuration"); });
+       },
        gameplay, "FlyightDuration", "missing"},
       {"text for an integer",
-       [](auto& c) { c.Edit("GameplayConfiguration.json", [](Json& j) { j["MinComboToShow"] = "3"; }); }, gameplay,
-       "MinComboToShow", "expected an integer"},
-      {"decimal for an integer", [](auto& c) { c.Edit("LevelsConfiguration.json", [](Json& j) { j["MaxHP"] = 10.5; }); },
+       [](auto& c) {
+         c.Edit("GameplayConfiguration.json", [](Json& j) { j["MinComboToShow"] = "3"; });
+       },
+       gameplay, "MinComboToShow", "expected an integer"},
+      {"decimal for an integer",
+       [](auto& c) { c.Edit("LevelsConfiguration.json", [](Json& j) { j["MaxHP"] = 10.5; }); },
        levelsFile, "MaxHP", "expected an integer"},
       {"mistyped vector member",
-       [](auto& c) { c.Edit("GameplayConfiguration.json", [](Json& j) { j["CameraOffset"]["z"] = true; }); }, gameplay,
-       "CameraOffset.z", "expected a number"},
-      {"unknown template", [](auto& c) { c.Edit("AssetsConfiguration.json", [](Json& j) { j["EnemyPrefab"] = "Goblin"; }); },
+       [](auto& c) {
+         c.Edit("GameplayConfiguration.json", [](Json& j) { j["CameraOffset"]["z"] = true; });
+       },
+       gameplay, "CameraOffset.z", "expected a number"},
+      {"unknown template",
+       [](auto& c) {
+         c.Edit("AssetsConfiguration.json", [](Json& j) { j["EnemyPrefab"] = "Goblin"; });
+       },
        assets, "EnemyPrefab", "unknown template 'Goblin'"},
       {"unknown death effect",
-       [](auto& c) { c.Edit("AssetsConfiguration.json", [](Json& j) { j["DeathParticles"][2] = "Confetti"; }); }, assets,
-       "DeathParticles[2]", "unknown template"},
-      {"unknown level template", [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["Level"] = "Level_Huge"; }); },
+       [](auto& c) {
+         c.Edit("AssetsConfiguration.json", [](Json& j) { j["DeathParticles"][2] = "Confetti"; });
+       },
+       assets, "DeathParticles[2]", "unknown template"},
+      {"unknown level template",
+       [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["Level"] = "Level_Huge"; }); },
        first, "Level", "unknown level template"},
       {"unknown material",
-       [](auto& c) { c.Edit("AssetsConfiguration.json", [](Json& j) { j["BodyMaterials"][2] = "Body_Teal"; }); }, assets,
-       "BodyMaterials[2]", "unknown material 'Body_Teal'"},
+       [](auto& c) {
+         c.Edit("AssetsConfiguration.json", [](Json& j) { j["BodyMaterials"][2] = "Body_Teal"; });
+       },
+       assets, "BodyMaterials[2]", "unknown material 'Body_Teal'"},
       {"per-colour array short",
-       [](auto& c) { c.Edit("AssetsConfiguration.json", [](Json& j) { j["HeadMaterials"].erase(4); }); }, assets,
-       "HeadMaterials", "expected 5 entries"},
-      {"unknown colour", [](auto& c) { c.Replace("ColorSets/Duo.json", R"({"Colors": ["Blue", "Pink"]})"); },
+       [](auto& c) {
+         c.Edit("AssetsConfiguration.json", [](Json& j) { j["HeadMaterials"].erase(4); });
+       },
+       assets, "HeadMaterials", "expected 5 entries"},
+      {"unknown colour",
+       [](auto& c) { c.Replace("ColorSets/Duo.json", R"({"Colors": ["Blue", "Pink"]})"); },
        "_Configuration/ColorSets/Duo.json", "Colors[1]", "unknown colour 'Pink'"},
-      {"None as a colour", [](auto& c) { c.Replace("ColorSets/Duo.json", R"({"Colors": ["None"]})"); },
+      {"None as a colour",
+       [](auto& c) { c.Replace("ColorSets/Duo.json", R"({"Colors": ["None"]})"); },
        "_Configuration/ColorSets/Duo.json", "Colors[0]", "not an enemy colour"},
       {"empty colour set", [](auto& c) { c.Replace("ColorSets/Spare.json", R"({"Colors": []})"); },
        "_Configuration/ColorSets/Spare.json", "Colors", "empty"},
-      {"unknown colour set", [](auto& c) { c.Edit("Levels/Second.json", [](Json& j) { j["ColorSet"] = "Rainbow"; }); },
+      {"unknown colour set",
+       [](auto& c) { c.Edit("Levels/Second.json", [](Json& j) { j["ColorSet"] = "Rainbow"; }); },
        second, "ColorSet", "unknown colour set 'Rainbow'"},
       {"unknown material name in materials",
-       [](auto& c) { c.Edit("Materials.json", [](Json& j) { j["Materials"][7]["Color"] = "grey"; }); },
+       [](auto& c) {
+         c.Edit("Materials.json", [](Json& j) { j["Materials"][7]["Color"] = "grey"; });
+       },
        "_Configuration/Materials.json", "Materials[7].Color", "#rrggbb"},
       {"missing level file",
-       [](auto& c) { c.Edit("LevelsConfiguration.json", [](Json& j) { j["Levels"].push_back("Third"); }); },
+       [](auto& c) {
+         c.Edit("LevelsConfiguration.json", [](Json& j) { j["Levels"].push_back("Third"); });
+       },
        "_Configuration/Levels/Third.json", "", "named by " + levelsFile + " Levels[3]"},
       {"enemies to defeat not positive",
-       [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["EnemiesToDefeat"] = 0; }); }, first, "EnemiesToDefeat",
-       "must be positive"},
+       [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["EnemiesToDefeat"] = 0; }); },
+       first, "EnemiesToDefeat", "must be positive"},
       {"vikings without a frequency",
-       [](auto& c) { c.Edit("Levels/Second.json", [](Json& j) { j["VikingsFrequency"] = 0; }); }, second,
-       "VikingsFrequency", "positive on a level with vikings"},
+       [](auto& c) { c.Edit("Levels/Second.json", [](Json& j) { j["VikingsFrequency"] = 0; }); },
+       second, "VikingsFrequency", "positive on a level with vikings"},
       {"repeat index past the levels",
-       [](auto& c) { c.Edit("LevelsConfiguration.json", [](Json& j) { j["LevelRepeatStartIndex"] = 3; }); }, levelsFile,
-       "LevelRepeatStartIndex", "between 0 and 2"},
+       [](auto& c) {
+         c.Edit("LevelsConfiguration.json", [](Json& j) { j["LevelRepeatStartIndex"] = 3; });
+       },
+       levelsFile, "LevelRepeatStartIndex", "between 0 and 2"},
       {"table with a row too many",
-       [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["Decorations"]["Rows"].push_back(Row(3)); }); }, first,
-       "Decorations.Rows", "GridSize says 4 rows, found 5"},
+       [](auto& c) {
+         c.Edit("Levels/First.json", [](Json& j) { j["Decorations"]["Rows"].push_back(Row(3)); });
+       },
+       first, "Decorations.Rows", "GridSize says 4 rows, found 5"},
       {"table row too short",
-       [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["Decorations"]["Rows"][1] = Row(2); }); }, first,
-       "Decorations.Rows[1]", "GridSize says 3 columns, found 2"},
+       [](auto& c) {
+         c.Edit("Levels/First.json", [](Json& j) { j["Decorations"]["Rows"][1] = Row(2); });
+       },
+       first, "Decorations.Rows[1]", "GridSize says 3 columns, found 2"},
       {"table cell not a text",
-       [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["Decorations"]["Rows"][2][0] = 1; }); }, first,
-       "Decorations.Rows[2][0]", "expected a text"},
+       [](auto& c) {
+         c.Edit("Levels/First.json", [](Json& j) { j["Decorations"]["Rows"][2][0] = 1; });
+       },
+       first, "Decorations.Rows[2][0]", "expected a text"},
       {"grid too big for its template",
        [](auto& c) {
          c.Edit("Levels/First.json", [](Json& j) {
@@ -181,22 +219,34 @@ TEST(ContentLoaderTest, EachKindOfProblemIsReportedWithFileAndField) {
        },
        first, "Decorations.GridSize", "does not fit Level_Small (up to 5 x 7)"},
       {"barricade in the entry row",
-       [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["Decorations"]["Rows"][3] = Row(3, "b"); }); }, first,
-       "Decorations.Rows[3][2]", "entry row"},
+       [](auto& c) {
+         c.Edit("Levels/First.json", [](Json& j) { j["Decorations"]["Rows"][3] = Row(3, "b"); });
+       },
+       first, "Decorations.Rows[3][2]", "entry row"},
       {"formation taller than the grid",
-       [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["StartHeight"] = 5; }); }, first, "StartHeight",
-       "between 1 and the grid's 4 rows"},
+       [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["StartHeight"] = 5; }); }, first,
+       "StartHeight", "between 1 and the grid's 4 rows"},
       {"tap mask without the input layer",
-       [](auto& c) { c.Edit("GameplayConfiguration.json", [](Json& j) { j["InputLayerMask"] = 16; }); }, gameplay,
-       "InputLayerMask", "must select layer 3"},
+       [](auto& c) {
+         c.Edit("GameplayConfiguration.json", [](Json& j) { j["InputLayerMask"] = 16; });
+       },
+       gameplay, "InputLayerMask", "must select layer 3"},
       {"run speed below one",
-       [](auto& c) { c.Edit("GameplayConfiguration.json", [](Json& j) { j["RunSpeedMultiplier"] = 0.5; }); }, gameplay,
-       "RunSpeedMultiplier", "at least 1"},
+       [](auto& c) {
+         c.Edit("GameplayConfiguration.json", [](Json& j) { j["RunSpeedMultiplier"] = 0.5; });
+       },
+       gameplay, "RunSpeedMultiplier", "at least 1"},
       {"unknown screen type",
-       [](auto& c) { c.Edit("GUIConfiguration.json", [](Json& j) { j["AllGUIScreens"][1]["GUIScreenType"] = "Shop"; }); },
-       "_Configuration/GUIConfiguration.json", "AllGUIScreens[1].GUIScreenType", "unknown screen type 'Shop'"},
+       [](auto& c) {
+         c.Edit("GUIConfiguration.json",
+                [](Json& j) { j["AllGUIScreens"][1]["GUIScreenType"] = "Shop"; });
+       },
+       "_Configuration/GUIConfiguration.json", "AllGUIScreens[1].GUIScreenType",
+       "unknown screen type 'Shop'"},
       {"clip array missing",
-       [](auto& c) { c.Edit("AudioConfiguration.json", [](Json& j) { j.erase("_clipsArray_19"); }); },
+       [](auto& c) {
+         c.Edit("AudioConfiguration.json", [](Json& j) { j.erase("_clipsArray_19"); });
+       },
        "_Configuration/AudioConfiguration.json", "_clipsArray_19", "missing"},
   };
   for (const Case& c : cases) {
@@ -227,7 +277,8 @@ TEST(ContentLoaderTest, AllProblemsAreCollectedAndTheCheckPrintsThemOnePerLine) 
       "_Configuration/Levels/First.json: EnemiesToDefeat: must be positive",
       "_Configuration/Levels/Second.json: VikingsFrequency: must be positive",
   };
-  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(expectedStarts[i], 0), 0u) << lines[i];
+  for (size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i].rfind(expectedStarts[i], 0), 0u) << lines[i];
 
   std::ostringstream out;
   EXPECT_EQ(ContentLoader::CheckContent(broken, out), 2);
@@ -264,7 +315,8 @@ TEST(ContentLoaderTest, StaticLoadsReadTheResourcesFolder) {
 // five colours and the largest grid).
 TEST(ContentLoaderTest, GameContentLoadsCleanAndKeepsItsCurve) {
   std::ostringstream out;
-  ASSERT_EQ(ContentLoader::CheckContent(engine::Paths::DefaultResourcesPath(), out), 0) << out.str();
+  ASSERT_EQ(ContentLoader::CheckContent(engine::Paths::DefaultResourcesPath(), out), 0)
+      << out.str();
   auto content = ContentLoader::LoadOrThrow(engine::Paths::DefaultResourcesPath());
   const auto& levels = content->Levels->Levels;
   EXPECT_EQ(out.str(), "content ok: " + std::to_string(levels.size()) + " levels\n");

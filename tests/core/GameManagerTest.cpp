@@ -27,7 +27,8 @@ PlayerProgress Record(int32_t level, bool tutorialDone) {
   return p;
 }
 
-PlayerProgress Saved(int32_t level, const std::string& levelName, int32_t hp, int32_t enemies, int32_t vikings) {
+PlayerProgress Saved(int32_t level, const std::string& levelName, int32_t hp, int32_t enemies,
+                     int32_t vikings) {
   PlayerProgress p = Record(level, true);
   p.IsLevelSaved = true;
   p.GameData = std::make_shared<GameData>(levelName, hp, enemies, vikings);
@@ -47,8 +48,9 @@ TEST(GameFlow, FirstLaunchPlaysTheTutorialLevelAndGoesToGameplayOneFrameAfterPre
   ASSERT_NE(h.Game().CurrentLevel, nullptr) << "the level object exists before the start message";
 
   h.Frames(1);
-  EXPECT_EQ(h.journal, (Journal{"pre:PreGameplay<SplashScreen", "post:PreGameplay<SplashScreen",
-                                "pre:Gameplay<PreGameplay", "post:Gameplay<PreGameplay", "StartTutorial"}));
+  EXPECT_EQ(h.journal,
+            (Journal{"pre:PreGameplay<SplashScreen", "post:PreGameplay<SplashScreen",
+                     "pre:Gameplay<PreGameplay", "post:Gameplay<PreGameplay", "StartTutorial"}));
   EXPECT_EQ(h.Game().CurrentLevelData, h.content->Levels->Levels[0]);
   EXPECT_EQ(h.CurrentLevel().EnemiesLeft, 10);
   EXPECT_EQ(h.CurrentLevel().CastleHP(), 3);
@@ -151,7 +153,8 @@ TEST(GameFlow, EveryStateChangeIsAnnouncedBeforeAndAfterEvenWithoutAChange) {
   EXPECT_EQ(h.journal, (Journal{"pre:Gameplay<Gameplay", "post:Gameplay<Gameplay"}));
   h.Game().GoToMenu();
   EXPECT_EQ(h.Game().PreviousGameState(), GameState::Gameplay);
-  EXPECT_EQ(seen, (Journal{"during pre: Gameplay", "during post: Gameplay", "during pre: Gameplay", "during post: Menu"}));
+  EXPECT_EQ(seen, (Journal{"during pre: Gameplay", "during post: Gameplay", "during pre: Gameplay",
+                           "during post: Menu"}));
 }
 
 TEST(GameFlow, WinningTheTutorialCountsTheWinAndWritesTheFileBeforeMenu) {
@@ -168,8 +171,8 @@ TEST(GameFlow, WinningTheTutorialCountsTheWinAndWritesTheFileBeforeMenu) {
   EXPECT_EQ(fileAtMenu.Level, 1);
   EXPECT_EQ(fileAtMenu.globalLevelDoneCount, 1);
   EXPECT_FALSE(fileAtMenu.IsLevelSaved);
-  EXPECT_EQ(h.journal, (Journal{"pre:GameOverWin<Gameplay", "post:GameOverWin<Gameplay", "pre:Menu<GameOverWin",
-                                "post:Menu<GameOverWin"}));
+  EXPECT_EQ(h.journal, (Journal{"pre:GameOverWin<Gameplay", "post:GameOverWin<Gameplay",
+                                "pre:Menu<GameOverWin", "post:Menu<GameOverWin"}));
 
   // Whatever follows the end of the level changes nothing.
   h.journal.clear();
@@ -237,15 +240,18 @@ TEST(GameFlow, TheRealClockCountsLocalMinutesFromYearOne) {
 class SnapshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    h.extraTemplates.push_back({"TestEnemy", [](engine::GameObject& root) { root.AddComponent<Enemy>(); }});
-    h.extraTemplates.push_back({"TestBarricade", [](engine::GameObject& root) { root.AddComponent<Barricade>(); }});
+    h.extraTemplates.push_back(
+        {"TestEnemy", [](engine::GameObject& root) { root.AddComponent<Enemy>(); }});
+    h.extraTemplates.push_back(
+        {"TestBarricade", [](engine::GameObject& root) { root.AddComponent<Barricade>(); }});
     LevelData& b = *h.content->Levels->Levels[1];
     b.Decorations.Set(1, 0, "b");   // front row: node (1, 6)
     b.Decorations.Set(3, 6, "xB");  // entry row: node (3, 0)
   }
   Enemy* Make(EnemyType type, MatColor color) {
-    auto* enemy = h.Resolve<Enemy::Factory>()->Create("TestEnemy", engine::Vec3(0), engine::Quat(1, 0, 0, 0),
-                                                      &h.Resolve<EnemyManager>()->transform());
+    auto* enemy =
+        h.Resolve<Enemy::Factory>()->Create("TestEnemy", engine::Vec3(0), engine::Quat(1, 0, 0, 0),
+                                            &h.Resolve<EnemyManager>()->transform());
     enemy->Type = type;
     enemy->Color = color;
     return enemy;
@@ -290,7 +296,8 @@ TEST_F(SnapshotTest, RecordsGridEnemiesThenEachQueueHeadFirstThenBarricadesInGri
   ASSERT_NE(h.Game().Progress.GameData, nullptr);
   EXPECT_EQ(*h.Game().Progress.GameData, expected);
   EXPECT_EQ(h.Game().CurrentGameData, h.Game().Progress.GameData);
-  EXPECT_FALSE(h.FileProgress().IsLevelSaved) << "the snapshot stays in memory until the next write";
+  EXPECT_FALSE(h.FileProgress().IsLevelSaved)
+      << "the snapshot stays in memory until the next write";
 }
 
 TEST_F(SnapshotTest, NoSnapshotOfTheTutorialBeforeTheFirstWinOrAfterTheLevelEnded) {

@@ -9,8 +9,8 @@
 
 #include "core/Level.h"
 #include "input/SecondTutorial.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
 #include "support/MainSceneHarness.h"
 
@@ -60,8 +60,8 @@ TEST(LevelCastle, EliminationsCountDownAndTheLevelAnswersWhetherItIsWon) {
     int32_t enemiesAfter, vikingsAfter;
     bool won;
   } cases[] = {
-      {3, 0, 5, 0, 0, 0, true},   {0, 2, 4, 1, 0, 1, false}, {4, 1, 2, 1, 2, 0, false},
-      {5, 1, 5, 0, 0, 1, false},  {1, 1, 1, 1, 0, 0, true},  {6, 0, 0, 0, 6, 0, false},
+      {3, 0, 5, 0, 0, 0, true},  {0, 2, 4, 1, 0, 1, false}, {4, 1, 2, 1, 2, 0, false},
+      {5, 1, 5, 0, 0, 1, false}, {1, 1, 1, 1, 0, 0, true},  {6, 0, 0, 0, 6, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.enemiesLeft) + "/" + std::to_string(c.vikingsLeft) + " - " +

@@ -35,7 +35,9 @@ struct Probe {
     journal->push_back(name + ":" + std::to_string(count) + "/" + std::to_string(vikings));
     return count >= 10;
   }
-  void OnAttackers(const std::vector<int>& rows) { journal->push_back(name + ":" + std::to_string(rows.size())); }
+  void OnAttackers(const std::vector<int>& rows) {
+    journal->push_back(name + ":" + std::to_string(rows.size()));
+  }
   void OnText(std::string text) { journal->push_back(name + ":" + text); }
 };
 
@@ -65,7 +67,8 @@ TEST_F(MessengerTest, ListenersRunByAscendingPriorityThenRegistrationOrder) {
   Messenger::AddListener(Message::OnTap, &third0, &Probe::OnTap);  // default priority is 0
 
   Messenger::Broadcast(Message::OnTap, 7);
-  EXPECT_EQ(journal_, (Journal{"p-10:7", "p-5:7", "p0:7", "second0:7", "third0:7", "p5:7", "p10:7"}));
+  EXPECT_EQ(journal_,
+            (Journal{"p-10:7", "p-5:7", "p0:7", "second0:7", "third0:7", "p5:7", "p10:7"}));
 }
 
 TEST_F(MessengerTest, SameReceiverAndHandlerRegisteredTwiceIsOneListenerAtItsFirstPriority) {
@@ -111,7 +114,8 @@ TEST_F(MessengerTest, LastRemovalForgetsTheMessageAndItsSignature) {
     FAIL() << "removing from a forgotten message must fail";
   } catch (const ListenerException& e) {
     EXPECT_STREQ(e.what(),
-                 "Attempting to remove listener for type EnemiesApproach but Messenger doesn't know about this "
+                 "Attempting to remove listener for type EnemiesApproach but Messenger doesn't "
+                 "know about this "
                  "event type.");
   }
   // Another signature may now take the message.
@@ -138,12 +142,17 @@ TEST_F(MessengerTest, BroadcastWithoutListenersDependsOnTheMode) {
                    "Broadcasting message Run but no listener found.");
   expectNoListener([] { Messenger::Broadcast(Message::OnTap, 1, MessengerMode::REQUIRE_LISTENER); },
                    "Broadcasting message OnTap but no listener found.");
-  expectNoListener([] { Messenger::Broadcast<bool>(Message::OnCombo, 1, 2, [](bool) {}, MessengerMode::REQUIRE_LISTENER); },
-                   "Broadcasting message OnCombo but no listener found.");
+  expectNoListener(
+      [] {
+        Messenger::Broadcast<bool>(
+            Message::OnCombo, 1, 2, [](bool) {}, MessengerMode::REQUIRE_LISTENER);
+      },
+      "Broadcasting message OnCombo but no listener found.");
 
   // The overloads without a mode follow DEFAULT_MODE.
   MessengerInternal::DEFAULT_MODE = MessengerMode::REQUIRE_LISTENER;
-  expectNoListener([] { Messenger::Broadcast(Message::OnAttack); }, "Broadcasting message OnAttack but no listener found.");
+  expectNoListener([] { Messenger::Broadcast(Message::OnAttack); },
+                   "Broadcasting message OnAttack but no listener found.");
   expectNoListener([] { Messenger::Broadcast<bool>(Message::OnCombo, 3, 0, [](bool) {}); },
                    "Broadcasting message OnCombo but no listener found.");
   EXPECT_NO_THROW(Messenger::Broadcast(Message::OnAttack, MessengerMode::DONT_REQUIRE_LISTENER));
@@ -160,18 +169,28 @@ TEST_F(MessengerTest, SignatureFailuresNameBothSignaturesAndLeaveTheTableAlone) 
   };
   const std::vector<Case> cases = {
       {"add", [&] { Messenger::AddListener(Message::PreGameStateChange, &a, &Probe::OnTap); },
-       "Attempting to add listener with inconsistent signature for event type PreGameStateChange. Current "
-       "listeners have type void(GameState, GameState) and listener being added has type void(int)"},
-      {"add value-returning", [&] { Messenger::AddListener(Message::PreGameStateChange, &a, &Probe::OnCombo); },
-       "Attempting to add listener with inconsistent signature for event type PreGameStateChange. Current "
-       "listeners have type void(GameState, GameState) and listener being added has type bool(int, int)"},
-      {"remove", [&] { Messenger::RemoveListener(Message::PreGameStateChange, &a, &Probe::OnAttackers); },
-       "Attempting to remove listener with inconsistent signature for event type PreGameStateChange. Current "
+       "Attempting to add listener with inconsistent signature for event type PreGameStateChange. "
+       "Current "
+       "listeners have type void(GameState, GameState) and listener being added has type "
+       "void(int)"},
+      {"add value-returning",
+       [&] { Messenger::AddListener(Message::PreGameStateChange, &a, &Probe::OnCombo); },
+       "Attempting to add listener with inconsistent signature for event type PreGameStateChange. "
+       "Current "
+       "listeners have type void(GameState, GameState) and listener being added has type bool(int, "
+       "int)"},
+      {"remove",
+       [&] { Messenger::RemoveListener(Message::PreGameStateChange, &a, &Probe::OnAttackers); },
+       "Attempting to remove listener with inconsistent signature for event type "
+       "PreGameStateChange. Current "
        "listeners have type void(GameState, GameState) and listener being removed has type "
        "void(std::vector<int>)"},
-      {"remove text", [&] { Messenger::RemoveListener(Message::PreGameStateChange, &a, &Probe::OnText); },
-       "Attempting to remove listener with inconsistent signature for event type PreGameStateChange. Current "
-       "listeners have type void(GameState, GameState) and listener being removed has type void(std::string)"},
+      {"remove text",
+       [&] { Messenger::RemoveListener(Message::PreGameStateChange, &a, &Probe::OnText); },
+       "Attempting to remove listener with inconsistent signature for event type "
+       "PreGameStateChange. Current "
+       "listeners have type void(GameState, GameState) and listener being removed has type "
+       "void(std::string)"},
   };
   for (const Case& c : cases) {
     try {
@@ -185,12 +204,15 @@ TEST_F(MessengerTest, SignatureFailuresNameBothSignaturesAndLeaveTheTableAlone) 
 
   // Arguments that differ from the listeners' reach nobody.
   const std::string mismatch =
-      "Broadcasting message PreGameStateChange but listeners have a different signature than the broadcaster.";
+      "Broadcasting message PreGameStateChange but listeners have a different signature than the "
+      "broadcaster.";
   const std::vector<std::pair<const char*, std::function<void()>>> broadcasts = {
       {"too few", [] { Messenger::Broadcast(Message::PreGameStateChange, GameState::Menu); }},
       {"wrong type", [] { Messenger::Broadcast(Message::PreGameStateChange, 1, 2); }},
-      {"expects a result", [] {
-         Messenger::Broadcast<bool>(Message::PreGameStateChange, GameState::Menu, GameState::Gameplay, [](bool) {});
+      {"expects a result",
+       [] {
+         Messenger::Broadcast<bool>(Message::PreGameStateChange, GameState::Menu,
+                                    GameState::Gameplay, [](bool) {});
        }},
   };
   for (const auto& [what, broadcast] : broadcasts) {
@@ -211,14 +233,19 @@ TEST_F(MessengerTest, BothFailuresAreGameFailures) {
   EXPECT_THROW(Messenger::Broadcast(Message::Run, MessengerMode::REQUIRE_LISTENER), GameException);
   Probe& a = Make("a");
   EXPECT_THROW(Messenger::RemoveListener(Message::Run, &a, &Probe::OnRun), GameException);
-  EXPECT_THROW(Messenger::AddListener(static_cast<Message>(99), &a, &Probe::OnRun), ListenerException);
+  EXPECT_THROW(Messenger::AddListener(static_cast<Message>(99), &a, &Probe::OnRun),
+               ListenerException);
 }
 
 TEST_F(MessengerTest, ArgumentsMatchAfterDecay) {
   struct Receiver {
     Journal* journal;
-    void ByConstRef(const std::vector<int>& rows) { journal->push_back("ref:" + std::to_string(rows.size())); }
-    void ByValue(std::vector<int> rows) { journal->push_back("value:" + std::to_string(rows.size())); }
+    void ByConstRef(const std::vector<int>& rows) {
+      journal->push_back("ref:" + std::to_string(rows.size()));
+    }
+    void ByValue(std::vector<int> rows) {
+      journal->push_back("value:" + std::to_string(rows.size()));
+    }
   } r{&journal_};
   Messenger::AddListener(Message::AttackCastle, &r, &Receiver::ByConstRef);
   Messenger::AddListener(Message::AttackCastle, &r, &Receiver::ByValue);
@@ -334,12 +361,10 @@ TEST_F(MessengerTest, FreeFunctionsAndKeyedCallablesHaveTheirOwnIdentity) {
   int otherKey = 0;
   Messenger::AddListener(Message::EnemiesApproach, &freeListener::OnRows, 1);
   Messenger::AddListener(Message::EnemiesApproach, &freeListener::OnRows, -1);  // duplicate
-  Messenger::AddListener(Message::EnemiesApproach, &toolKey, [this](int rows) {
-    journal_.push_back("tool:" + std::to_string(rows));
-  });
-  Messenger::AddListener(Message::EnemiesApproach, &otherKey, [this](int rows) {
-    journal_.push_back("other:" + std::to_string(rows));
-  });
+  Messenger::AddListener(Message::EnemiesApproach, &toolKey,
+                         [this](int rows) { journal_.push_back("tool:" + std::to_string(rows)); });
+  Messenger::AddListener(Message::EnemiesApproach, &otherKey,
+                         [this](int rows) { journal_.push_back("other:" + std::to_string(rows)); });
   Messenger::Broadcast(Message::EnemiesApproach, 2);
   EXPECT_EQ(journal_, (Journal{"tool:2", "other:2", "free:2"}));
 
@@ -355,7 +380,9 @@ TEST_F(MessengerTest, FreeFunctionsAndKeyedCallablesHaveTheirOwnIdentity) {
 // the same set when disabled.
 class TapCounter : public engine::Component {
  public:
-  void OnEnable() override { Messenger::AddListener(Message::OnTap, this, &TapCounter::Count, -10); }
+  void OnEnable() override {
+    Messenger::AddListener(Message::OnTap, this, &TapCounter::Count, -10);
+  }
   void OnDisable() override { Messenger::RemoveListener(Message::OnTap, this, &TapCounter::Count); }
   void Count(int) { ++taps; }
   int taps = 0;
@@ -381,7 +408,8 @@ TEST_F(MessengerTest, ComponentsListenOnlyWhileEnabled) {
 
     scene.Destroy(object);
     engine.Tick(1.0 / 60);
-    EXPECT_FALSE(MessengerInternal::HasEntry(Message::OnTap)) << "a destroyed component leaves nothing behind";
+    EXPECT_FALSE(MessengerInternal::HasEntry(Message::OnTap))
+        << "a destroyed component leaves nothing behind";
   }
   engine::Log::SetMirrorToStderr(true);
 }

@@ -13,8 +13,8 @@
 #include "diagnostics/GUIConfigSceneManager.h"
 #include "diagnostics/LogSave.h"
 #include "platform/core/Engine.h"
-#include "platform/storage/FileError.h"
 #include "platform/core/Log.h"
+#include "platform/storage/FileError.h"
 #include "platform/storage/Paths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -39,7 +39,8 @@ std::string OldLog(size_t count) {
   std::string text = "{\"Logs\":[";
   for (size_t i = 0; i < count; ++i) {
     if (i) text += ',';
-    text += CapturedLog(LogType::Log, JsonDateTime(int64_t(i)), "old " + std::to_string(i), "").ToJson();
+    text += CapturedLog(LogType::Log, JsonDateTime(int64_t(i)), "old " + std::to_string(i), "")
+                .ToJson();
   }
   return text + "]}";
 }
@@ -50,7 +51,8 @@ class LogCaptureTest : public ::testing::Test {
     engine::Log::SetMirrorToStderr(false);
     engine::Paths::SetPersistentDataPath(data_.Path());
     engine::Paths::SetResourcesPath(content_.Path());
-    content_.Write("HttpsLogSenderSettings.json", R"({"Enabled":false,"ServerAddress":"","GameGUID":"g"})");
+    content_.Write("HttpsLogSenderSettings.json",
+                   R"({"Enabled":false,"ServerAddress":"","GameGUID":"g"})");
   }
   void TearDown() override {
     engine_.reset();
@@ -81,7 +83,8 @@ class LogCaptureTest : public ::testing::Test {
   // replaces it.
   ino_t StoredFile() const {
     struct stat st;
-    if (::stat(data_.File(LogSave::fileName).c_str(), &st) != 0) throw std::runtime_error("no log file");
+    if (::stat(data_.File(LogSave::fileName).c_str(), &st) != 0)
+      throw std::runtime_error("no log file");
     return st.st_ino;
   }
   std::vector<std::string> StoredTexts() const {
@@ -139,8 +142,9 @@ TEST_F(LogCaptureTest, MessagesAreStoredWithTypeTimeTextAndTrace) {
   manager.SetClock([] { return JsonDateTime(kNewYear2024); });
 
   manager.HandleLog("All data cleared!", "", LogType::Log);
-  EXPECT_EQ(Stored(),
-            R"({"Logs":[{"Date":{"value":133485408000000000},"LogType":3,"LogString":"All data cleared!","StackTrace":""}]})");
+  EXPECT_EQ(
+      Stored(),
+      R"({"Logs":[{"Date":{"value":133485408000000000},"LogType":3,"LogString":"All data cleared!","StackTrace":""}]})");
 
   // Through the engine's own log stream, each type keeps its number; an
   // exception keeps its text and trace apart.
@@ -173,7 +177,8 @@ TEST_F(LogCaptureTest, FileTimeCountMatchesTheCalendar) {
   EXPECT_EQ(JsonDateTime::FromDateTime(newYear).value, kNewYear2024);
   EXPECT_EQ(JsonDateTime(kNewYear2024).ToDateTime(), newYear);
   // The count starts in 1601, long before system_clock's nanoseconds reach.
-  EXPECT_EQ(JsonDateTime(0).ToDateTime(), JsonDateTime::DateTime(sys_days(year(1601) / January / 1)));
+  EXPECT_EQ(JsonDateTime(0).ToDateTime(),
+            JsonDateTime::DateTime(sys_days(year(1601) / January / 1)));
 }
 
 TEST_F(LogCaptureTest, EntriesOfThePreviousRunComeFirst) {
@@ -209,7 +214,8 @@ TEST_F(LogCaptureTest, CapturesAreAppendedToTheFileInPlace) {
   Start().SetClock([] { return JsonDateTime(kNewYear2024); });
   EXPECT_EQ(Stored(), two);
   GUIConfigSceneManager::Instance()->HandleLog("three", "", LogType::Error);
-  EXPECT_EQ(Stored(), two.substr(0, two.size() - 2) + "," + entry("three", LogType::Error, "") + "]}");
+  EXPECT_EQ(Stored(),
+            two.substr(0, two.size() - 2) + "," + entry("three", LogType::Error, "") + "]}");
   EXPECT_EQ(StoredFile(), file);
 }
 
@@ -282,7 +288,8 @@ TEST_F(LogCaptureTest, TheFileRunsFiveHundredPastTheBoundBeforeItIsTrimmed) {
     data_.Write(LogSave::fileName, before);
     GUIConfigSceneManager& manager = Start();
     ASSERT_EQ(manager.LOG().size(), LogSave::MAX_LOGS);
-    EXPECT_EQ(manager.LOG().front().LogString, "old " + std::to_string(c.stored - LogSave::MAX_LOGS));
+    EXPECT_EQ(manager.LOG().front().LogString,
+              "old " + std::to_string(c.stored - LogSave::MAX_LOGS));
     if (c.rewritten)
       EXPECT_EQ(StoredTexts(), Texts(manager.LOG()));
     else
@@ -305,7 +312,8 @@ TEST_F(LogCaptureTest, TheFileRunsFiveHundredPastTheBoundBeforeItIsTrimmed) {
   engine::Log::Info("new 1");
   EXPECT_NE(StoredFile(), file);
   ASSERT_EQ(manager.LOG().size(), LogSave::MAX_LOGS);
-  EXPECT_EQ(manager.LOG().front().LogString, "old " + std::to_string(LogSave::MAX_FILE_LOGS - LogSave::MAX_LOGS + 1));
+  EXPECT_EQ(manager.LOG().front().LogString,
+            "old " + std::to_string(LogSave::MAX_FILE_LOGS - LogSave::MAX_LOGS + 1));
   EXPECT_EQ(StoredTexts(), Texts(manager.LOG()));
 
   const ino_t trimmed = StoredFile();
@@ -372,7 +380,8 @@ TEST_F(LogCaptureTest, UnreadableFileIsMovedAsideAndTheLogStartsEmpty) {
     GUIConfigSceneManager& manager = Start();
 
     // Earlier corrupt files stay: each one gets its own name.
-    std::string aside = std::string(LogSave::fileName) + ".corrupt" + (i ? "." + std::to_string(i + 1) : "");
+    std::string aside =
+        std::string(LogSave::fileName) + ".corrupt" + (i ? "." + std::to_string(i + 1) : "");
     ASSERT_TRUE(data_.Has(aside)) << aside;
     EXPECT_EQ(data_.Read(aside), c.text);
     EXPECT_EQ(Stored(), R"({"Logs":[]})");
@@ -401,7 +410,8 @@ TEST_F(LogCaptureTest, OverlayButtonOpensTheConsoleAndHidesThere) {
   EXPECT_TRUE(overlay->ActiveSelf());
   ASSERT_FALSE(manager.LOG().empty());
   EXPECT_EQ(manager.LOG().back().LogType, LogType::Error);
-  EXPECT_NE(manager.LOG().back().LogString.find(GUIConfigSceneManager::SETTINGS_SCENE), std::string::npos);
+  EXPECT_NE(manager.LOG().back().LogString.find(GUIConfigSceneManager::SETTINGS_SCENE),
+            std::string::npos);
 
   engine_->Scenes().Register(GUIConfigSceneManager::SETTINGS_SCENE, [](engine::Scene& s) {
     s.CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();

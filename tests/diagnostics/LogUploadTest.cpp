@@ -5,21 +5,20 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "diagnostics/AspNetData.h"
 #include "diagnostics/GUIConfigSceneManager.h"
 #include "platform/core/Engine.h"
-#include "platform/http/HttpClient.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Paths.h"
 #include "platform/device/SystemInfo.h"
+#include "platform/http/HttpClient.h"
+#include "platform/storage/Paths.h"
 #include "support/LoopbackServer.h"
 #include "support/ScratchDir.h"
 #include "support/SilentServer.h"
@@ -50,8 +49,10 @@ class LogUploadTest : public ::testing::Test {
   }
 
   void Settings(bool enabled, const std::string& address) {
-    content_.Write("HttpsLogSenderSettings.json",
-                   nlohmann::json{{"Enabled", enabled}, {"ServerAddress", address}, {"GameGUID", kGuid}}.dump());
+    content_.Write(
+        "HttpsLogSenderSettings.json",
+        nlohmann::json{{"Enabled", enabled}, {"ServerAddress", address}, {"GameGUID", kGuid}}
+            .dump());
   }
   GUIConfigSceneManager& Start() {
     engine_ = std::make_unique<engine::Engine>();
@@ -90,8 +91,9 @@ TEST_F(LogUploadTest, OneMessageIsOnePostWithTheExactBody) {
   EXPECT_EQ(request.method, "POST");
   EXPECT_EQ(request.path, "/api/ClientCommunicationApi");
   EXPECT_EQ(request.contentType, "application/json");
-  EXPECT_EQ(request.body, std::string(R"({"LogType":"Log","Message":"All data cleared!","GUID":")") + kGuid +
-                              R"(","DeviceModel":)" + Quoted(engine::SystemInfo::DeviceModel()) + "}");
+  EXPECT_EQ(request.body,
+            std::string(R"({"LogType":"Log","Message":"All data cleared!","GUID":")") + kGuid +
+                R"(","DeviceModel":)" + Quoted(engine::SystemInfo::DeviceModel()) + "}");
 }
 
 TEST_F(LogUploadTest, EachKindOfMessageArrivesWithItsTypeAndEscapedText) {
@@ -102,11 +104,12 @@ TEST_F(LogUploadTest, EachKindOfMessageArrivesWithItsTypeAndEscapedText) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"exception carries its trace", [] { engine::Log::Exception("Grid is empty", "at A\nat B"); }, "Exception",
-       "Grid is empty\n at A\nat B"},
+      {"exception carries its trace", [] { engine::Log::Exception("Grid is empty", "at A\nat B"); },
+       "Exception", "Grid is empty\n at A\nat B"},
       {"quotes and line breaks", [] { engine::Log::Warning("say \"hi\"\r\n\tbye\\"); }, "Warning",
        "say \"hi\"\r\n\tbye\\"},
-      {"error", [] { engine::Log::Error("Missing template: Castle"); }, "Error", "Missing template: Castle"},
+      {"error", [] { engine::Log::Error("Missing template: Castle"); }, "Error",
+       "Missing template: Castle"},
       {"failed assertion", [] { engine::Log::Assert("HP < 0"); }, "Assert", "HP < 0"},
   };
   testsupport::LoopbackServer server;
@@ -119,7 +122,8 @@ TEST_F(LogUploadTest, EachKindOfMessageArrivesWithItsTypeAndEscapedText) {
     const std::string body = server.Requests().at(i).body;
     // Compact JSON: every control character is escaped, nothing raw on the wire.
     EXPECT_EQ(body.find_first_of("\r\n\t"), std::string::npos) << body;
-    EXPECT_EQ(body, AspNetData(cases[i].logType, cases[i].message, kGuid, engine::SystemInfo::DeviceModel())
+    EXPECT_EQ(body, AspNetData(cases[i].logType, cases[i].message, kGuid,
+                               engine::SystemInfo::DeviceModel())
                         .JsonBody());
     auto parsed = nlohmann::json::parse(body);
     EXPECT_EQ(parsed["LogType"], cases[i].logType);
@@ -199,7 +203,8 @@ TEST_F(LogUploadTest, ServerThatNeverAnswersIsDroppedAtShutdown) {
 
 TEST_F(LogUploadTest, AnUploadThatCannotStartIsStoredButNotUploadedAgain) {
   auto settings = [](const std::string& address) {
-    return nlohmann::json{{"Enabled", true}, {"ServerAddress", address}, {"GameGUID", kGuid}}.dump();
+    return nlohmann::json{{"Enabled", true}, {"ServerAddress", address}, {"GameGUID", kGuid}}
+        .dump();
   };
   struct Case {
     const char* name;
@@ -225,7 +230,8 @@ TEST_F(LogUploadTest, AnUploadThatCannotStartIsStoredButNotUploadedAgain) {
     EXPECT_EQ(InFlight(), 0u);
 
     std::vector<std::string> texts;
-    for (size_t i = before; i < manager.LOG().size(); ++i) texts.push_back(manager.LOG()[i].LogString);
+    for (size_t i = before; i < manager.LOG().size(); ++i)
+      texts.push_back(manager.LOG()[i].LogString);
     ASSERT_EQ(texts.size(), c.perMessage ? 4u : 3u);
     EXPECT_EQ(texts[0], "first");
     EXPECT_NE(texts[1].find(c.report), std::string::npos) << texts[1];

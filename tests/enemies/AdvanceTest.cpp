@@ -48,14 +48,17 @@ class AdvanceTest : public ::testing::Test {
 TEST_F(AdvanceTest, TheFrontRowStrikesTheCastleAndAnEnemyBehindABarricadeStrikesIt) {
   Resume(kFront, 10, 50);
   int blows = 0;
-  Messenger::AddListener(Message::OnAttack, &blows, [&blows] { ++blows; }, 100);
-  std::vector<Enemy*> attackers = {h.Grid().Grid(0, 6)->Enemy, h.Grid().Grid(1, 6)->Enemy, h.Grid().Grid(4, 6)->Enemy};
+  Messenger::AddListener(
+      Message::OnAttack, &blows, [&blows] { ++blows; }, 100);
+  std::vector<Enemy*> attackers = {h.Grid().Grid(0, 6)->Enemy, h.Grid().Grid(1, 6)->Enemy,
+                                   h.Grid().Grid(4, 6)->Enemy};
   // An enemy a tutorial made untappable can be tapped again after the advance.
   h.Grid().Grid(0, 0)->Enemy->gameObject().SetLayer(Layers::DEFAULT_INT);
   h.Enemies().WaitQueues[1][3]->gameObject().SetLayer(Layers::DEFAULT_INT);
 
   ASSERT_TRUE(h.TapCell(3, 0));
-  ASSERT_TRUE(h.Runner().RunUntil([&] { return Sent("AttackCastle:3"); }, 120)) << ::testing::PrintToString(h.journal);
+  ASSERT_TRUE(h.Runner().RunUntil([&] { return Sent("AttackCastle:3"); }, 120))
+      << ::testing::PrintToString(h.journal);
   // The hit points fall as the attack is ordered, before any blow is swung.
   EXPECT_EQ(h.Level().CastleHP(), 7);
   EXPECT_EQ(h.Count("UpdateHP"), 3);
@@ -71,7 +74,8 @@ TEST_F(AdvanceTest, TheFrontRowStrikesTheCastleAndAnEnemyBehindABarricadeStrikes
   ASSERT_TRUE(h.Settle());
   h.Seconds(1);
   EXPECT_EQ(blows, 3) << "one blow per castle attacker";
-  for (Enemy* e : attackers) EXPECT_TRUE(h.Grid().NodeOf(e) && h.Grid().NodeOf(e)->Y == 6) << "attackers stay";
+  for (Enemy* e : attackers)
+    EXPECT_TRUE(h.Grid().NodeOf(e) && h.Grid().NodeOf(e)->Y == 6) << "attackers stay";
   EXPECT_EQ(BoardDump::Cell(*h.Grid().Grid(2, 4)), "#2");
   Messenger::RemoveListener(Message::OnAttack, &blows, [] {});
 }

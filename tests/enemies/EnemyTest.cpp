@@ -9,8 +9,8 @@
 #include "app/BattleTemplates.h"
 #include "app/EnemyTemplate.h"
 #include "core/AssetsConfiguration.h"
-#include "core/Layers.h"
 #include "core/GameplayConfiguration.h"
+#include "core/Layers.h"
 #include "core/LevelsConfiguration.h"
 #include "core/Messenger.h"
 #include "core/MessengerInternal.h"
@@ -19,12 +19,12 @@
 #include "enemies/EnemyAnimator.h"
 #include "enemies/EnemyRig.h"
 #include "platform/animation/Animator.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/physics/Physics.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 
@@ -40,9 +40,12 @@ class EnemyTest : public ::testing::Test {
     engine::Random::InitState(99);
     const char* names[] = {"Blue", "Green", "Purple", "Red", "Yellow"};
     for (const char* n : names) {
-      assets.BodyMaterials.push_back(std::make_shared<engine::Material>(std::string("Body_") + n, engine::Vec4(1)));
-      assets.HeadMaterials.push_back(std::make_shared<engine::Material>(std::string("Head_") + n, engine::Vec4(1)));
-      assets.LightingMaterials.push_back(std::make_shared<engine::Material>(std::string("Lightning_") + n, engine::Vec4(1)));
+      assets.BodyMaterials.push_back(
+          std::make_shared<engine::Material>(std::string("Body_") + n, engine::Vec4(1)));
+      assets.HeadMaterials.push_back(
+          std::make_shared<engine::Material>(std::string("Head_") + n, engine::Vec4(1)));
+      assets.LightingMaterials.push_back(
+          std::make_shared<engine::Material>(std::string("Lightning_") + n, engine::Vec4(1)));
     }
     assets.GrayMaterial = std::make_shared<engine::Material>("Gray", engine::Vec4(0.6f));
     assets.EnemyPrefab = TemplateNames::ENEMY;
@@ -61,7 +64,8 @@ class EnemyTest : public ::testing::Test {
     });
     engine_.Scenes().LoadSceneNow("Field");
     factory = std::make_unique<Enemy::Factory>(scene());
-    Messenger::AddListener(Message::OnAttack, this, [this] { attacks.push_back(engine_.GetTime().realtime); });
+    Messenger::AddListener(Message::OnAttack, this,
+                           [this] { attacks.push_back(engine_.GetTime().realtime); });
   }
   void TearDown() override {
     scene().Clear();
@@ -110,8 +114,8 @@ TEST_F(EnemyTest, TheTemplateHasFiveModelsOfWhichOnlyTheStickFigureShows) {
   EXPECT_EQ(e->Type, EnemyType::Regular);
   EXPECT_EQ(e->animator, e->GetComponent<EnemyAnimator>());
   std::set<engine::MeshRenderer*> renderers;
-  for (auto* r : {e->regularBody, e->regularHead, e->lightningBody, e->lightningHead, e->vikingBody, e->vikingHead,
-                  e->IceCube}) {
+  for (auto* r : {e->regularBody, e->regularHead, e->lightningBody, e->lightningHead, e->vikingBody,
+                  e->vikingHead, e->IceCube}) {
     ASSERT_NE(r, nullptr);
     renderers.insert(r);
   }
@@ -125,7 +129,8 @@ TEST_F(EnemyTest, TheTemplateHasFiveModelsOfWhichOnlyTheStickFigureShows) {
     shown += m->ActiveSelf();
     auto* controller = m->GetComponent<engine::Animator>();
     ASSERT_NE(controller, nullptr) << m->Name();
-    for (const char* state : {"Idle", "Walk", "Run", "Attack"}) EXPECT_TRUE(controller->HasState(state)) << state;
+    for (const char* state : {"Idle", "Walk", "Run", "Attack"})
+      EXPECT_TRUE(controller->HasState(state)) << state;
   }
   EXPECT_EQ(shown, 1);
   EXPECT_TRUE(e->stickman->ActiveSelf());
@@ -144,7 +149,8 @@ TEST_F(EnemyTest, TheTapRayHitsTheEnemyOnTheInputLayerOnly) {
   engine::RaycastHit hit;
   ASSERT_TRUE(engine::Physics::Raycast(down, hit, 100, input));
   EXPECT_EQ(hit.collider->GetComponentInParent<Enemy>(), e);
-  EXPECT_FALSE(engine::Physics::Raycast(engine::Ray(Vec3(3, 10, 1), Vec3(0, -1, 0)), hit, 100, input));
+  EXPECT_FALSE(
+      engine::Physics::Raycast(engine::Ray(Vec3(3, 10, 1), Vec3(0, -1, 0)), hit, 100, input));
   // The tutorials take an enemy out of reach by moving its object off the layer.
   e->gameObject().SetLayer(Layers::DEFAULT_INT);
   EXPECT_FALSE(engine::Physics::Raycast(down, hit, 100, input));
@@ -157,8 +163,10 @@ TEST_F(EnemyTest, ChangeTypeShowsTheKindsModelAndKeepsOrDropsTheColour) {
     MatColor colour;
   };
   const Case cases[] = {
-      {EnemyType::Fire, &Enemy::bomberman, MatColor::None},   {EnemyType::Lighting, &Enemy::electro, MatColor::Red},
-      {EnemyType::Ice, &Enemy::ice, MatColor::None},          {EnemyType::Viking, &Enemy::viking, MatColor::Red},
+      {EnemyType::Fire, &Enemy::bomberman, MatColor::None},
+      {EnemyType::Lighting, &Enemy::electro, MatColor::Red},
+      {EnemyType::Ice, &Enemy::ice, MatColor::None},
+      {EnemyType::Viking, &Enemy::viking, MatColor::Red},
       {EnemyType::Regular, &Enemy::stickman, MatColor::Red},
   };
   for (const Case& c : cases) {
@@ -169,7 +177,8 @@ TEST_F(EnemyTest, ChangeTypeShowsTheKindsModelAndKeepsOrDropsTheColour) {
     EXPECT_EQ(e->ChangeType(c.type), e);
     EXPECT_EQ(e->Type, c.type);
     EXPECT_EQ(e->Color, c.colour);
-    for (engine::GameObject* m : Models(e)) EXPECT_EQ(m->ActiveSelf(), m == e->*c.model) << m->Name();
+    for (engine::GameObject* m : Models(e))
+      EXPECT_EQ(m->ActiveSelf(), m == e->*c.model) << m->Name();
     EXPECT_EQ(e->animator->Current(), (e->*c.model)->GetComponent<engine::Animator>());
   }
   // An unknown kind changes the recorded kind only.
@@ -345,7 +354,8 @@ TEST_F(EnemyTest, StateReadsTheControllersStateNameAndAnythingElseIsIdle) {
     EnemyState expected;
   };
   for (const Case& c : {Case{"Run", EnemyState::Run}, Case{"Attack", EnemyState::Attack},
-                        Case{"Walk", EnemyState::Walk}, Case{"Dance", EnemyState::Idle}, Case{"Idle", EnemyState::Idle}}) {
+                        Case{"Walk", EnemyState::Walk}, Case{"Dance", EnemyState::Idle},
+                        Case{"Idle", EnemyState::Idle}}) {
     controller->Play(c.state);
     EXPECT_EQ(e->State(), c.expected) << c.state;
   }
@@ -367,7 +377,8 @@ TEST_F(EnemyTest, EveryModelIsPosedByItsStateAndWearsItsBodysMaterial) {
 
   Enemy* e = Make();
   e->SetMaterial(MatColor::Red);
-  for (EnemyType type : {EnemyType::Regular, EnemyType::Fire, EnemyType::Lighting, EnemyType::Ice, EnemyType::Viking}) {
+  for (EnemyType type : {EnemyType::Regular, EnemyType::Fire, EnemyType::Lighting, EnemyType::Ice,
+                         EnemyType::Viking}) {
     SCOPED_TRACE(EnemyTypeName(type));
     e->ChangeType(type);
     e->animator->Run();
@@ -376,8 +387,10 @@ TEST_F(EnemyTest, EveryModelIsPosedByItsStateAndWearsItsBodysMaterial) {
     ASSERT_NE(rig, nullptr);
     const float phase = e->animator->Current()->ClipTime() / EnemyTemplate::RUN_LENGTH;
     const EnemyRig::Pose expected = EnemyRig::PoseFor("Run", phase);
-    EXPECT_NEAR(glm::angle(rig->leftLeg->LocalRotation()) * 57.29578f, std::abs(expected.leftLeg), 0.5f);
-    for (engine::MeshRenderer* limb : rig->limbs) EXPECT_EQ(limb->SharedMaterial(), rig->skin->SharedMaterial());
+    EXPECT_NEAR(glm::angle(rig->leftLeg->LocalRotation()) * 57.29578f, std::abs(expected.leftLeg),
+                0.5f);
+    for (engine::MeshRenderer* limb : rig->limbs)
+      EXPECT_EQ(limb->SharedMaterial(), rig->skin->SharedMaterial());
   }
   e->ChangeType(EnemyType::Regular);
   e->TurnGray();

@@ -55,7 +55,8 @@ TEST_F(SnapshotTest, AWaveRecordsGridEnemiesThenQueuesHeadFirstThenBarricades) {
 
   // The wave filled row 0 of columns 0, 1, 3 and 4; everything else stayed.
   GridManager& grid = h.Grid();
-  const std::vector<engine::Vec2Int> cells = {{0, 0}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {3, 0}, {4, 0}};
+  const std::vector<engine::Vec2Int> cells = {{0, 0}, {1, 0}, {1, 1}, {2, 0}, {2, 1},
+                                              {2, 2}, {2, 3}, {3, 0}, {4, 0}};
   ASSERT_GE(data.Enemies.size(), cells.size());
   for (size_t i = 0; i < cells.size(); ++i) {
     SCOPED_TRACE("entry " + std::to_string(i));
@@ -101,7 +102,8 @@ TEST_F(SnapshotTest, TheTutorialLevelTheFirstLevelAndAWaveAfterALossRecordNothin
     const char* what;
     bool tutorialDone;
     bool lose;
-  } cases[] = {{"the tutorial", false, false}, {"level 0 after the tutorial", true, false},
+  } cases[] = {{"the tutorial", false, false},
+               {"level 0 after the tutorial", true, false},
                {"a wave after the castle fell", true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -139,11 +141,23 @@ TEST_F(SnapshotTest, ASnapshotThatDoesNotFitItsLevelIsDroppedAndTheLevelStartsAf
     bool barricade;
     const char* mentions;
   } cases[] = {
-      {"a cell beyond the last column", {EnemyType::Regular, MatColor::Red, true, {5, 0}, -1, -1}, false, "(5, 0)"},
-      {"a cell beyond the front row", {EnemyType::Regular, MatColor::Red, true, {0, 7}, -1, -1}, false, "(0, 7)"},
+      {"a cell beyond the last column",
+       {EnemyType::Regular, MatColor::Red, true, {5, 0}, -1, -1},
+       false,
+       "(5, 0)"},
+      {"a cell beyond the front row",
+       {EnemyType::Regular, MatColor::Red, true, {0, 7}, -1, -1},
+       false,
+       "(0, 7)"},
       {"a third queue", {EnemyType::Regular, MatColor::Red, false, {0, 0}, 2, 0}, false, "queue 2"},
-      {"an eleventh queue place", {EnemyType::Regular, MatColor::Red, false, {0, 0}, 1, 10}, false, "slot 10"},
-      {"a barricade below the entry row", {EnemyType::Regular, MatColor::Red, true, {0, 0}, -1, -1}, true, "(1, -1)"},
+      {"an eleventh queue place",
+       {EnemyType::Regular, MatColor::Red, false, {0, 0}, 1, 10},
+       false,
+       "slot 10"},
+      {"a barricade below the entry row",
+       {EnemyType::Regular, MatColor::Red, true, {0, 0}, -1, -1},
+       true,
+       "(1, -1)"},
   };
   h.CaptureLog();
   for (const Case& c : cases) {
@@ -180,14 +194,16 @@ TEST_F(SnapshotTest, ALevelInterruptedByQuittingResumesAtTheNextStartAsItStood) 
   h.Start();
   ASSERT_TRUE(h.Settle());
   for (int turn = 0; turn < 2; ++turn) {
-    std::vector<GridNode*> candidates = AutoPlayer::Candidates(h.Grid(), h.content->Gameplay->InputLayerMask);
+    std::vector<GridNode*> candidates =
+        AutoPlayer::Candidates(h.Grid(), h.content->Gameplay->InputLayerMask);
     ASSERT_FALSE(candidates.empty());
     ASSERT_TRUE(h.TapCell(candidates.front()->X, candidates.front()->Y));
     ASSERT_TRUE(h.Settle());
   }
   const GameData saved = *h.Game().Progress.GameData;
   const std::string board = h.Board();
-  const int enemiesLeft = h.Level().EnemiesLeft, vikingsLeft = h.Level().VikingsLeft, hp = h.Level().CastleHP();
+  const int enemiesLeft = h.Level().EnemiesLeft, vikingsLeft = h.Level().VikingsLeft,
+            hp = h.Level().CastleHP();
   struct Waiting {
     EnemyType type;
     MatColor color;
@@ -211,12 +227,15 @@ TEST_F(SnapshotTest, ALevelInterruptedByQuittingResumesAtTheNextStartAsItStood) 
     const WaitQueue& queue = h.Enemies().WaitQueues[q];
     ASSERT_EQ(queue.Count(), 10) << "topped up to ten";
     size_t recorded = 0;
-    for (const EnemyData& d : saved.Enemies) recorded += !d.IsGrid && d.QueueNumber == static_cast<int>(q);
+    for (const EnemyData& d : saved.Enemies)
+      recorded += !d.IsGrid && d.QueueNumber == static_cast<int>(q);
     for (size_t i = 0; i < recorded; ++i) {
-      EXPECT_EQ((Waiting{queue[static_cast<int>(i)]->Type, queue[static_cast<int>(i)]->Color}), queues[q][i])
+      EXPECT_EQ((Waiting{queue[static_cast<int>(i)]->Type, queue[static_cast<int>(i)]->Color}),
+                queues[q][i])
           << "place " << i;
-      EXPECT_TRUE(Vector3Extensions::Approximately(queue[static_cast<int>(i)]->transform().Position(),
-                                                   queue.SlotPosition(static_cast<int>(i))));
+      EXPECT_TRUE(
+          Vector3Extensions::Approximately(queue[static_cast<int>(i)]->transform().Position(),
+                                           queue.SlotPosition(static_cast<int>(i))));
     }
   }
   h.Frames(10);

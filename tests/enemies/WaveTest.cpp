@@ -54,7 +54,8 @@ TEST_F(WaveTest, TheFirstWaveComesFromTheSpawnPointsAndTheQueuesFillUpToTenGreyE
   for (const WaitQueue& q : enemies.WaitQueues) {
     EXPECT_EQ(q.Count(), 0);
     EXPECT_EQ(q.Size, 10);
-    EXPECT_TRUE(Vector3Extensions::Approximately(q.StartPoint, engine::Vec3(q.ID == 0 ? -1.0f : 1.0f, 0, -4.5f)));
+    EXPECT_TRUE(Vector3Extensions::Approximately(q.StartPoint,
+                                                 engine::Vec3(q.ID == 0 ? -1.0f : 1.0f, 0, -4.5f)));
   }
   for (GridNode* n : grid.GridToList()) {
     SCOPED_TRACE("(" + std::to_string(n->X) + ", " + std::to_string(n->Y) + ")");
@@ -68,14 +69,18 @@ TEST_F(WaveTest, TheFirstWaveComesFromTheSpawnPointsAndTheQueuesFillUpToTenGreyE
 
   // A tap on an enemy that has reached its cell while the wave still runs is not read.
   Enemy* first = grid.Grid(0, 3)->Enemy;
-  ASSERT_TRUE(h.Runner().RunUntil([&] { return !first->IsMoving && Vector3Extensions::Approximately(
-                                                   first->transform().Position(), grid.Grid(0, 3)->Position); },
-                                  600));
+  ASSERT_TRUE(h.Runner().RunUntil(
+      [&] {
+        return !first->IsMoving && Vector3Extensions::Approximately(first->transform().Position(),
+                                                                    grid.Grid(0, 3)->Position);
+      },
+      600));
   ASSERT_FALSE(h.Input().InputEnabled());
   auto point = AutoPlayer::AimAt(*first, h.content->Gameplay->InputLayerMask);
   ASSERT_TRUE(point.has_value());
   int taps = 0;
-  Messenger::AddListener(Message::OnTap, &taps, [&taps](Enemy*) { ++taps; }, 0);
+  Messenger::AddListener(
+      Message::OnTap, &taps, [&taps](Enemy*) { ++taps; }, 0);
   h.Runner().Tap(*point);
   Messenger::RemoveListener(Message::OnTap, &taps, [](Enemy*) {});
   EXPECT_EQ(taps, 0);
@@ -97,7 +102,8 @@ TEST_F(WaveTest, TheFirstWaveComesFromTheSpawnPointsAndTheQueuesFillUpToTenGreyE
     ASSERT_EQ(q.Count(), 10);
     for (int i = 0; i < 10; ++i) {
       SCOPED_TRACE("queue " + std::to_string(q.ID) + " slot " + std::to_string(i));
-      EXPECT_TRUE(Vector3Extensions::Approximately(q[i]->transform().Position(), q.SlotPosition(i)));
+      EXPECT_TRUE(
+          Vector3Extensions::Approximately(q[i]->transform().Position(), q.SlotPosition(i)));
       EXPECT_EQ(q[i]->regularBody->SharedMaterial(), gray);
       EXPECT_NE(q[i]->Color, MatColor::None) << "a grey enemy keeps its colour value";
     }
@@ -113,8 +119,8 @@ TEST_F(WaveTest, EachQueueServesItsNearestColumnsDeepestCellFirstOuterColumnsFir
   const std::vector<Enemy*> made = h.Enemies().AllEnemies();
   ASSERT_EQ(made.size(), 20u);
   const std::vector<Cell> expected = {
-      {0, 3}, {1, 3}, {2, 3}, {0, 2}, {1, 2}, {2, 2}, {0, 1}, {1, 1}, {2, 1}, {0, 0}, {1, 0}, {2, 0},
-      {4, 3}, {3, 3}, {4, 2}, {3, 2}, {4, 1}, {3, 1}, {4, 0}, {3, 0},
+      {0, 3}, {1, 3}, {2, 3}, {0, 2}, {1, 2}, {2, 2}, {0, 1}, {1, 1}, {2, 1}, {0, 0},
+      {1, 0}, {2, 0}, {4, 3}, {3, 3}, {4, 2}, {3, 2}, {4, 1}, {3, 1}, {4, 0}, {3, 0},
   };
   EXPECT_EQ(CellsOf(h.Grid(), made), expected);
   for (size_t i = 0; i < made.size(); ++i)
@@ -126,12 +132,15 @@ TEST_F(WaveTest, EachQueueServesItsNearestColumnsDeepestCellFirstOuterColumnsFir
 // colour of its own instead of grey, and once empty makes the rest at its
 // spawn point in the same wave.
 TEST_F(WaveTest, ALaterWaveEmptiesAQueueFromItsHeadThenMakesNewEnemiesAtItsSpawnPoint) {
-  h.WriteProgress(TurnHarness::Resume(2, "Wave", {".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. ..",
-                                                  ".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. .."}));
+  h.WriteProgress(
+      TurnHarness::Resume(2, "Wave",
+                          {".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. ..",
+                           ".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. .."}));
   h.Start();
   ASSERT_TRUE(h.Settle());
   EnemyManager& enemies = h.Enemies();
-  const std::vector<Enemy*> waiting0 = enemies.WaitQueues[0].Queue, waiting1 = enemies.WaitQueues[1].Queue;
+  const std::vector<Enemy*> waiting0 = enemies.WaitQueues[0].Queue,
+                            waiting1 = enemies.WaitQueues[1].Queue;
   ASSERT_EQ(waiting0.size(), 10u);
   ASSERT_EQ(waiting1.size(), 10u);
   const std::vector<Enemy*> before = enemies.AllEnemies();
@@ -140,10 +149,13 @@ TEST_F(WaveTest, ALaterWaveEmptiesAQueueFromItsHeadThenMakesNewEnemiesAtItsSpawn
   // Columns 0 to 2 (twelve cells) are the first queue's, columns 3 and 4 (eight) the second's.
   const std::vector<Cell> deepestFirst0 = {{0, 3}, {1, 3}, {2, 3}, {0, 2}, {1, 2}, {2, 2},
                                            {0, 1}, {1, 1}, {2, 1}, {0, 0}, {1, 0}, {2, 0}};
-  const std::vector<Cell> deepestFirst1 = {{4, 3}, {3, 3}, {4, 2}, {3, 2}, {4, 1}, {3, 1}, {4, 0}, {3, 0}};
+  const std::vector<Cell> deepestFirst1 = {{4, 3}, {3, 3}, {4, 2}, {3, 2},
+                                           {4, 1}, {3, 1}, {4, 0}, {3, 0}};
   GridManager& grid = h.Grid();
-  EXPECT_EQ(CellsOf(grid, waiting0), std::vector<Cell>(deepestFirst0.begin(), deepestFirst0.begin() + 10));
-  EXPECT_EQ(CellsOf(grid, std::vector<Enemy*>(waiting1.begin(), waiting1.begin() + 8)), deepestFirst1);
+  EXPECT_EQ(CellsOf(grid, waiting0),
+            std::vector<Cell>(deepestFirst0.begin(), deepestFirst0.begin() + 10));
+  EXPECT_EQ(CellsOf(grid, std::vector<Enemy*>(waiting1.begin(), waiting1.begin() + 8)),
+            deepestFirst1);
   EXPECT_EQ(enemies.WaitQueues[0].Count(), 0);
   EXPECT_EQ(enemies.WaitQueues[1].Queue, std::vector<Enemy*>(waiting1.begin() + 8, waiting1.end()))
       << "the two behind stay, in order";
@@ -151,14 +163,16 @@ TEST_F(WaveTest, ALaterWaveEmptiesAQueueFromItsHeadThenMakesNewEnemiesAtItsSpawn
   const engine::MaterialRef& gray = h.content->Assets->GrayMaterial;
   for (size_t i = 0; i < 10; ++i) {
     SCOPED_TRACE("first queue place " + std::to_string(i));
-    EXPECT_NE(waiting0[i]->regularBody->SharedMaterial(), gray) << "a leaving enemy shows its colour";
+    EXPECT_NE(waiting0[i]->regularBody->SharedMaterial(), gray)
+        << "a leaving enemy shows its colour";
   }
   for (const Cell& c : std::vector<Cell>(deepestFirst0.begin() + 10, deepestFirst0.end())) {
     SCOPED_TRACE("(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")");
     Enemy* e = grid.Grid(c.x, c.y)->Enemy;
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(std::find(before.begin(), before.end(), e), before.end()) << "made by this wave";
-    EXPECT_TRUE(Vector3Extensions::Approximately(e->transform().Position(), enemies.WaitQueues[0].SpawnPoint));
+    EXPECT_TRUE(Vector3Extensions::Approximately(e->transform().Position(),
+                                                 enemies.WaitQueues[0].SpawnPoint));
     EXPECT_NE(e->regularBody->SharedMaterial(), gray);
   }
   EXPECT_EQ(enemies.AllEnemies().size(), before.size() + 2);
@@ -172,7 +186,8 @@ TEST_F(WaveTest, ABarricadeLimitsItsColumnsWave) {
   h.WriteProgress(TurnHarness::Fresh(wave + 1));
   h.Start();
   std::vector<int> filled(5, 0);
-  for (GridNode* n : h.Grid().GridToList()) filled[static_cast<size_t>(n->X)] += n->Enemy != nullptr;
+  for (GridNode* n : h.Grid().GridToList())
+    filled[static_cast<size_t>(n->X)] += n->Enemy != nullptr;
   EXPECT_EQ(filled, (std::vector<int>{4, 4, 1, 4, 0}));
   EXPECT_NE(h.Grid().Grid(2, 0)->Enemy, nullptr);
   EXPECT_NE(h.Grid().Grid(2, 1)->Barricade, nullptr);
@@ -187,7 +202,8 @@ TEST_F(WaveTest, EveryNthEnemyMadeAtASpawnPointIsAVikingInALevelWithVikings) {
   } cases[] = {{2, true}, {0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vikingsToDefeat);
-    const int index = h.AddLevel("Vikings" + std::to_string(c.vikingsToDefeat), 5, 7, 4, 50, c.vikingsToDefeat, 3);
+    const int index = h.AddLevel("Vikings" + std::to_string(c.vikingsToDefeat), 5, 7, 4, 50,
+                                 c.vikingsToDefeat, 3);
     h.WriteProgress(TurnHarness::Fresh(index));
     h.Start();
     ASSERT_TRUE(h.Settle());
@@ -238,7 +254,8 @@ TEST_F(WaveTest, LeavingMovingUpAndRefillingFollowTheSpawnInterval) {
     EXPECT_LE(startedMoving[queue[i]], sent + 0.1 + 2 * frame);
   }
   ASSERT_EQ(madeAt.size(), 4u);
-  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(madeAt[i], 1.0 + 0.2 * static_cast<double>(i), 1.5 * frame);
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_NEAR(madeAt[i], 1.0 + 0.2 * static_cast<double>(i), 1.5 * frame);
 }
 
 // On the tutorial level the end of the first wave lets only the largest
@@ -248,10 +265,13 @@ TEST_F(WaveTest, TheFirstWaveOfTheTutorialRestrictsTapsToTheLargestCluster) {
   int hands = 0;
   engine::Vec3 pointedAt(0);
   h.Start();  // no progress file: the tutorial level
-  Messenger::AddListener(Message::ShowFirstTutorial, &hands, [&](engine::Vec3 at) {
-    ++hands;
-    pointedAt = at;
-  }, -100);
+  Messenger::AddListener(
+      Message::ShowFirstTutorial, &hands,
+      [&](engine::Vec3 at) {
+        ++hands;
+        pointedAt = at;
+      },
+      -100);
   ASSERT_TRUE(h.Settle());
   h.Frames(30);
   EXPECT_EQ(hands, 1) << "the second queue to finish finds the hint shown";
@@ -267,15 +287,19 @@ TEST_F(WaveTest, TheFirstWaveOfTheTutorialRestrictsTapsToTheLargestCluster) {
   std::sort(tappable.begin(), tappable.end());
   std::sort(cluster.begin(), cluster.end());
   EXPECT_EQ(tappable, cluster);
-  EXPECT_TRUE(std::any_of(best.begin(), best.end(), [&](GridNode* n) { return n->Position == pointedAt; }));
+  EXPECT_TRUE(
+      std::any_of(best.begin(), best.end(), [&](GridNode* n) { return n->Position == pointedAt; }));
 
   Messenger::RemoveListener(Message::ShowFirstTutorial, &hands, [](engine::Vec3) {});
   GridNode* tapped = best.front();
   ASSERT_TRUE(h.TapCell(tapped->X, tapped->Y));
-  ASSERT_TRUE(h.Runner().RunUntil([&] {
-    return std::any_of(h.journal.begin(), h.journal.end(),
-                       [](const std::string& e) { return e.rfind("EnemiesApproach:", 0) == 0; });
-  }, 300));
+  ASSERT_TRUE(h.Runner().RunUntil(
+      [&] {
+        return std::any_of(h.journal.begin(), h.journal.end(), [](const std::string& e) {
+          return e.rfind("EnemiesApproach:", 0) == 0;
+        });
+      },
+      300));
   for (Enemy* e : h.Enemies().AllEnemies()) EXPECT_EQ(e->gameObject().Layer(), Layers::INPUT_INT);
 }
 

@@ -57,7 +57,8 @@ TEST_F(ArrowVolleyTest, AVolleyLandsWhenItsLastArrowHasFlownItsTime) {
   const std::vector<Vec3> cells = {{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {2, 0, 1}};
   arrows->PrepareArrows(cells);
   EXPECT_EQ(arrows->Arrows().size(), 5u) << "all in the tap's frame";
-  std::vector<engine::Weak<engine::GameObject>> flying(arrows->Arrows().begin(), arrows->Arrows().end());
+  std::vector<engine::Weak<engine::GameObject>> flying(arrows->Arrows().begin(),
+                                                       arrows->Arrows().end());
   int frames = 0;
   while (!arrows->ShootingComplete() && frames < 100) {
     for (auto& a : flying) EXPECT_TRUE(a);
@@ -79,7 +80,8 @@ TEST_F(ArrowVolleyTest, ArrowsFlyAnArcAndFaceTheirWay) {
   engine::Weak<engine::GameObject> alive(arrow);
   // The launch frame keeps the template's orientation at the turret.
   EXPECT_EQ(arrow->transform().Rotation(), engine::Quat(1, 0, 0, 0));
-  const Vec3 start(3, 4, 5), peak = (start + cell) * 0.5f + Vec3(0, 5, 0), end = cell + Vec3(0, 2, 0);
+  const Vec3 start(3, 4, 5), peak = (start + cell) * 0.5f + Vec3(0, 5, 0),
+                             end = cell + Vec3(0, 2, 0);
   Vec3 last = arrow->transform().Position();
   float highest = last.y;
   while (alive) {
@@ -99,7 +101,9 @@ TEST_F(ArrowVolleyTest, ArrowsFlyAnArcAndFaceTheirWay) {
   EXPECT_NEAR(highest, top, 0.02f);
   // It does not snap to the end: the last point drawn is the curve's at the
   // last time not past 1, which the summed frame steps may leave a step short.
-  auto curve = [&](float c) { return (1 - c) * (1 - c) * start + 2 * c * (1 - c) * peak + c * c * end; };
+  auto curve = [&](float c) {
+    return (1 - c) * (1 - c) * start + 2 * c * (1 - c) * peak + c * c * end;
+  };
   EXPECT_LT(std::min(glm::distance(last, curve(1)), glm::distance(last, curve(29.0f / 30))), 1e-3f);
 }
 

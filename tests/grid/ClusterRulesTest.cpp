@@ -33,7 +33,10 @@ TEST_F(ClusterRulesTest, RegularClusterShapes) {
       // Depth first: left, right, below, above, each explored fully.
       {"fill order", {"R R .", "R R R", ". R ."}, 1, 1, "1,1 0,1 0,2 1,2 2,1 1,0"},
       {"fire and ice join whatever their colour but stop the fill",
-       {"R F R", "B R B", "R I R"}, 1, 1, "1,1 1,0 1,2"},
+       {"R F R", "B R B", "R I R"},
+       1,
+       1,
+       "1,1 1,0 1,2"},
       {"a lightning enemy extends its own colour", {"R LR R", "B B B"}, 0, 1, "0,1 1,1 2,1"},
       {"a lightning enemy of another colour is not taken", {"R LB R", "R B B"}, 0, 1, "0,1 0,0"},
       {"vikings join and extend their colour", {"VR R", "B VR"}, 1, 1, "1,1 0,1 1,0"},
@@ -49,8 +52,7 @@ TEST_F(ClusterRulesTest, RegularClusterShapes) {
 }
 
 TEST_F(ClusterRulesTest, RegularClusterSkipsListedCellsAndEmptyOnes) {
-  Layout({"R R R",
-          "R . R"});
+  Layout({"R R R", "R . R"});
   std::vector<GridNode*> listed = {At(2, 1)};
   grid->GetRegularCluster(At(0, 1), MatColor::Red, listed);
   // (2,1) was listed already: the fill does not pass through it to (2,0).
@@ -67,11 +69,10 @@ TEST_F(ClusterRulesTest, FireTakesTheOccupiedCellsAroundItInOrder) {
     int x, y;
     const char* cells;
   };
-  Layout({"R B* I",
-          "F . VG",
-          "LR Y P"});
+  Layout({"R B* I", "F . VG", "LR Y P"});
   const Case cases[] = {
-      {"centre: x outer, y inner, any kind, frozen or not", 1, 1, "0,0 0,1 0,2 1,0 1,2 2,0 2,1 2,2"},
+      {"centre: x outer, y inner, any kind, frozen or not", 1, 1,
+       "0,0 0,1 0,2 1,0 1,2 2,0 2,1 2,2"},
       {"corner: three cells looked at, the empty one skipped", 0, 0, "0,1 1,0"},
       {"the other corner", 0, 2, "0,1 1,2"},
   };
@@ -91,9 +92,7 @@ TEST_F(ClusterRulesTest, FireTakesTheOccupiedCellsAroundItInOrder) {
 }
 
 TEST_F(ClusterRulesTest, LightningGathersEveryEnemyOfItsColourInGridOrder) {
-  Layout({"R* B VR",
-          "LR R .",
-          "F R B"});
+  Layout({"R* B VR", "LR R .", "F R B"});
   std::vector<GridNode*> listed = {At(1, 0)};
   grid->GetLightningCluster(At(0, 1), MatColor::Red, listed);
   EXPECT_EQ(Cells(listed), "1,0 0,2 1,1 2,2");
@@ -104,8 +103,9 @@ TEST_F(ClusterRulesTest, FreezingAColumnFreezesItsEnemiesAndSendsTheTrailAlongIt
   // Real enemies, to see them freeze.
   std::vector<Enemy*> frozen;
   for (int y : {0, 1, 3}) {
-    Enemy* e = scene().Instantiate(TemplateNames::ENEMY, At(1, y)->Position, engine::Quat(1, 0, 0, 0), nullptr,
-                                   scene().GetContainer())
+    Enemy* e = scene()
+                   .Instantiate(TemplateNames::ENEMY, At(1, y)->Position, engine::Quat(1, 0, 0, 0),
+                                nullptr, scene().GetContainer())
                    ->GetComponent<Enemy>();
     At(1, y)->Enemy = e;
     frozen.push_back(e);
@@ -128,8 +128,7 @@ TEST_F(ClusterRulesTest, FreezingAColumnFreezesItsEnemiesAndSendsTheTrailAlongIt
 }
 
 TEST_F(ClusterRulesTest, GetModifiersMovesModifiersOutKeepingBothOrders) {
-  Layout({"R F . I LR R",
-          "F I LB . . ."});
+  Layout({"R F . I LR R", "F I LB . . ."});
   std::vector<GridNode*> regular = {At(0, 1), At(1, 1), At(2, 1), At(3, 1), At(4, 1), At(5, 1)};
   std::vector<GridNode*> fire = {At(0, 0)}, lightning = {At(2, 0)}, ice = {At(1, 0)};
   grid->GetModifiers(regular, fire, lightning, ice);
@@ -169,8 +168,7 @@ TEST_F(ClusterRulesTest, BestComboIsTheLargestClusterAndTheFirstFoundOnATie) {
 }
 
 TEST_F(ClusterRulesTest, RandomEnemyIsAlwaysARegularOne) {
-  Layout({"VR F R",
-          "LB I B*"});
+  Layout({"VR F R", "LB I B*"});
   std::set<Enemy*> drawn;
   for (int i = 0; i < 60; ++i) drawn.insert(grid->GetRandomEnemy());
   EXPECT_EQ(drawn, (std::set<Enemy*>{At(2, 1)->Enemy, At(2, 0)->Enemy}));

@@ -6,8 +6,8 @@
 
 #include "grid/DestroyGO.h"
 #include "grid/GridFixture.h"
-#include "platform/scene/GameObject.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/GameObject.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ class EffectSpawnerTest : public GridFixture {
   void SetUp() override {
     GridFixture::SetUp();
     logId = engine::Log::Subscribe([this](const engine::LogMessage& m) {
-      if (m.type == engine::LogType::Error || m.type == engine::LogType::Exception) problems.push_back(m.text);
+      if (m.type == engine::LogType::Error || m.type == engine::LogType::Exception)
+        problems.push_back(m.text);
     });
   }
   void TearDown() override {
@@ -52,17 +53,28 @@ TEST_F(EffectSpawnerTest, EachEffectAppearsAtItsPointWithoutRotationOrParent) {
   };
   const Case cases[] = {
       {"death of a red enemy standing at (1, 0, 2)",
-       [](ParticleManager& p) { p.SpawnEnemyDying(MatColor::Red, Vec3(1, 1, 2)); }, TemplateNames::DEATH_PUFF_RED,
+       [](ParticleManager& p) { p.SpawnEnemyDying(MatColor::Red, Vec3(1, 1, 2)); },
+       TemplateNames::DEATH_PUFF_RED,
        {1, 1, 2}},
-      {"death of a blue one", [](ParticleManager& p) { p.SpawnEnemyDying(MatColor::Blue, Vec3(0, 1, 0)); },
-       TemplateNames::DEATH_PUFF_BLUE, {0, 1, 0}},
-      {"fire at the cell (0, 0, 0)", [](ParticleManager& p) { p.SpawnFireExplosion(Vec3(0, 1, 0)); },
-       TemplateNames::FIRE_EXPLOSION, {0, 2, 0}},
-      {"lightning explosion", [](ParticleManager& p) { p.SpawnLightningExplosion(Vec3(2, 1, -1)); },
-       TemplateNames::LIGHTNING_EXPLOSION, {2, 2, -1}},
-      {"lightning strike", [](ParticleManager& p) { p.SpawnLightningStrike(Vec3(-1, 1, 3)); },
-       TemplateNames::LIGHTNING_STRIKE, {-1, 2, 3}},
-      {"helmet", [](ParticleManager& p) { p.SpawnHelmetParticle(Vec3(1, 0, 1)); }, TemplateNames::HELMET_PARTICLE,
+      {"death of a blue one",
+       [](ParticleManager& p) { p.SpawnEnemyDying(MatColor::Blue, Vec3(0, 1, 0)); },
+       TemplateNames::DEATH_PUFF_BLUE,
+       {0, 1, 0}},
+      {"fire at the cell (0, 0, 0)",
+       [](ParticleManager& p) { p.SpawnFireExplosion(Vec3(0, 1, 0)); },
+       TemplateNames::FIRE_EXPLOSION,
+       {0, 2, 0}},
+      {"lightning explosion",
+       [](ParticleManager& p) { p.SpawnLightningExplosion(Vec3(2, 1, -1)); },
+       TemplateNames::LIGHTNING_EXPLOSION,
+       {2, 2, -1}},
+      {"lightning strike",
+       [](ParticleManager& p) { p.SpawnLightningStrike(Vec3(-1, 1, 3)); },
+       TemplateNames::LIGHTNING_STRIKE,
+       {-1, 2, 3}},
+      {"helmet",
+       [](ParticleManager& p) { p.SpawnHelmetParticle(Vec3(1, 0, 1)); },
+       TemplateNames::HELMET_PARTICLE,
        {1, 2.5f, 1.25f}},
   };
   for (const Case& c : cases) {
@@ -161,14 +173,17 @@ TEST_F(EffectSpawnerTest, TheEffectTemplatesBurstAndThePuffsWearTheirColour) {
     engine::GameObject* effect = scene().Instantiate(name, Vec3(0.0f), engine::Quat(1, 0, 0, 0));
     Frames(2);
     int particleCount = 0;
-    for (auto* system : effect->GetComponentsInChildren<engine::ParticleSystem>()) particleCount += system->ParticleCount();
+    for (auto* system : effect->GetComponentsInChildren<engine::ParticleSystem>())
+      particleCount += system->ParticleCount();
     EXPECT_GT(particleCount, 5);
   }
-  const MatColor colours[] = {MatColor::Blue, MatColor::Green, MatColor::Purple, MatColor::Red, MatColor::Yellow};
+  const MatColor colours[] = {MatColor::Blue, MatColor::Green, MatColor::Purple, MatColor::Red,
+                              MatColor::Yellow};
   std::vector<engine::Vec4> seen;
   for (MatColor c : colours) {
     SCOPED_TRACE(MatColorName(c));
-    engine::GameObject* puff = scene().Instantiate(assets.GetDeathParticle(c), Vec3(0.0f), engine::Quat(1, 0, 0, 0));
+    engine::GameObject* puff =
+        scene().Instantiate(assets.GetDeathParticle(c), Vec3(0.0f), engine::Quat(1, 0, 0, 0));
     auto* bits = puff->GetComponent<engine::ParticleSystem>();
     ASSERT_NE(bits, nullptr);
     Frames(1);

@@ -34,7 +34,8 @@ std::map<Cell, engine::Weak<Enemy>> EnemiesByCell(GridManager& grid) {
 // The journal from the first OnCombo on: what the turn reported.
 Journal FromCombo(const Journal& journal) {
   for (size_t i = 0; i < journal.size(); ++i)
-    if (journal[i].rfind("OnCombo:", 0) == 0) return Journal(journal.begin() + static_cast<long>(i), journal.end());
+    if (journal[i].rfind("OnCombo:", 0) == 0)
+      return Journal(journal.begin() + static_cast<long>(i), journal.end());
   return {};
 }
 
@@ -56,7 +57,8 @@ class EliminationTest : public ::testing::Test {
   int Modifiers() {
     int n = 0;
     for (GridNode* node : h.Grid().GridToList())
-      n += node->Enemy && node->Enemy->Type != EnemyType::Regular && node->Enemy->Type != EnemyType::Viking;
+      n += node->Enemy && node->Enemy->Type != EnemyType::Regular &&
+           node->Enemy->Type != EnemyType::Viking;
     return n;
   }
 
@@ -92,7 +94,8 @@ TEST_F(EliminationTest, LoneRegularAndVikingEnemiesAndQueuedOnesAreRefused) {
     auto point = AutoPlayer::AimAt(*c.enemy, h.content->Gameplay->InputLayerMask);
     ASSERT_TRUE(point.has_value());
     int taps = 0;
-    Messenger::AddListener(Message::OnTap, &taps, [&taps](Enemy*) { ++taps; }, 200);
+    Messenger::AddListener(
+        Message::OnTap, &taps, [&taps](Enemy*) { ++taps; }, 200);
     h.Runner().Tap(*point);
     h.Frames(30);
     Messenger::RemoveListener(Message::OnTap, &taps, [](Enemy*) {});
@@ -121,7 +124,8 @@ TEST_F(EliminationTest, AnAcceptedTapLocksShootsRemovesReportsAndSendsTheEnemies
   EXPECT_FALSE(alive(1, 0));
   EXPECT_TRUE(alive(0, 1) && alive(3, 0));
   // One column still holds an enemy, so the formation of 3 moves 2 rows.
-  EXPECT_EQ(FromCombo(h.journal), (Journal{"OnCombo:2,0", "AttackCastle:0", "EnemiesApproach:2", "LockInput:true"}));
+  EXPECT_EQ(FromCombo(h.journal),
+            (Journal{"OnCombo:2,0", "AttackCastle:0", "EnemiesApproach:2", "LockInput:true"}));
   ASSERT_TRUE(h.Settle());
   EXPECT_EQ(h.Count("LockInput:false"), 2) << "one release per queue";
   EXPECT_EQ(h.Level().EnemiesLeft, 48);
@@ -185,9 +189,10 @@ TEST_F(EliminationTest, FireLightningAndVikingsWidenOrLimitWhatATapTakes) {
     ASSERT_TRUE(h.Settle());
     EXPECT_EQ(h.Count(c.combo), 1) << ::testing::PrintToString(h.journal);
     for (auto& [cell, enemy] : enemies) {
-      const bool survives = std::find_if(c.survivors.begin(), c.survivors.end(), [&](const Cell& s) {
-                              return s.x == cell.x && s.y == cell.y;
-                            }) != c.survivors.end();
+      const bool survives =
+          std::find_if(c.survivors.begin(), c.survivors.end(), [&](const Cell& s) {
+            return s.x == cell.x && s.y == cell.y;
+          }) != c.survivors.end();
       EXPECT_EQ(static_cast<bool>(enemy), survives) << "(" << cell.x << ", " << cell.y << ")";
       if (survives && enemy) {
         EXPECT_NE(enemy->Type, EnemyType::Viking) << "no helmet survives a hit";
@@ -219,8 +224,10 @@ TEST_F(EliminationTest, IceFreezesItsColumnUntilTheNextTapLands) {
   ASSERT_TRUE(Turn(0, 0));
   EXPECT_EQ(h.Count("OnCombo:2,0"), 1);
   GridManager& grid = h.Grid();
-  EXPECT_TRUE(grid.Grid(1, 0)->Frozen && !grid.Grid(1, 0)->Enemy) << "the ice enemy's own cell stays frozen";
-  EXPECT_TRUE(grid.Grid(1, 2)->Frozen && grid.Grid(1, 2)->Enemy == red.Get()) << "frozen enemies do not march";
+  EXPECT_TRUE(grid.Grid(1, 0)->Frozen && !grid.Grid(1, 0)->Enemy)
+      << "the ice enemy's own cell stays frozen";
+  EXPECT_TRUE(grid.Grid(1, 2)->Frozen && grid.Grid(1, 2)->Enemy == red.Get())
+      << "frozen enemies do not march";
   EXPECT_TRUE(grid.Grid(1, 4)->Frozen && grid.Grid(1, 4)->Enemy == yellow.Get());
   EXPECT_FALSE(grid.Grid(1, 1)->Frozen) << "empty cells of the column are not frozen";
   EXPECT_EQ(BoardDump::Cell(*grid.Grid(1, 0)), "..*");
@@ -237,12 +244,14 @@ TEST_F(EliminationTest, IceFreezesItsColumnUntilTheNextTapLands) {
   ASSERT_TRUE(Turn(2, 2));
   EXPECT_FALSE(red);
   EXPECT_TRUE(yellow);
-  for (GridNode* n : grid.GridToList()) EXPECT_FALSE(n->Frozen) << "(" << n->X << ", " << n->Y << ")";
+  for (GridNode* n : grid.GridToList())
+    EXPECT_FALSE(n->Frozen) << "(" << n->X << ", " << n->Y << ")";
 }
 
 struct RepackCase {
   int march;
-  const char* before;  // rows from y = 0 upwards: a letter an enemy, - empty, # a barricade, * frozen and empty
+  const char* before;  // rows from y = 0 upwards: a letter an enemy, - empty, # a barricade, *
+                       // frozen and empty
   const char* after;
   const char* frozen;  // letters of frozen enemies
 };
@@ -250,10 +259,12 @@ struct RepackCase {
 // The re-pack of one column of 8 cells.
 TEST_F(EliminationTest, TheRepackMovesAColumnForwardThenCloseUpToTheMarchRow) {
   const RepackCase cases[] = {
-      {1, "AB-C----", "-ABC----", ""},    {1, "A-CD----", "-ACD----", ""},    {1, "ABCD----", "-ABCD---", ""},
-      {2, "---D----", "--D-----", ""},    {2, "------GH", "--GH----", ""},    {2, "ABC-#---", "-ABC#---", ""},
-      {1, "A-F-C---", "-AFC----", "F"},   {1, "A-*-C---", "-A*C----", ""},    {3, "ABCDEFGH", "ABCDEFGH", ""},
-      {1, "-------H", "-H------", ""},    {4, "A-------", "----A---", ""},    {2, "AB-----#", "--AB---#", ""},
+      {1, "AB-C----", "-ABC----", ""},  {1, "A-CD----", "-ACD----", ""},
+      {1, "ABCD----", "-ABCD---", ""},  {2, "---D----", "--D-----", ""},
+      {2, "------GH", "--GH----", ""},  {2, "ABC-#---", "-ABC#---", ""},
+      {1, "A-F-C---", "-AFC----", "F"}, {1, "A-*-C---", "-A*C----", ""},
+      {3, "ABCDEFGH", "ABCDEFGH", ""},  {1, "-------H", "-H------", ""},
+      {4, "A-------", "----A---", ""},  {2, "AB-----#", "--AB---#", ""},
   };
   h.AddLevel("Column", 1, 8, 3);
   for (const RepackCase& c : cases) {
@@ -269,7 +280,8 @@ TEST_F(EliminationTest, TheRepackMovesAColumnForwardThenCloseUpToTheMarchRow) {
     std::map<Enemy*, char> letter;
     for (int y = 0; y < 8; ++y) {
       const char ch = c.before[y];
-      if (ch == '*' || std::string(c.frozen).find(ch) != std::string::npos) grid.Grid(0, y)->Frozen = true;
+      if (ch == '*' || std::string(c.frozen).find(ch) != std::string::npos)
+        grid.Grid(0, y)->Frozen = true;
       if (Enemy* e = grid.Grid(0, y)->Enemy) letter[e] = ch;
     }
     grid.UpdateGrid(c.march);
@@ -306,10 +318,15 @@ TEST_F(EliminationTest, ABigComboMayTurnARandomEnemyIntoAModifier) {
       {"a combo below it", 5, 2, true, four, {0, 0}, 0, false},
       {"the same count after a chain step", 4, 2, true, blast, {0, 0}, 0, false},
       {"after a chain step while the modifiers are new", 4, 2, false, blast, {0, 0}, 1, true},
-      {"a combo of 3 while the modifiers are new", 100, 2, false,
+      {"a combo of 3 while the modifiers are new",
+       100,
+       2,
+       false,
        {"nr .. nr .. nr", ".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. ..",
         ".. .. .. .. ..", "nb nb nb .. .."},
-       {0, 0}, 1, true},
+       {0, 0},
+       1,
+       true},
       {"the first level", 1, 0, false, four, {0, 0}, 0, false},
   };
   for (const RewardCase& c : cases) {
@@ -330,13 +347,14 @@ TEST_F(EliminationTest, ABigComboMayTurnARandomEnemyIntoAModifier) {
 TEST_F(EliminationTest, OnTheSecondLevelTheRewardIsAlwaysALightningEnemy) {
   h.content->Gameplay->MinComboForModifier = 4;
   for (int run = 0; run < 4; ++run) {
-    Resume({"nr .. nr .. nr", ".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. ..",
-            ".. .. .. .. ..", "nb nb nb nb .."},
+    Resume({"nr .. nr .. nr", ".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. ..",
+            ".. .. .. .. ..", ".. .. .. .. ..", "nb nb nb nb .."},
            1);
     ASSERT_TRUE(h.TapCell(0, 0));
     ASSERT_TRUE(h.Settle());
     int lightning = 0;
-    for (GridNode* n : h.Grid().GridToList()) lightning += n->Enemy && n->Enemy->Type == EnemyType::Lighting;
+    for (GridNode* n : h.Grid().GridToList())
+      lightning += n->Enemy && n->Enemy->Type == EnemyType::Lighting;
     EXPECT_EQ(lightning, 1);
     EXPECT_EQ(Modifiers(), 1);
   }

@@ -10,8 +10,8 @@
 
 namespace {
 
-using gridtest::GridFixture;
 using engine::Vec3;
+using gridtest::GridFixture;
 
 class GridBuildTest : public GridFixture {
  protected:
@@ -42,8 +42,8 @@ TEST_F(GridBuildTest, CellsAreOneUnitApartAroundTheOrigin) {
       {6, 7, 0, 6, {-2.5f, 0, 3}},  {1, 1, 0, 0, {0, 0, 0}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " cell " + std::to_string(c.x) + "," +
-                 std::to_string(c.y));
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " cell " + std::to_string(c.x) +
+                 "," + std::to_string(c.y));
     Build(c.w, c.h);
     ASSERT_EQ(grid->Width(), c.w);
     ASSERT_EQ(grid->Height(), c.h);
@@ -146,7 +146,8 @@ TEST_F(GridBuildTest, BadBarricadeDataIsReportedWithWhereAndPlacesNothing) {
 TEST_F(GridBuildTest, SortNodesPutsDeeperRowsFirstThenOuterColumns) {
   Build(5, 7);
   std::vector<GridNode*> nodes = {At(2, 5), At(2, 6), At(1, 6), At(4, 6), At(0, 6), At(3, 6)};
-  std::sort(nodes.begin(), nodes.end(), [this](GridNode* a, GridNode* b) { return grid->SortNodes(a, b) < 0; });
+  std::sort(nodes.begin(), nodes.end(),
+            [this](GridNode* a, GridNode* b) { return grid->SortNodes(a, b) < 0; });
   // (0,6) and (4,6) are both two columns out; their mutual order is the sort's.
   const std::string outer = Cells({nodes[0], nodes[1]});
   EXPECT_TRUE(outer == "0,6 4,6" || outer == "4,6 0,6") << outer;
@@ -162,19 +163,14 @@ TEST_F(GridBuildTest, SortNodesPutsDeeperRowsFirstThenOuterColumns) {
 }
 
 TEST_F(GridBuildTest, MaxColumnLengthCountsOccupiedCells) {
-  Layout({". . R",
-          ". . R",
-          "R . .",
-          "R . R",
-          "R . R"});
+  Layout({". . R", ". . R", "R . .", "R . R", "R . R"});
   EXPECT_EQ(grid->GetMaxColLength(), 4);
   Layout({". .", ". ."});
   EXPECT_EQ(grid->GetMaxColLength(), 0);
 }
 
 TEST_F(GridBuildTest, NodeOfFindsTheLastCellHoldingTheEnemy) {
-  Layout({"R B",
-          "G Y"});
+  Layout({"R B", "G Y"});
   Enemy* red = At(0, 1)->Enemy;
   EXPECT_EQ(grid->NodeOf(red), At(0, 1));
   At(1, 0)->Enemy = red;  // assigned ahead while still on its old cell
@@ -186,8 +182,7 @@ TEST_F(GridBuildTest, NodeOfFindsTheLastCellHoldingTheEnemy) {
 TEST_F(GridBuildTest, ATapStartsTheTurnOnlyOnAnUnfrozenCellOfTheGrid) {
   int locks = 0;
   Messenger::AddListener(Message::LockInput, this, [&locks](bool locked) { locks += locked; });
-  Layout({"R* R* B",
-          "R  R  B"});
+  Layout({"R* R* B", "R  R  B"});
   engine::GameObject* queued = scene().CreateObject("Queued");
   Enemy* waiting = queued->AddComponent<Enemy>();
   waiting->Color = MatColor::Red;
@@ -203,8 +198,8 @@ class BarricadeBlowTest : public GridBuildTest {
  protected:
   Barricade* StandingWith(int hp) {
     Build(1, 2);
-    Barricade* b = barricades->Create(assets.BarricadePrefab, At(0, 1)->Position, engine::Quat(1, 0, 0, 0),
-                                      &grid->transform());
+    Barricade* b = barricades->Create(assets.BarricadePrefab, At(0, 1)->Position,
+                                      engine::Quat(1, 0, 0, 0), &grid->transform());
     At(0, 1)->Barricade = b;
     if (hp != 3) b->SetHP(hp);
     Frames(10);

@@ -33,12 +33,15 @@ namespace gridtest {
 inline void FillMaterials(AssetsConfiguration& assets) {
   const char* colours[] = {"Blue", "Green", "Purple", "Red", "Yellow"};
   for (const char* c : colours) {
-    assets.BodyMaterials.push_back(std::make_shared<engine::Material>(std::string("Body_") + c, engine::Vec4(1)));
-    assets.HeadMaterials.push_back(std::make_shared<engine::Material>(std::string("Head_") + c, engine::Vec4(1)));
+    assets.BodyMaterials.push_back(
+        std::make_shared<engine::Material>(std::string("Body_") + c, engine::Vec4(1)));
+    assets.HeadMaterials.push_back(
+        std::make_shared<engine::Material>(std::string("Head_") + c, engine::Vec4(1)));
     assets.LightingMaterials.push_back(
         std::make_shared<engine::Material>(std::string("Lightning_") + c, engine::Vec4(1), "glow"));
   }
-  assets.GrayMaterial = std::make_shared<engine::Material>("Gray", engine::Vec4(0.6f, 0.6f, 0.6f, 1));
+  assets.GrayMaterial =
+      std::make_shared<engine::Material>("Gray", engine::Vec4(0.6f, 0.6f, 0.6f, 1));
   assets.EnemyPrefab = TemplateNames::ENEMY;
   assets.BarricadePrefab = TemplateNames::BARRICADE;
   assets.ArrowPrefab = TemplateNames::ARROW;
@@ -126,17 +129,24 @@ class GridFixture : public ::testing::Test {
     const int h = static_cast<int>(rows.size());
     Build(w, h);
     for (int r = 0; r < h; ++r)
-      for (int x = 0; x < w; ++x) Place(x, h - 1 - r, cells[static_cast<size_t>(r)][static_cast<size_t>(x)]);
+      for (int x = 0; x < w; ++x)
+        Place(x, h - 1 - r, cells[static_cast<size_t>(r)][static_cast<size_t>(x)]);
   }
 
   static MatColor ColourOf(char c) {
     switch (c) {
-      case 'B': return MatColor::Blue;
-      case 'G': return MatColor::Green;
-      case 'P': return MatColor::Purple;
-      case 'R': return MatColor::Red;
-      case 'Y': return MatColor::Yellow;
-      default: return MatColor::None;
+      case 'B':
+        return MatColor::Blue;
+      case 'G':
+        return MatColor::Green;
+      case 'P':
+        return MatColor::Purple;
+      case 'R':
+        return MatColor::Red;
+      case 'Y':
+        return MatColor::Yellow;
+      default:
+        return MatColor::None;
     }
   }
 
@@ -147,7 +157,8 @@ class GridFixture : public ::testing::Test {
       token.pop_back();
     }
     if (token == ".") return nullptr;
-    engine::GameObject* o = scene().CreateObject("Enemy_" + std::to_string(x) + "_" + std::to_string(y));
+    engine::GameObject* o =
+        scene().CreateObject("Enemy_" + std::to_string(x) + "_" + std::to_string(y));
     o->transform().SetPosition(node->Position);
     Enemy* e = o->AddComponent<Enemy>();
     e->DependencyInjection(&assets, &gameplay);
@@ -170,7 +181,8 @@ class GridFixture : public ::testing::Test {
   // "x,y x,y …" in list order.
   static std::string Cells(const std::vector<GridNode*>& nodes) {
     std::string out;
-    for (const GridNode* n : nodes) out += (out.empty() ? "" : " ") + std::to_string(n->X) + "," + std::to_string(n->Y);
+    for (const GridNode* n : nodes)
+      out += (out.empty() ? "" : " ") + std::to_string(n->X) + "," + std::to_string(n->Y);
     return out;
   }
 

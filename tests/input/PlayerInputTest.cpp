@@ -14,13 +14,13 @@
 #include "enemies/Enemy.h"
 #include "input/InputController.h"
 #include "input/PlayerInput.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/input/InputActionAsset.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/core/Engine.h"
-#include "platform/input/InputActionAsset.h"
-#include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
-#include "platform/headless/HeadlessRunner.h"
 
 namespace {
 
@@ -50,11 +50,13 @@ TEST(InputController, TheEmbeddedMapHasTheTapAndThePositionOnMouseAndTouch) {
   std::vector<std::string> paths;
   for (const engine::InputBinding& b : controller.bindings()) {
     paths.push_back(b.action + " " + b.path);
-    EXPECT_TRUE(b.name.empty() && b.groups.empty() && b.interactions.empty() && b.processors.empty());
+    EXPECT_TRUE(b.name.empty() && b.groups.empty() && b.interactions.empty() &&
+                b.processors.empty());
     EXPECT_FALSE(b.isComposite || b.isPartOfComposite);
   }
   EXPECT_EQ(paths, (std::vector<std::string>{"Tap <Mouse>/leftButton", "Tap <Touchscreen>/Press",
-                                             "Position <Mouse>/position", "Position <Touchscreen>/position"}));
+                                             "Position <Mouse>/position",
+                                             "Position <Touchscreen>/position"}));
   EXPECT_TRUE(controller.Contains(tap));
   EXPECT_EQ(controller.FindAction("Player/Position"), position);
 }
@@ -64,7 +66,8 @@ TEST(InputController, AMapWithoutThePlayerMapOrOneOfItsActionsFailsByName) {
     const char* text;
     const char* names;
   } cases[] = {
-      {R"({"name":"S","maps":[{"name":"Menu","actions":[{"name":"Tap"},{"name":"Position"}]}]})", "Player"},
+      {R"({"name":"S","maps":[{"name":"Menu","actions":[{"name":"Tap"},{"name":"Position"}]}]})",
+       "Player"},
       {R"({"name":"S","maps":[{"name":"Player","actions":[{"name":"Position"}]}]})", "Tap"},
       {R"({"name":"S","maps":[{"name":"Player","actions":[{"name":"Tap"}]}]})", "Position"},
   };
@@ -134,10 +137,12 @@ class TapFixture : public ::testing::Test {
 
     engine::GameObject* cam = scene.CreateObject("Main Camera");
     cam->SetTag(engine::Camera::MAIN_CAMERA_TAG);
-    cam->transform().SetPositionAndRotation(Vec3(0, 10, 10), engine::LookRotation(Vec3(0, -10, -10)));
+    cam->transform().SetPositionAndRotation(Vec3(0, 10, 10),
+                                            engine::LookRotation(Vec3(0, -10, -10)));
     cam->AddComponent<engine::Camera>()->SetOrthographic(true);
 
-    for (int i = 0; i < 3; ++i) enemies.push_back(MakeEnemy("enemy " + std::to_string(i), Vec3(i * 2.0f - 2, 0, 0)));
+    for (int i = 0; i < 3; ++i)
+      enemies.push_back(MakeEnemy("enemy " + std::to_string(i), Vec3(i * 2.0f - 2, 0, 0)));
     // Untappable, one unit nearer the camera than the middle enemy and as tall as the ray's way in.
     shield = MakeEnemy("shield", Vec3(0, 0, 1));
     Body(shield, Layers::DEFAULT_INT);
@@ -151,7 +156,8 @@ class TapFixture : public ::testing::Test {
     input = holder->AddComponent<PlayerInput>();
     input->Injection(&config);
 
-    Messenger::AddListener(Message::OnTap, &tapped, [this](Enemy* e) { tapped.push_back(e->gameObject().Name()); });
+    Messenger::AddListener(Message::OnTap, &tapped,
+                           [this](Enemy* e) { tapped.push_back(e->gameObject().Name()); });
     runner.RunFrame();
   }
   void TearDown() override {
@@ -181,7 +187,8 @@ class TapFixture : public ::testing::Test {
 
   std::unique_ptr<engine::Engine> owned = std::make_unique<engine::Engine>();
   engine::Engine& engine = *owned;
-  std::unique_ptr<engine::HeadlessRunner> runnerOwned = std::make_unique<engine::HeadlessRunner>(engine);
+  std::unique_ptr<engine::HeadlessRunner> runnerOwned =
+      std::make_unique<engine::HeadlessRunner>(engine);
   engine::HeadlessRunner& runner = *runnerOwned;
   GameplayConfiguration config;
   std::vector<Enemy*> enemies;
@@ -202,7 +209,8 @@ TEST_F(TapFixture, ATapReportsTheEnemyOwningTheColliderHitWithMouseOrTouch) {
   }
 }
 
-// The shield in front of the middle enemy is on layer 0: the ray passes it and meets the enemy behind.
+// The shield in front of the middle enemy is on layer 0: the ray passes it and meets the enemy
+// behind.
 TEST_F(TapFixture, AnEnemyOutsideTheLayerMaskLetsTheRayThroughToTheOneBehind) {
   ASSERT_TRUE(runner.TapWorld(Vec3(0, 1.0f, 1)));
   EXPECT_EQ(tapped, (std::vector<std::string>{"enemy 1"}));

@@ -33,14 +33,19 @@ using testsupport::TurnHarness;
 // The harness with the game's HUD, so the frames can be watched too.
 class Tutorials : public ::testing::Test {
  protected:
-  Tutorials() { h.content->GUI->AllGUIScreens = {{TemplateNames::GAMEPLAY_SCREEN, GUIScreenType::Gameplay}}; }
+  Tutorials() {
+    h.content->GUI->AllGUIScreens = {{TemplateNames::GAMEPLAY_SCREEN, GUIScreenType::Gameplay}};
+  }
 
   // Starts the game from `progress` and records the hints it shows.
   void Start(const PlayerProgress& progress) {
     h.WriteProgress(progress);
     h.Start();
-    Messenger::AddListener(Message::ShowFirstTutorial, this, [this](engine::Vec3 p) { firstShown.push_back(p); }, 100);
-    Messenger::AddListener(Message::ShowSecondTutorial, this, [this](engine::Vec3 p) { secondShown.push_back(p); }, 100);
+    Messenger::AddListener(
+        Message::ShowFirstTutorial, this, [this](engine::Vec3 p) { firstShown.push_back(p); }, 100);
+    Messenger::AddListener(
+        Message::ShowSecondTutorial, this, [this](engine::Vec3 p) { secondShown.push_back(p); },
+        100);
   }
   // A tap where the enemy is seen, whatever its layer; true when a turn started.
   bool TapOn(const Enemy& enemy) {
@@ -72,7 +77,8 @@ class Tutorials : public ::testing::Test {
   std::vector<GridNode*> Nodes(bool tappable) {
     std::vector<GridNode*> nodes;
     for (GridNode* n : h.Grid().GridToList())
-      if (n->Enemy && (n->Enemy->gameObject().Layer() == Layers::INPUT_INT) == tappable) nodes.push_back(n);
+      if (n->Enemy && (n->Enemy->gameObject().Layer() == Layers::INPUT_INT) == tappable)
+        nodes.push_back(n);
     return nodes;
   }
 
@@ -98,7 +104,8 @@ TEST_F(Tutorials, TheFirstHandPointsAtTheBestClusterWhichAloneCanBeTapped) {
   std::vector<GridNode*> sortedBest = best;
   std::sort(sortedBest.begin(), sortedBest.end());
   EXPECT_EQ(open, sortedBest);
-  EXPECT_TRUE(std::any_of(best.begin(), best.end(), [&](GridNode* n) { return n->Position == firstShown[0]; }));
+  EXPECT_TRUE(std::any_of(best.begin(), best.end(),
+                          [&](GridNode* n) { return n->Position == firstShown[0]; }));
   for (Enemy* e : h.Enemies().AllEnemies()) {
     if (std::none_of(best.begin(), best.end(), [e](GridNode* n) { return n->Enemy == e; })) {
       EXPECT_EQ(e->gameObject().Layer(), Layers::DEFAULT_INT);
@@ -144,15 +151,16 @@ TEST_F(Tutorials, TheHandPulsesDownAndUpUntilTheHintEnds) {
 // A board of a red cluster of three (the combo that makes a modifier), a
 // lone viking and other singles.
 PlayerProgress SecondTutorialBoard() {
-  return TurnHarness::Resume(2, "Level_C", {
-                                              ".. .. .. .. ..",
-                                              ".. .. .. .. ..",
-                                              ".. .. .. .. ..",
-                                              ".. .. .. .. ..",
-                                              "nb .. .. .. ..",
-                                              "nr nb .. vb ..",
-                                              "nr nr nb .. nb",
-                                          },
+  return TurnHarness::Resume(2, "Level_C",
+                             {
+                                 ".. .. .. .. ..",
+                                 ".. .. .. .. ..",
+                                 ".. .. .. .. ..",
+                                 ".. .. .. .. ..",
+                                 "nb .. .. .. ..",
+                                 "nr nb .. vb ..",
+                                 "nr nr nb .. nb",
+                             },
                              10, 50, 0, /*modIntroduced=*/false);
 }
 
@@ -173,12 +181,14 @@ TEST_F(Tutorials, TheSecondTutorialVeilsTheFieldAndOnlyTheNextTapEndsIt) {
   EXPECT_TRUE(tutorial->DarkBackground()->ActiveSelf());
   EXPECT_TRUE(Hud().Tutorial2->gameObject().ActiveSelf());
   for (Enemy* e : h.Enemies().AllEnemies())
-    EXPECT_EQ(e->gameObject().Layer(), e->Type == EnemyType::Regular ? Layers::DEFAULT_INT : Layers::INPUT_INT)
+    EXPECT_EQ(e->gameObject().Layer(),
+              e->Type == EnemyType::Regular ? Layers::DEFAULT_INT : Layers::INPUT_INT)
         << EnemyTypeName(e->Type);
 
   // A regular enemy cannot be reached; the viking can, and its tap ends the hint.
   std::vector<Enemy*> tapped;
-  Messenger::AddListener(Message::OnTap, &tapped, [&tapped](Enemy* e) { tapped.push_back(e); }, 100);
+  Messenger::AddListener(
+      Message::OnTap, &tapped, [&tapped](Enemy* e) { tapped.push_back(e); }, 100);
   Enemy* regular = FirstOf([](const Enemy& e) { return e.Type == EnemyType::Regular; });
   ASSERT_NE(regular, nullptr);
   EXPECT_FALSE(TapOn(*regular));
@@ -205,7 +215,8 @@ TEST_F(Tutorials, HintsIgnoreTapsWhileNoHandIsUp) {
   first->HideHand(nullptr);
   second->HideHand(nullptr);
   h.Frames(1);
-  EXPECT_EQ(h.Level().GetComponent<FirstTutorial>(), first) << "still there: no hand had been shown";
+  EXPECT_EQ(h.Level().GetComponent<FirstTutorial>(), first)
+      << "still there: no hand had been shown";
   EXPECT_TRUE(second->Enabled());
 }
 

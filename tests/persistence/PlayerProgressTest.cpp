@@ -6,9 +6,9 @@
 
 #include "persistence/Encryptor.h"
 #include "persistence/PlayerProgressHelper.h"
+#include "platform/core/Log.h"
 #include "platform/storage/Base64.h"
 #include "platform/storage/Files.h"
-#include "platform/core/Log.h"
 #include "platform/storage/Paths.h"
 #include "support/ScratchDir.h"
 
@@ -96,16 +96,19 @@ TEST_F(PlayerProgressFileTest, RecordRoundTripsThroughOneLineOfBase64JsonInField
   auto json = nlohmann::ordered_json::parse(DecodedFile());
   std::vector<std::string> keys;
   for (auto& [key, value] : json.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"Level", "globalLevelDoneCount", "FirstTutorialShown", "TutorialDone",
-                                            "ModIntroduced", "IsLevelSaved", "currency", "GameData", "musicOn",
-                                            "sfxOn", "hapticOn", "appQuitTime", "finishedTutorials"}));
-  EXPECT_EQ(json["GameData"]["Enemies"][0].dump(),
-            R"({"Type":4,"Color":3,"IsGrid":true,"GridIndex":{"x":2,"y":5},"QueueNumber":-1,"QueueIndex":-1})");
+  EXPECT_EQ(keys, (std::vector<std::string>{"Level", "globalLevelDoneCount", "FirstTutorialShown",
+                                            "TutorialDone", "ModIntroduced", "IsLevelSaved",
+                                            "currency", "GameData", "musicOn", "sfxOn", "hapticOn",
+                                            "appQuitTime", "finishedTutorials"}));
+  EXPECT_EQ(
+      json["GameData"]["Enemies"][0].dump(),
+      R"({"Type":4,"Color":3,"IsGrid":true,"GridIndex":{"x":2,"y":5},"QueueNumber":-1,"QueueIndex":-1})");
   EXPECT_EQ(json["GameData"]["Barricades"][0].dump(), R"({"Index":{"x":1,"y":6},"HP":2})");
 
   PlayerProgress read = PlayerProgressHelper::ReadPlayerProgress();
   ExpectSameRecord(read, saved);
-  EXPECT_EQ(dir.Read(PlayerProgressHelper::FILE_NAME), raw);  // reading does not rewrite a good file
+  EXPECT_EQ(dir.Read(PlayerProgressHelper::FILE_NAME),
+            raw);  // reading does not rewrite a good file
 
   // No snapshot is written as null and read back as none.
   saved.GameData.reset();
@@ -117,7 +120,8 @@ TEST_F(PlayerProgressFileTest, RecordRoundTripsThroughOneLineOfBase64JsonInField
 }
 
 TEST_F(PlayerProgressFileTest, AbsentKeysKeepFreshValues) {
-  dir.Write(PlayerProgressHelper::FILE_NAME, Encryptor::EncryptBase64(R"({"Level":3,"sfxOn":false})"));
+  dir.Write(PlayerProgressHelper::FILE_NAME,
+            Encryptor::EncryptBase64(R"({"Level":3,"sfxOn":false})"));
   PlayerProgress p = PlayerProgressHelper::ReadPlayerProgress();
   EXPECT_EQ(p.Level, 3);
   EXPECT_FALSE(p.sfxOn);
@@ -135,15 +139,18 @@ TEST_F(PlayerProgressFileTest, UnusableFileIsSetAsideAndPlayGoesOnFresh) {
   const Case cases[] = {
       {"not Base64", "this is not base64!", "not Base64"},
       {"Base64 of non-JSON", Encryptor::EncryptBase64("Level=3"), "not valid JSON"},
-      {"Base64 of bytes that are not UTF-8", engine::Base64::Encode("{\"Level\":\xff}"), "not UTF-8"},
+      {"Base64 of bytes that are not UTF-8", engine::Base64::Encode("{\"Level\":\xff}"),
+       "not UTF-8"},
       {"JSON that is not an object", Encryptor::EncryptBase64("[1,2]"), "not an object"},
       {"wrong type", Encryptor::EncryptBase64(R"({"Level":"three"})"), "Level is not an integer"},
       {"decimal level", Encryptor::EncryptBase64(R"({"Level":2.5})"), "Level is not an integer"},
       {"negative level", Encryptor::EncryptBase64(R"({"Level":-1})"), "Level is negative"},
-      {"bool as text", Encryptor::EncryptBase64(R"({"musicOn":"yes"})"), "musicOn is not true or false"},
+      {"bool as text", Encryptor::EncryptBase64(R"({"musicOn":"yes"})"),
+       "musicOn is not true or false"},
       {"unknown enemy kind", Encryptor::EncryptBase64(R"({"GameData":{"Enemies":[{"Type":9}]}})"),
        "GameData.Enemies[0].Type is out of range"},
-      {"snapshot of the wrong shape", Encryptor::EncryptBase64(R"({"GameData":{"Barricades":{"HP":1}}})"),
+      {"snapshot of the wrong shape",
+       Encryptor::EncryptBase64(R"({"GameData":{"Barricades":{"HP":1}}})"),
        "GameData.Barricades is not a list"},
   };
   for (const Case& c : cases) {
@@ -184,7 +191,8 @@ TEST_F(PlayerProgressFileTest, EmptyFileOrTrailingLineBreakIsNoDamage) {
 }
 
 TEST_F(PlayerProgressFileTest, SavedFlagWithoutSnapshotKeepsTheLevelsWon) {
-  dir.Write(PlayerProgressHelper::FILE_NAME, Encryptor::EncryptBase64(R"({"Level":5,"IsLevelSaved":true,"GameData":null})"));
+  dir.Write(PlayerProgressHelper::FILE_NAME,
+            Encryptor::EncryptBase64(R"({"Level":5,"IsLevelSaved":true,"GameData":null})"));
   PlayerProgress p = PlayerProgressHelper::ReadPlayerProgress();
   EXPECT_EQ(p.Level, 5);
   EXPECT_FALSE(p.IsLevelSaved);
@@ -219,8 +227,11 @@ TEST(PlayerProgressTest, FillDataRebuildsTheQuitDateFromMinutes) {
   EXPECT_EQ(p.appQuitDateTime, PlayerProgress::ZeroDate());
   // 2024-03-05 07:08 local: days from 0001-01-01 times 1440, plus 428 minutes.
   auto day = local_days(year(2024) / March / 5);
-  double minutes = duration_cast<std::chrono::minutes>(day - local_days(year(1) / January / 1)).count() + 7 * 60 + 8;
+  double minutes =
+      duration_cast<std::chrono::minutes>(day - local_days(year(1) / January / 1)).count() +
+      7 * 60 + 8;
   p.appQuitTime = minutes;
   p.FillData();
-  EXPECT_EQ(p.appQuitDateTime, PlayerProgress::DateTime(day.time_since_epoch() + hours(7) + std::chrono::minutes(8)));
+  EXPECT_EQ(p.appQuitDateTime,
+            PlayerProgress::DateTime(day.time_since_epoch() + hours(7) + std::chrono::minutes(8)));
 }

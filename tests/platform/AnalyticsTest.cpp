@@ -5,9 +5,9 @@
 #include <regex>
 #include <sstream>
 
-#include "platform/device/Analytics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/device/Analytics.h"
 #include "platform/storage/Paths.h"
 #include "support/ScratchDir.h"
 
@@ -32,15 +32,17 @@ class AnalyticsTest : public ::testing::Test {
 TEST_F(AnalyticsTest, EachReportAppendsOneLineWithNullsForAbsentValues) {
   Analytics& analytics = engine_.Service<Analytics>();
   // 2024-03-05T07:08:09Z
-  analytics.SetClock([] { return std::chrono::system_clock::time_point(std::chrono::seconds(1709622489)); });
+  analytics.SetClock(
+      [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1709622489)); });
   analytics.GameStarted();
   analytics.GameFinished(true, 0, "0");
   analytics.GameFinished(false, 12.5f, "3", {{"reason", "castle fell"}});
 
   auto lines = Lines();
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0],
-            R"({"event":"game_started","levelName":null,"levelComplete":null,"score":null,"time":"2024-03-05T07:08:09Z"})");
+  EXPECT_EQ(
+      lines[0],
+      R"({"event":"game_started","levelName":null,"levelComplete":null,"score":null,"time":"2024-03-05T07:08:09Z"})");
   auto won = nlohmann::ordered_json::parse(lines[1]);
   EXPECT_EQ(won["event"], "game_finished");
   EXPECT_EQ(won["levelName"], "0");
@@ -59,7 +61,8 @@ TEST_F(AnalyticsTest, TimeIsUtcIsoAndAFailedWriteOnlyWarns) {
   analytics.Subscribe([&](const engine::AnalyticsEvent& e) { seen.push_back(e); });
   analytics.GameStarted("7");
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_TRUE(std::regex_match(seen[0].time, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)"))) << seen[0].time;
+  EXPECT_TRUE(std::regex_match(seen[0].time, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")))
+      << seen[0].time;
 
   // The log file's place is taken by a folder: the report still reaches listeners.
   dir.Write(Analytics::FILE_NAME, "");
@@ -67,7 +70,8 @@ TEST_F(AnalyticsTest, TimeIsUtcIsoAndAFailedWriteOnlyWarns) {
   std::filesystem::create_directory(dir.File(Analytics::FILE_NAME));
   int warnings = 0;
   engine::Log::SetMirrorToStderr(false);
-  int id = engine::Log::Subscribe([&](const engine::LogMessage& m) { warnings += m.type == engine::LogType::Warning; });
+  int id = engine::Log::Subscribe(
+      [&](const engine::LogMessage& m) { warnings += m.type == engine::LogType::Warning; });
   analytics.GameFinished(true, 0, "7");
   engine::Log::Unsubscribe(id);
   engine::Log::SetMirrorToStderr(true);

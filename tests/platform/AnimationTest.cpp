@@ -55,7 +55,8 @@ class AnimationTest : public ::testing::Test {
 TEST_F(AnimationTest, TheParameterSelectsTheState) {
   Animator* a = MakeFigure();
   EXPECT_EQ(a->CurrentStateName(), "Idle");
-  const std::pair<int, const char*> table[] = {{2, "Run"}, {1, "Walk"}, {3, "Attack"}, {0, "Idle"}, {2, "Run"}};
+  const std::pair<int, const char*> table[] = {
+      {2, "Run"}, {1, "Walk"}, {3, "Attack"}, {0, "Idle"}, {2, "Run"}};
   for (auto [speed, state] : table) {
     SCOPED_TRACE(state);
     Frames(3);

@@ -9,8 +9,13 @@ using engine::Utf8;
 
 TEST(Base64Test, KnownVectorsRoundTrip) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},  {"foo", "Zm9v"},
-      {"abc", "YWJj"},    {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe\x00", 3), "//4A"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"abc", "YWJj"},
+      {"foobar", "Zm9vYmFy"},
+      {std::string("\xff\xfe\x00", 3), "//4A"},
       {"\xc3\xa9t\xc3\xa9", "w6l0w6k="},
   };
   for (const auto& [plain, encoded] : cases) {
@@ -23,9 +28,9 @@ TEST(Base64Test, KnownVectorsRoundTrip) {
 
 TEST(Base64Test, StrictDecodeReportsWhatIsWrong) {
   const std::pair<const char*, const char*> cases[] = {
-      {"YWJ", "multiple of 4"},         {"YW=j", "padding"},      {"Y===", "padding"},
+      {"YWJ", "multiple of 4"},         {"YW=j", "padding"},        {"Y===", "padding"},
       {"YWJj\n", "multiple of 4"},      {"YW Jj", "multiple of 4"}, {"YWJ!", "'!'"},
-      {"YWJjZA==YWJj", "padding"},      {"Zh==", "stray bits"},   {"Zm9=", "stray bits"},
+      {"YWJjZA==YWJj", "padding"},      {"Zh==", "stray bits"},     {"Zm9=", "stray bits"},
       {"not base64!", "multiple of 4"},
   };
   for (const auto& [text, reason] : cases) {
@@ -41,12 +46,12 @@ TEST(Utf8Test, AcceptsWellFormedAndPointsAtTheFirstBadByte) {
   EXPECT_TRUE(Utf8::IsValid("plain {\"json\":1}"));
   EXPECT_TRUE(Utf8::IsValid("\xc3\xa9\xe2\x82\xac\xf0\x9f\x8f\xb0"));  // é € 🏰
   const std::pair<std::string, size_t> bad[] = {
-      {"ab\xff", 2},                // never a UTF-8 byte
-      {"a\xc3", 1},                 // cut off
-      {"\xc0\xaf", 0},              // overlong '/'
-      {"x\xed\xa0\x80", 1},         // surrogate
-      {"\xf4\x90\x80\x80", 0},      // above U+10FFFF
-      {"ok\xe2\x28\xa1", 2},        // bad continuation
+      {"ab\xff", 2},            // never a UTF-8 byte
+      {"a\xc3", 1},             // cut off
+      {"\xc0\xaf", 0},          // overlong '/'
+      {"x\xed\xa0\x80", 1},     // surrogate
+      {"\xf4\x90\x80\x80", 0},  // above U+10FFFF
+      {"ok\xe2\x28\xa1", 2},    // bad continuation
   };
   for (const auto& [text, offset] : bad) {
     size_t at = 99;

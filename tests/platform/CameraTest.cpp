@@ -4,9 +4,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 
 using namespace engine;
 
@@ -53,8 +53,9 @@ TEST_F(CameraTest, OrthographicCameraMapsWorldUnitsToPixelsFromTheBottomLeft) {
   };
   for (const Case& c : cases) {
     Vec3 w = c.world;
-    ExpectNear(camera->WorldToScreenPoint(w), c.screen, 1e-3f,
-               "world " + std::to_string(w.x) + "," + std::to_string(w.y) + "," + std::to_string(w.z));
+    ExpectNear(
+        camera->WorldToScreenPoint(w), c.screen, 1e-3f,
+        "world " + std::to_string(w.x) + "," + std::to_string(w.y) + "," + std::to_string(w.z));
   }
 }
 
@@ -73,7 +74,8 @@ TEST_F(CameraTest, PerspectiveCameraDividesByDepthAlongItsForward) {
       {Vec3(0, 0, -5), Vec3(500, 250, -5)},  // behind: negative depth
   };
   for (const Case& c : cases)
-    ExpectNear(camera->WorldToScreenPoint(c.world), c.screen, 1e-3f, "z " + std::to_string(c.world.z));
+    ExpectNear(camera->WorldToScreenPoint(c.world), c.screen, 1e-3f,
+               "z " + std::to_string(c.world.z));
 }
 
 TEST_F(CameraTest, RayThroughTheScreenPointOfAWorldPointPassesThroughIt) {
@@ -87,7 +89,8 @@ TEST_F(CameraTest, RayThroughTheScreenPointOfAWorldPointPassesThroughIt) {
     Vec3 forward = camera->transform().Forward();
     for (Vec3 p : points) {
       std::string what = std::string(orthographic ? "orthographic" : "perspective") + " point " +
-                         std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z);
+                         std::to_string(p.x) + "," + std::to_string(p.y) + "," +
+                         std::to_string(p.z);
       Vec3 screen = camera->WorldToScreenPoint(p);
       EXPECT_GT(screen.z, 0) << what;
       Ray ray = camera->ScreenPointToRay(screen);
@@ -95,7 +98,8 @@ TEST_F(CameraTest, RayThroughTheScreenPointOfAWorldPointPassesThroughIt) {
       EXPECT_GT(along, 0) << what << ": the point lies ahead of the ray";
       ExpectNear(ray.GetPoint(along), p, 1e-3f, what);
       // The ray starts on the near plane.
-      EXPECT_NEAR(glm::dot(ray.origin - camera->transform().Position(), forward), camera->NearClipPlane(), 1e-4f)
+      EXPECT_NEAR(glm::dot(ray.origin - camera->transform().Position(), forward),
+                  camera->NearClipPlane(), 1e-4f)
           << what;
       if (orthographic) ExpectNear(ray.direction, forward, 1e-5f, what + ": parallel rays");
       ExpectNear(camera->ScreenToWorldPoint(screen), p, 1e-3f, what + ": back from the screen");
@@ -117,8 +121,10 @@ TEST_F(CameraTest, MatricesProjectLikeWorldToScreenPoint) {
       EXPECT_GT(ndc.z, -1);  // between the clip planes
       EXPECT_LT(ndc.z, 1);
       Vec3 screen = camera->WorldToScreenPoint(p);
-      EXPECT_NEAR((ndc.x + 1) * 400, screen.x, 1e-2f) << (orthographic ? "orthographic" : "perspective");
-      EXPECT_NEAR((ndc.y + 1) * 300, screen.y, 1e-2f) << (orthographic ? "orthographic" : "perspective");
+      EXPECT_NEAR((ndc.x + 1) * 400, screen.x, 1e-2f)
+          << (orthographic ? "orthographic" : "perspective");
+      EXPECT_NEAR((ndc.y + 1) * 300, screen.y, 1e-2f)
+          << (orthographic ? "orthographic" : "perspective");
       // Eye space looks down -z: the depth is the negated eye z.
       Vec4 eye = camera->ViewMatrix() * Vec4(p, 1);
       EXPECT_NEAR(-eye.z, screen.z, 1e-3f);

@@ -49,7 +49,8 @@ TEST(CultureTest, EnvironmentOrderAndOverride) {
   setenv("LC_NUMERIC", "de_DE.UTF-8", 1);
   setenv("LANG", "en_US.UTF-8", 1);
   Culture::Reset();
-  EXPECT_EQ(Culture::Current().decimalSeparator, ",");  // LC_NUMERIC before LANG; empty LC_ALL skipped
+  EXPECT_EQ(Culture::Current().decimalSeparator,
+            ",");  // LC_NUMERIC before LANG; empty LC_ALL skipped
 
   auto french = Culture::FromLocaleName("fr_FR");
   Culture::SetCurrent(french);

@@ -97,9 +97,9 @@ TEST(FilesTest, WriteAtUpdatesTheFileInPlace) {
     const char* after;
   };
   const Case cases[] = {
-      {0, "Q", "Qbcdef"},         // the rest stays
-      {4, "XYZ", "abcdXYZ"},      // over the end and beyond it
-      {6, "gh", "abcdefgh"},      // at the end: an append
+      {0, "Q", "Qbcdef"},     // the rest stays
+      {4, "XYZ", "abcdXYZ"},  // over the end and beyond it
+      {6, "gh", "abcdefgh"},  // at the end: an append
       {2, "", "abcdef"},
   };
   for (const Case& c : cases) {

@@ -3,12 +3,12 @@
 // released position finds the collider at that point.
 #include <gtest/gtest.h>
 
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/input/InputActionAsset.h"
-#include "platform/physics/Physics.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/input/InputActionAsset.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 
 using namespace engine;
 
@@ -44,7 +44,8 @@ TEST(HeadlessTapTest, TapOnAWorldPointHitsTheColliderThere) {
   asset->FindAction("Tap", true)->performed.Subscribe([&](const InputAction::CallbackContext&) {
     Ray ray = Camera::Main()->ScreenPointToRay(position->ReadValue<Vec2>());
     RaycastHit hit;
-    tapped.push_back(Physics::Raycast(ray, 100, 1 << 3, hit) ? hit.gameObject()->Name() : "nothing");
+    tapped.push_back(Physics::Raycast(ray, 100, 1 << 3, hit) ? hit.gameObject()->Name()
+                                                             : "nothing");
   });
 
   for (bool touch : {false, true}) {
@@ -52,7 +53,8 @@ TEST(HeadlessTapTest, TapOnAWorldPointHitsTheColliderThere) {
     EXPECT_TRUE(runner.TapWorld(Vec3(1, 0.95f, 0), touch));
     EXPECT_TRUE(runner.TapWorld(Vec3(-1, 0.95f, 0), touch));
     EXPECT_TRUE(runner.TapWorld(Vec3(3, 0.95f, 0), touch));
-    EXPECT_EQ(tapped, (std::vector<std::string>{"cell 2", "cell 0", "nothing"})) << "touch " << touch;
+    EXPECT_EQ(tapped, (std::vector<std::string>{"cell 2", "cell 0", "nothing"}))
+        << "touch " << touch;
   }
   EXPECT_FALSE(runner.TapWorld(Vec3(0, 20, -20))) << "behind the camera";
 }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/http/HttpClient.h"
 #include "platform/core/Log.h"
+#include "platform/http/HttpClient.h"
 #include "support/LoopbackServer.h"
 #include "support/SilentServer.h"
 
@@ -45,8 +45,9 @@ TEST_F(HttpClientTest, PostCompletesOnALaterFrameOnTheMainThread) {
     answers.push_back(r);
     threads.push_back(std::this_thread::get_id());
   };
-  Client().Post(server.Address() + "/first", {{"Content-Type", "application/json"}, {"X-Game", "tapfort"}},
-                R"({"a":1})", [&](const HttpClient::Response& r) {
+  Client().Post(server.Address() + "/first",
+                {{"Content-Type", "application/json"}, {"X-Game", "tapfort"}}, R"({"a":1})",
+                [&](const HttpClient::Response& r) {
                   record(r);
                   // A completion may start the next request.
                   Client().Post(server.Address() + "/second", {}, "second body", record);
@@ -77,8 +78,9 @@ TEST_F(HttpClientTest, AddressesThatAreNotHttpAreRefusedAtOnce) {
                           "file:///etc/passwd", "http://"}) {
     SCOPED_TRACE(url);
     bool completed = false;
-    EXPECT_THROW(Client().Post(url, {}, "x", [&](const HttpClient::Response&) { completed = true; }),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        Client().Post(url, {}, "x", [&](const HttpClient::Response&) { completed = true; }),
+        std::invalid_argument);
     engine_->Tick(1.0 / 60);
     EXPECT_FALSE(completed);
     EXPECT_EQ(Client().InFlight(), 0u);
@@ -100,7 +102,8 @@ TEST_F(HttpClientTest, ShutdownDropsRequestsStillInFlight) {
   testsupport::SilentServer server;
   bool completed = false;
   for (int i = 0; i < 3; ++i)
-    Client().Post(server.Address() + "/hang", {}, "x", [&](const HttpClient::Response&) { completed = true; });
+    Client().Post(server.Address() + "/hang", {}, "x",
+                  [&](const HttpClient::Response&) { completed = true; });
   for (int i = 0; i < 60; ++i) engine_->Tick(1.0 / 60);
   EXPECT_EQ(Client().InFlight(), 3u);
   EXPECT_EQ(HttpClient::LiveTransfers(), 3u);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/headless/HeadlessRunner.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputActionAsset.h"
-#include "platform/headless/HeadlessRunner.h"
 
 using namespace engine;
 
@@ -39,8 +39,8 @@ const char* const kPlayerMap = R"({
 
 // A one-map text with the given actions and bindings arrays.
 std::string MapWith(const std::string& actions, const std::string& bindings) {
-  return R"({"name":"Set","maps":[{"name":"M","actions":[)" + actions + R"(],"bindings":[)" + bindings +
-         "]}]}";
+  return R"({"name":"Set","maps":[{"name":"M","actions":[)" + actions + R"(],"bindings":[)" +
+         bindings + "]}]}";
 }
 
 struct Note {
@@ -142,7 +142,8 @@ TEST_F(InputActionTest, MalformedMapsAreRejectedSayingWhatAndWhere) {
       {MapWith(tapAction, tapBinding + R"(,{"path":"<Mouse>/wheel","action":"Tap"})"),
        {"bindings[1] \"<Mouse>/wheel\"", "unknown control path"}},
       {MapWith(tapAction, R"({"action":"Tap"})"), {"bindings[0]", "missing \"path\""}},
-      {MapWith(tapAction, R"({"path":"<Mouse>/position","action":"Tap"})"), {"Vector2", "expects a Button"}},
+      {MapWith(tapAction, R"({"path":"<Mouse>/position","action":"Tap"})"),
+       {"Vector2", "expects a Button"}},
       {MapWith(R"({"name":"Aim","type":"Value","expectedControlType":"Vector2"})",
                R"({"path":"<Keyboard>/space","action":"Aim"})"),
        {"\"Aim\"", "expects a Vector2"}},
@@ -158,7 +159,8 @@ TEST_F(InputActionTest, MalformedMapsAreRejectedSayingWhatAndWhere) {
     } catch (const InputMapError& error) {
       std::string message = error.what();
       for (const std::string& m : c.mentions)
-        EXPECT_NE(message.find(m), std::string::npos) << "\"" << message << "\" should mention " << m;
+        EXPECT_NE(message.find(m), std::string::npos)
+            << "\"" << message << "\" should mention " << m;
     }
   }
 }
@@ -170,12 +172,9 @@ TEST_F(InputActionTest, TapPerformsOnlyWhenReleasedWithinTheTapTime) {
     bool touch;
     Kinds_t expected;
   } cases[] = {
-      {1.0 / 60, false, {"started", "performed"}},
-      {0.1, false, {"started", "performed"}},
-      {0.2, false, {"started", "performed"}},
-      {0.2, true, {"started", "performed"}},
-      {0.3, false, {"started", "canceled"}},
-      {0.3, true, {"started", "canceled"}},
+      {1.0 / 60, false, {"started", "performed"}}, {0.1, false, {"started", "performed"}},
+      {0.2, false, {"started", "performed"}},      {0.2, true, {"started", "performed"}},
+      {0.3, false, {"started", "canceled"}},       {0.3, true, {"started", "canceled"}},
       {1.0, false, {"started", "canceled"}},
   };
   for (const Case& c : cases) {
@@ -264,7 +263,8 @@ TEST_F(InputActionTest, DisabledActionsReportNothingAndForgetAPressInProgress) {
   // Disabling within a notification (the game locks input on a tap) stops the
   // rest of that interaction at once.
   notes_.clear();
-  int handle = tap_->started.Subscribe([this](const InputAction::CallbackContext&) { player_->Disable(); });
+  int handle =
+      tap_->started.Subscribe([this](const InputAction::CallbackContext&) { player_->Disable(); });
   runner_.Tap(Vec2(5, 5));
   EXPECT_EQ(Kinds(notes_), Kinds_t({"started"}));
   EXPECT_FALSE(tap_->enabled());
@@ -300,8 +300,9 @@ TEST_F(InputActionTest, ValueActionReportsChangesAndItsInitialState) {
   EXPECT_EQ(moves.back().what, "canceled") << "back at the default value";
 
   // Without the initial check, the state found at enabling is not reported.
-  auto asset = InputActionAsset::FromJson(MapWith(R"({"name":"Aim","type":"Value","expectedControlType":"Vector2"})",
-                                                  R"({"path":"<Mouse>/position","action":"Aim"})"));
+  auto asset = InputActionAsset::FromJson(
+      MapWith(R"({"name":"Aim","type":"Value","expectedControlType":"Vector2"})",
+              R"({"path":"<Mouse>/position","action":"Aim"})"));
   runner_.Move(Vec2(3, 3));
   runner_.RunFrame();
   std::vector<Note> aims;
@@ -315,9 +316,9 @@ TEST_F(InputActionTest, ValueActionReportsChangesAndItsInitialState) {
 }
 
 TEST_F(InputActionTest, ButtonWithoutInteractionPerformsOnPressAndCancelsOnRelease) {
-  auto asset = InputActionAsset::FromJson(
-      MapWith(R"({"name":"Fire","type":"Button"})",
-              R"({"path":"<Keyboard>/space","action":"Fire"},{"path":"<Mouse>/rightButton","action":"Fire"})"));
+  auto asset = InputActionAsset::FromJson(MapWith(
+      R"({"name":"Fire","type":"Button"})",
+      R"({"path":"<Keyboard>/space","action":"Fire"},{"path":"<Mouse>/rightButton","action":"Fire"})"));
   InputAction* fire = asset->FindAction("Fire", true);
   std::vector<Note> notes;
   Listen(*fire, notes);
@@ -363,7 +364,8 @@ TEST_F(InputActionTest, SubscribersAreRemovedByReceiverAndHandler) {
   tap_->performed.Subscribe(&b, &Receiver::OnTap);
   runner_.Tap(Vec2(5, 5));
   EXPECT_EQ(a.taps, 2) << "subscribed twice, called twice";
-  EXPECT_FALSE(tap_->performed.Unsubscribe(&a, &Receiver::OnOther)) << "another handler is another identity";
+  EXPECT_FALSE(tap_->performed.Unsubscribe(&a, &Receiver::OnOther))
+      << "another handler is another identity";
   EXPECT_TRUE(tap_->performed.Unsubscribe(&a, &Receiver::OnTap));
   runner_.Tap(Vec2(5, 5));
   EXPECT_EQ(a.taps, 3);
@@ -372,7 +374,8 @@ TEST_F(InputActionTest, SubscribersAreRemovedByReceiverAndHandler) {
   // A callback may remove a later one; the removed one is not called.
   int removedCalls = 0;
   int later = 0;
-  tap_->performed.Subscribe([&](const InputAction::CallbackContext&) { tap_->performed.Unsubscribe(later); });
+  tap_->performed.Subscribe(
+      [&](const InputAction::CallbackContext&) { tap_->performed.Unsubscribe(later); });
   later = tap_->performed.Subscribe([&](const InputAction::CallbackContext&) { ++removedCalls; });
   EXPECT_EQ(tap_->performed.UnsubscribeAll(&b), 1);
   runner_.Tap(Vec2(5, 5));

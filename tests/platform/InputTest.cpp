@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/input/Input.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/input/Input.h"
 
 using namespace engine;
 
@@ -21,8 +21,8 @@ class ButtonWatcher : public Component {
   };
   std::vector<Seen> seen;
   void Update() override {
-    seen.push_back({Input::GetMouseButton(0), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0),
-                    Input::MousePosition()});
+    seen.push_back({Input::GetMouseButton(0), Input::GetMouseButtonDown(0),
+                    Input::GetMouseButtonUp(0), Input::MousePosition()});
   }
 };
 
@@ -31,7 +31,8 @@ class InputTest : public ::testing::Test {
   void SetUp() override {
     engine_.Scenes().Register("Test", [](Scene&) {});
     engine_.Scenes().LoadSceneNow("Test");
-    watcher_ = engine_.Scenes().ActiveScene()->CreateObject("watcher")->AddComponent<ButtonWatcher>();
+    watcher_ =
+        engine_.Scenes().ActiveScene()->CreateObject("watcher")->AddComponent<ButtonWatcher>();
   }
   Engine engine_;
   HeadlessRunner runner_{engine_};

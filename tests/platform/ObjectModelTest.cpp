@@ -17,7 +17,8 @@ constexpr double kStep = 1.0 / 60.0;
 // Records every hook it receives into a shared journal.
 class Recorder : public Component {
  public:
-  Recorder(std::vector<std::string>& journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
+  Recorder(std::vector<std::string>& journal, std::string tag)
+      : journal_(journal), tag_(std::move(tag)) {}
   void InjectDependencies(Container&) override { Note("inject"); }
   void Awake() override { Note("awake"); }
   void OnEnable() override { Note("enable"); }
@@ -327,7 +328,8 @@ TEST_F(ObjectModelTest, ATemplateThatFailsLeavesNothingBehind) {
   EXPECT_EQ(scene().Find("Broken"), nullptr);
   EXPECT_TRUE(journal_.empty()) << "nothing of the failed tree woke";
   // The scene still builds afterwards.
-  Template fine{"Fine", [this](GameObject& root) { root.AddComponent<Recorder>(journal_, "fine"); }};
+  Template fine{"Fine",
+                [this](GameObject& root) { root.AddComponent<Recorder>(journal_, "fine"); }};
   scene().Instantiate(fine, nullptr);
   EXPECT_EQ(journal_.front(), "fine:awake");
 }

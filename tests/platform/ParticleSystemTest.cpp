@@ -139,7 +139,8 @@ TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameEffect) {
   ASSERT_EQ(a->ParticleCount(), b->ParticleCount());
   for (int i = 0; i < a->ParticleCount(); ++i) {
     EXPECT_EQ(a->Particles()[i].velocity, b->Particles()[i].velocity);
-    EXPECT_LE(glm::length(a->Particles()[i].position - a->Particles()[i].velocity * float(kStep)), 0.3f + 1e-4f);
+    EXPECT_LE(glm::length(a->Particles()[i].position - a->Particles()[i].velocity * float(kStep)),
+              0.3f + 1e-4f);
   }
   EXPECT_NE(a->Particles()[0].velocity, c->Particles()[0].velocity);
 }

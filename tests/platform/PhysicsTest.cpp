@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -59,7 +59,8 @@ TEST_F(PhysicsTest, NearestHitWinsAndReportsPointNormalAndDistance) {
   EXPECT_EQ(all[1].gameObject()->Name(), "middle");
   EXPECT_EQ(all[2].gameObject()->Name(), "far");
 
-  EXPECT_FALSE(Physics::Raycast(Ray(Vec3(0, 0, 10), Vec3(0, 0, 1)), hit)) << "all of them lie behind";
+  EXPECT_FALSE(Physics::Raycast(Ray(Vec3(0, 0, 10), Vec3(0, 0, 1)), hit))
+      << "all of them lie behind";
   EXPECT_EQ(hit.collider, nullptr);
 }
 
@@ -71,8 +72,8 @@ TEST_F(PhysicsTest, LayerMaskSkipsObjectsOnOtherLayers) {
     int mask;
     const char* expected;  // nullptr: no hit
   } cases[] = {
-      {Physics::ALL_LAYERS, "default"}, {1 << 3, "input"}, {~1, "input"},
-      {1 << 0, "default"}, {static_cast<int>(1u << 31), "top"}, {1 << 5, nullptr}, {0, nullptr},
+      {Physics::ALL_LAYERS, "default"},    {1 << 3, "input"}, {~1, "input"}, {1 << 0, "default"},
+      {static_cast<int>(1u << 31), "top"}, {1 << 5, nullptr}, {0, nullptr},
   };
   for (const Case& c : cases) {
     RaycastHit hit;
@@ -119,21 +120,24 @@ TEST_F(PhysicsTest, BoxesTurnAndStretchWithTheirTransform) {
     float distance;
     Vec3 normal;
   } cases[] = {
-      {Ray(Vec3(0, 0, 10), Vec3(0, 0, -1)), 8.5f, Vec3(0, 0, 1)},    // long side along z
-      {Ray(Vec3(10, 0, 0), Vec3(-1, 0, 0)), 9.5f, Vec3(1, 0, 0)},    // short side along x
-      {Ray(Vec3(0, 10, 1.4f), Vec3(0, -1, 0)), 9.5f, Vec3(0, 1, 0)}, // inside the stretch
-      {Ray(Vec3(20.2f, 0, 10), Vec3(0, 0, -1)), 10 - (std::sqrt(0.5f) - 0.2f), glm::normalize(Vec3(1, 0, 1))},
+      {Ray(Vec3(0, 0, 10), Vec3(0, 0, -1)), 8.5f, Vec3(0, 0, 1)},     // long side along z
+      {Ray(Vec3(10, 0, 0), Vec3(-1, 0, 0)), 9.5f, Vec3(1, 0, 0)},     // short side along x
+      {Ray(Vec3(0, 10, 1.4f), Vec3(0, -1, 0)), 9.5f, Vec3(0, 1, 0)},  // inside the stretch
+      {Ray(Vec3(20.2f, 0, 10), Vec3(0, 0, -1)), 10 - (std::sqrt(0.5f) - 0.2f),
+       glm::normalize(Vec3(1, 0, 1))},
   };
   for (const Case& c : cases) {
     RaycastHit hit;
-    std::string what = "ray from " + std::to_string(c.ray.origin.x) + "," + std::to_string(c.ray.origin.z);
+    std::string what =
+        "ray from " + std::to_string(c.ray.origin.x) + "," + std::to_string(c.ray.origin.z);
     ASSERT_TRUE(Physics::Raycast(c.ray, hit)) << what;
     EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << what;
     ExpectNear(hit.normal, c.normal, what);
     ExpectNear(hit.point, c.ray.GetPoint(c.distance), what);
   }
   RaycastHit hit;
-  EXPECT_FALSE(Physics::Raycast(Ray(Vec3(0, 10, 1.6f), Vec3(0, -1, 0)), hit)) << "beyond the stretch";
+  EXPECT_FALSE(Physics::Raycast(Ray(Vec3(0, 10, 1.6f), Vec3(0, -1, 0)), hit))
+      << "beyond the stretch";
 }
 
 TEST_F(PhysicsTest, CapsulesHaveRoundCapsAndFollowTheirAxisAndScale) {
@@ -154,7 +158,8 @@ TEST_F(PhysicsTest, CapsulesHaveRoundCapsAndFollowTheirAxisAndScale) {
       {"lying along x", 0, Vec3(1), Ray(Vec3(10, 0, 0), Vec3(-1, 0, 0)), 8.5f, Vec3(1, 0, 0)},
       {"lying along z", 2, Vec3(1), Ray(Vec3(0, 0, -10), Vec3(0, 0, 1)), 8.5f, Vec3(0, 0, -1)},
       {"wider with scale", 1, Vec3(2, 1, 1), Ray(Vec3(10, 0, 0), Vec3(-1, 0, 0)), 9, Vec3(1, 0, 0)},
-      {"taller with scale", 1, Vec3(1, 2, 1), Ray(Vec3(0, 10, 0), Vec3(0, -1, 0)), 7, Vec3(0, 1, 0)},
+      {"taller with scale", 1, Vec3(1, 2, 1), Ray(Vec3(0, 10, 0), Vec3(0, -1, 0)), 7,
+       Vec3(0, 1, 0)},
   };
   for (const Case& c : cases) {
     GameObject* o = Place(c.what, Vec3(0));
@@ -182,7 +187,7 @@ TEST_F(PhysicsTest, ColliderOnAChildIsPlacedThroughItsParents) {
   model->SetLayer(3);
   GameObject* body = scene().CreateObject("body", &model->transform());
   body->SetLayer(3);
-  body->transform().SetLocalPosition(Vec3(0, 0, 1));  // 2 world units along +x: x = 6
+  body->transform().SetLocalPosition(Vec3(0, 0, 1));   // 2 world units along +x: x = 6
   body->AddComponent<SphereCollider>(Vec3(0), 0.25f);  // radius 0.5 in the world
 
   RaycastHit hit;
@@ -190,7 +195,8 @@ TEST_F(PhysicsTest, ColliderOnAChildIsPlacedThroughItsParents) {
   EXPECT_EQ(hit.gameObject(), body);
   EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
   EXPECT_EQ(hit.gameObject()->GetComponentInParent<Owner>(), enemy->GetComponent<Owner>());
-  EXPECT_FALSE(Physics::Raycast(Ray(Vec3(4, 0, 10), Vec3(0, 0, -1)), 100, 1 << 3, hit)) << "nothing at the parent's origin";
+  EXPECT_FALSE(Physics::Raycast(Ray(Vec3(4, 0, 10), Vec3(0, 0, -1)), 100, 1 << 3, hit))
+      << "nothing at the parent's origin";
 }
 
 TEST_F(PhysicsTest, RayStartingInsideAShapeDoesNotHitIt) {

@@ -2,8 +2,8 @@
 // damaged file that is set aside rather than lost.
 #include <gtest/gtest.h>
 
-#include "platform/storage/Files.h"
 #include "platform/core/Log.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/Preferences.h"
 #include "support/ScratchDir.h"

@@ -2,10 +2,10 @@
 // own material copies, instanced batches, what is left out, blob shadows.
 #include <gtest/gtest.h>
 
-#include "platform/render/DrawQueue.h"
 #include "platform/core/Engine.h"
-#include "platform/render/Light.h"
 #include "platform/core/Log.h"
+#include "platform/render/DrawQueue.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderWorld.h"
@@ -21,7 +21,8 @@ class RenderComponentsTest : public ::testing::Test {
     engine_.Scenes().LoadSceneNow("Test");
   }
   Scene& scene() { return *engine_.Scenes().ActiveScene(); }
-  MeshRenderer* Make(const std::string& name, MeshRef mesh, MaterialRef material, Vec3 at = Vec3(0)) {
+  MeshRenderer* Make(const std::string& name, MeshRef mesh, MaterialRef material,
+                     Vec3 at = Vec3(0)) {
     GameObject* o = scene().CreateObject(name);
     o->transform().SetPosition(at);
     return o->AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
@@ -62,8 +63,10 @@ TEST_F(RenderComponentsTest, RepeatedMeshAndShaderBatchTogetherWhateverTheColour
     r->Material()->SetColor(colours[i % 5]);
   }
   Make("head", Primitives::Shared(PrimitiveType::Sphere), red_);
-  Make("spark", Primitives::Shared(PrimitiveType::Sphere), std::make_shared<Material>("G", Vec4(1), "glow"));
-  Make("ghost", Primitives::Shared(PrimitiveType::Capsule), std::make_shared<Material>("T", Vec4(1, 1, 1, 0.5f)));
+  Make("spark", Primitives::Shared(PrimitiveType::Sphere),
+       std::make_shared<Material>("G", Vec4(1), "glow"));
+  Make("ghost", Primitives::Shared(PrimitiveType::Capsule),
+       std::make_shared<Material>("T", Vec4(1, 1, 1, 0.5f)));
   auto* mirrored = Make("left horn", Primitives::Shared(PrimitiveType::Capsule), red_);
   mirrored->transform().SetLocalScale(Vec3(-1, 1, 1));
 
@@ -121,11 +124,13 @@ TEST_F(RenderComponentsTest, ShadowCastersGetABlobThatFadesWithHeight) {
   EXPECT_FLOAT_EQ(a.strength, DrawQueue::SHADOW_STRENGTH);
   const auto& b = q.Blobs()[1];
   EXPECT_FLOAT_EQ(b.radius, 0.8f);
-  EXPECT_NEAR(b.strength, DrawQueue::SHADOW_STRENGTH * (1 - 1.5f / DrawQueue::SHADOW_FADE_HEIGHT), 1e-5f);
+  EXPECT_NEAR(b.strength, DrawQueue::SHADOW_STRENGTH * (1 - 1.5f / DrawQueue::SHADOW_FADE_HEIGHT),
+              1e-5f);
 }
 
 TEST_F(RenderComponentsTest, TheFirstLightLightsTheSceneAndUnknownShadersAreReported) {
-  EXPECT_EQ(Build().Lighting().color, DrawQueue::LightState{}.color) << "a default sun without a light";
+  EXPECT_EQ(Build().Lighting().color, DrawQueue::LightState{}.color)
+      << "a default sun without a light";
   GameObject* sun = scene().CreateObject("Sun");
   sun->transform().SetRotation(Euler(90, 0, 0));  // straight down
   auto* light = sun->AddComponent<Light>();
@@ -145,7 +150,8 @@ TEST_F(RenderComponentsTest, TheFirstLightLightsTheSceneAndUnknownShadersAreRepo
   int id = Log::Subscribe([&](const LogMessage& m) {
     if (m.type == LogType::Warning) warnings.push_back(m.text);
   });
-  Make("odd", Primitives::Shared(PrimitiveType::Cube), std::make_shared<Material>("Odd", Vec4(1), "toon"));
+  Make("odd", Primitives::Shared(PrimitiveType::Cube),
+       std::make_shared<Material>("Odd", Vec4(1), "toon"));
   DrawQueue odd = Build();
   Build();
   Log::Unsubscribe(id);

@@ -99,13 +99,29 @@ TEST_F(TweenTest, EveryKindReachesItsEndAndStopsThere) {
        [&] { ExpectNear(t().LocalScale(), Vec3(0.8f)); }},
       {"Scale (per axis)", [&] { return Tweens::Scale(t(), Vec3(1, 2, 3), 1); },
        [&] { ExpectNear(t().LocalScale(), Vec3(1, 2, 3)); }},
-      {"float", [&] { return Tweens::To(object_, [&] { return value; }, [&](float x) { value = x; }, 7.5f, 1); },
+      {"float",
+       [&] {
+         return Tweens::To(
+             object_, [&] { return value; }, [&](float x) { value = x; }, 7.5f, 1);
+       },
        [&] { EXPECT_FLOAT_EQ(value, 7.5f); }},
-      {"Vec2", [&] { return Tweens::To(object_, [&] { return v2; }, [&](Vec2 x) { v2 = x; }, Vec2(3, -4), 1); },
+      {"Vec2",
+       [&] {
+         return Tweens::To(
+             object_, [&] { return v2; }, [&](Vec2 x) { v2 = x; }, Vec2(3, -4), 1);
+       },
        [&] { EXPECT_EQ(v2, Vec2(3, -4)); }},
-      {"Vec4", [&] { return Tweens::To(object_, [&] { return v4; }, [&](Vec4 x) { v4 = x; }, Vec4(1, 0.5f, 0, 0.25f), 1); },
+      {"Vec4",
+       [&] {
+         return Tweens::To(
+             object_, [&] { return v4; }, [&](Vec4 x) { v4 = x; }, Vec4(1, 0.5f, 0, 0.25f), 1);
+       },
        [&] { EXPECT_EQ(v4, Vec4(1, 0.5f, 0, 0.25f)); }},
-      {"Quat", [&] { return Tweens::To(object_, [&] { return q; }, [&](Quat x) { q = x; }, turn, 1); },
+      {"Quat",
+       [&] {
+         return Tweens::To(
+             object_, [&] { return q; }, [&](Quat x) { q = x; }, turn, 1);
+       },
        [&] { ExpectSameRotation(q, turn); }},
   };
   for (auto& c : cases) {
@@ -168,7 +184,8 @@ class HalfSecondStarter : public Component {
     if (started_) return;
     started_ = true;
     StartRoutine(MarkAfterHalfASecond(&routineFrame));
-    Tweens::DelayedCall(this, 0.5f, [this] { callFrame = Time::FrameCount(); }, false);
+    Tweens::DelayedCall(
+        this, 0.5f, [this] { callFrame = Time::FrameCount(); }, false);
   }
 
  private:
@@ -192,7 +209,8 @@ TEST_F(TweenTest, TweensBeginTheFrameAfterTheyAreMadeAndEndOnTime) {
   float x = -1;
   Tween inner;
   Tweens::DelayedCall(kStep, [&] {
-    inner = Tweens::To(object_, [&] { return 0.0f; }, [&](float v) { x = v; }, 1.0f, 0.0f);
+    inner = Tweens::To(
+        object_, [&] { return 0.0f; }, [&](float v) { x = v; }, 1.0f, 0.0f);
   });
   Frames(1);
   EXPECT_TRUE(inner.IsActive());
@@ -208,11 +226,21 @@ TEST_F(TweenTest, ScaledTimeStopsAtTimeScaleZeroRealTimeDoesNot) {
     bool runsWhilePaused;
   };
   const Case cases[] = {
-      {"scaled tween", [&](int& done) { return Tweens::Scale(t(), 2, 0.5f).OnComplete([&] { ++done; }); }, false},
+      {"scaled tween",
+       [&](int& done) { return Tweens::Scale(t(), 2, 0.5f).OnComplete([&] { ++done; }); }, false},
       {"real-time tween",
-       [&](int& done) { return Tweens::Scale(t(), 2, 0.5f).SetUpdate(true).OnComplete([&] { ++done; }); }, true},
-      {"delayed call (real time by default)", [&](int& done) { return Tweens::DelayedCall(0.5f, [&] { ++done; }); }, true},
-      {"delayed call on game time", [&](int& done) { return Tweens::DelayedCall(0.5f, [&] { ++done; }, false); }, false},
+       [&](int& done) {
+         return Tweens::Scale(t(), 2, 0.5f).SetUpdate(true).OnComplete([&] { ++done; });
+       },
+       true},
+      {"delayed call (real time by default)",
+       [&](int& done) { return Tweens::DelayedCall(0.5f, [&] { ++done; }); }, true},
+      {"delayed call on game time",
+       [&](int& done) {
+         return Tweens::DelayedCall(
+             0.5f, [&] { ++done; }, false);
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -247,7 +275,9 @@ TEST_F(TweenTest, CompleteJumpsToTheEndKillStopsWhereItIs) {
       SCOPED_TRACE(std::string(c.name) + (inDelay ? ", still in its delay" : ", half-way"));
       t().SetPosition(Vec3(0));
       int completed = 0;
-      Tween tween = Tweens::Move(t(), Vec3(4, 0, 0), 1).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+      Tween tween = Tweens::Move(t(), Vec3(4, 0, 0), 1).SetEase(Ease::Linear).OnComplete([&] {
+        ++completed;
+      });
       tween.SetDelay(inDelay ? 2.0f : 0.0f);
       Frames(4);
       const float before = t().Position().x;
@@ -357,8 +387,12 @@ TEST_F(TweenTest, SequenceChainsAppendedTweensAndJoinsStartTogether) {
   std::vector<std::string> events;
   Sequence seq = Tweens::NewSequence();
   seq.Append(Tweens::Move(t(), Vec3(2, 0, 0), 1).SetEase(Ease::Linear))
-      .Join(Tweens::Rotate(t(), Euler(0, 90, 0), 0.25f).OnComplete([&] { events.push_back("turned"); }))
-      .Append(Tweens::Move(t(), Vec3(2, 0, 4), 1).SetEase(Ease::Linear).OnStart([&] { events.push_back("second"); }))
+      .Join(Tweens::Rotate(t(), Euler(0, 90, 0), 0.25f).OnComplete([&] {
+        events.push_back("turned");
+      }))
+      .Append(Tweens::Move(t(), Vec3(2, 0, 4), 1).SetEase(Ease::Linear).OnStart([&] {
+        events.push_back("second");
+      }))
       .Insert(0.5f, Tweens::Scale(t(), 3, 0.5f).SetEase(Ease::Linear))
       .AppendInterval(0.5f)
       .AppendCallback([&] { events.push_back("callback"); })
@@ -370,7 +404,7 @@ TEST_F(TweenTest, SequenceChainsAppendedTweensAndJoinsStartTogether) {
   ExpectSameRotation(t().Rotation(), Euler(0, 90, 0));
   EXPECT_NEAR(t().Position().x, 0.5f, 1e-5f);
   EXPECT_FLOAT_EQ(t().LocalScale().x, 1.0f);  // inserted at 0.5 s
-  Frames(4);  // 0.75 s
+  Frames(4);                                  // 0.75 s
   EXPECT_NEAR(t().LocalScale().x, 2.0f, 1e-5f);
   Frames(4);  // 1.25 s: the second move started where the first left off
   EXPECT_EQ(events.back(), "second");
@@ -424,7 +458,8 @@ TEST_F(TweenTest, ASequenceRefusesTweensItCannotOwn) {
 
 TEST_F(TweenTest, ACallbackThatThrowsIsLoggedAndTheFrameGoesOn) {
   Tweens::DelayedCall(0.25f, [] { throw std::runtime_error("boom"); });
-  Tween setter = Tweens::To(object_, [] { return 0.0f; }, [](float) { throw std::runtime_error("bad setter"); }, 1.0f, 1);
+  Tween setter = Tweens::To(
+      object_, [] { return 0.0f; }, [](float) { throw std::runtime_error("bad setter"); }, 1.0f, 1);
   int later = 0;
   Tweens::Scale(t(), 2, 0.25f).OnComplete([&] { ++later; });
   Frames(2);

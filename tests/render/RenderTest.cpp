@@ -10,19 +10,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/GlWindow.h"
+#include "platform/gl/WindowedRun.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawQueue.h"
-#include "platform/core/Engine.h"
-#include "platform/input/Input.h"
 #include "platform/render/Light.h"
-#include "platform/core/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderWorld.h"
-#include "platform/gl/GlRenderer.h"
-#include "platform/gl/GlWindow.h"
-#include "platform/gl/WindowedRun.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/UISystem.h"
 #include "support/XvfbRerun.h"
@@ -33,23 +33,22 @@ namespace {
 
 constexpr const char* kChildFlag = "TAPFORT_RENDER_UNDER_XVFB";
 
-
 // Under Xvfb a window must open; on the user's own display it may not (skip).
-#define REQUIRE_WINDOW(w, h)                                     \
-  do {                                                           \
-    std::string why = OpenWindow(w, h);                          \
-    if (!why.empty()) {                                          \
+#define REQUIRE_WINDOW(w, h)                                        \
+  do {                                                              \
+    std::string why = OpenWindow(w, h);                             \
+    if (!why.empty()) {                                             \
       if (std::getenv(kChildFlag)) FAIL() << "under Xvfb: " << why; \
-      GTEST_SKIP() << why;                                       \
-    }                                                            \
+      GTEST_SKIP() << why;                                          \
+    }                                                               \
   } while (0)
 
-#define REQUIRE_DISPLAY()                                        \
-  do {                                                           \
-    if (!testsupport::HasDisplay()) {                            \
+#define REQUIRE_DISPLAY()                                             \
+  do {                                                                \
+    if (!testsupport::HasDisplay()) {                                 \
       if (testsupport::RerunUnderXvfb(kChildFlag, "render_")) return; \
-      GTEST_SKIP() << "no display and no xvfb-run";              \
-    }                                                            \
+      GTEST_SKIP() << "no display and no xvfb-run";                   \
+    }                                                                 \
   } while (0)
 
 // Where a world point lands in the picture (row 0 at the top).
@@ -84,7 +83,8 @@ class RenderTest : public ::testing::Test {
     GameObject* o = scene().CreateObject(name);
     o->transform().SetPosition(at);
     o->transform().SetLocalScale(scale);
-    o->AddComponent<MeshRenderer>(Primitives::Shared(type), std::make_shared<Material>(name, color));
+    o->AddComponent<MeshRenderer>(Primitives::Shared(type),
+                                  std::make_shared<Material>(name, color));
     return o;
   }
   Scene& scene() { return *engine_.Scenes().ActiveScene(); }
@@ -108,17 +108,21 @@ class RenderTest : public ::testing::Test {
 
     Object("Ground", PrimitiveType::Plane, Vec4(0.8f, 0.78f, 0.7f, 1), Vec3(0), Vec3(14, 1, 14));
     Object("Red", PrimitiveType::Cube, Vec4(0.9f, 0.1f, 0.1f, 1), Vec3(-2.5f, 0.5f, 0))
-        ->GetComponent<MeshRenderer>()->SetCastShadows(true);
-    Object("Green", PrimitiveType::Sphere, Vec4(0.1f, 0.85f, 0.2f, 1), Vec3(0, 0.6f, 0), Vec3(1.2f));
+        ->GetComponent<MeshRenderer>()
+        ->SetCastShadows(true);
+    Object("Green", PrimitiveType::Sphere, Vec4(0.1f, 0.85f, 0.2f, 1), Vec3(0, 0.6f, 0),
+           Vec3(1.2f));
     Object("Blue", PrimitiveType::Capsule, Vec4(0.15f, 0.3f, 0.95f, 1), Vec3(2.5f, 1, 0));
-    auto* ball = Object("Floating", PrimitiveType::Sphere, Vec4(0.95f, 0.85f, 0.1f, 1), Vec3(0, 1.4f, -2.5f),
-                        Vec3(0.8f))->GetComponent<MeshRenderer>();
+    auto* ball = Object("Floating", PrimitiveType::Sphere, Vec4(0.95f, 0.85f, 0.1f, 1),
+                        Vec3(0, 1.4f, -2.5f), Vec3(0.8f))
+                     ->GetComponent<MeshRenderer>();
     ball->SetCastShadows(true);
     ball->SetShadowRadius(1.1f);
     const Vec4 ice(0.55f, 0.8f, 0.95f, 1);
     Object("Ice whole", PrimitiveType::Cube, ice, Vec3(-1.6f, 0.75f, 3.5f), Vec3(1.5f));
-    auto* melting = Object("Ice melting", PrimitiveType::Cube, ice, Vec3(1.6f, 0.75f, 3.5f), Vec3(1.5f))
-                        ->GetComponent<MeshRenderer>();
+    auto* melting =
+        Object("Ice melting", PrimitiveType::Cube, ice, Vec3(1.6f, 0.75f, 3.5f), Vec3(1.5f))
+            ->GetComponent<MeshRenderer>();
     melting->Material()->SetFloat("_Erode", 0.5f);
 
     GameObject* fx = scene().CreateObject("Sparks");
@@ -176,7 +180,8 @@ TEST_F(RenderTest, LitSceneWithShadowDissolveParticlesAndOverlay) {
   const Vec2Int fb = window_.FramebufferSize();
   DrawQueue queue;
   queue.Build(engine_.Service<RenderWorld>(), camera_->CullingMask());
-  GlRenderer::View view{camera_->ViewMatrix(), camera_->ProjectionMatrix(), camera_->BackgroundColor()};
+  GlRenderer::View view{camera_->ViewMatrix(), camera_->ProjectionMatrix(),
+                        camera_->BackgroundColor()};
   renderer.Render(queue, view, &overlay, fb, Vec2(window_.WindowSize()));
   window_.SwapBuffers();
   EXPECT_EQ(renderer.LastStats().sprites, 40);
@@ -202,11 +207,14 @@ TEST_F(RenderTest, LitSceneWithShadowDissolveParticlesAndOverlay) {
   EXPECT_GT(colours.size(), 40u);
 
   // Each primitive shows its colour where the camera says it is (left stays left).
-  auto at = [&](Vec3 w) { auto p = PixelOf(*camera_, img, w); return img.At(p.x, p.y); };
+  auto at = [&](Vec3 w) {
+    auto p = PixelOf(*camera_, img, w);
+    return img.At(p.x, p.y);
+  };
   EXPECT_TRUE(Dominant(at(Vec3(-2.5f, 0.5f, 0)), 0)) << "red cube";
   EXPECT_TRUE(Dominant(at(Vec3(0, 0.6f, 0)), 1)) << "green sphere";
   EXPECT_TRUE(Dominant(at(Vec3(2.5f, 1, 0)), 2)) << "blue capsule";
-  const Vec4 lit = at(Vec3(-2.5f, 1.0f, 0));      // the cube's top, facing the sun
+  const Vec4 lit = at(Vec3(-2.5f, 1.0f, 0));       // the cube's top, facing the sun
   const Vec4 side = at(Vec3(-2.5f, 0.3f, -0.5f));  // its side, turned away
   EXPECT_GT(lit.r, side.r) << "the light shades the faces";
 
@@ -252,7 +260,8 @@ TEST_F(RenderTest, LitSceneWithShadowDissolveParticlesAndOverlay) {
   auto share = [&](ui::Rect r, auto&& pass) {
     int hit = 0, total = 0;
     for (int y = int((540 - r.yMax()) * s); y < int((540 - r.yMin) * s); ++y)
-      for (int x = int(r.xMin * s); x < int(r.xMax() * s); ++x, ++total) hit += pass(img.At(x, y)) ? 1 : 0;
+      for (int x = int(r.xMin * s); x < int(r.xMax() * s); ++x, ++total)
+        hit += pass(img.At(x, y)) ? 1 : 0;
     return float(hit) / float(std::max(total, 1));
   };
   auto yellow = [](Vec4 c) { return c.r > 0.8f && c.g > 0.8f && c.b < 0.2f; };
@@ -339,7 +348,8 @@ TEST_F(RenderTest, WindowEventsReachTheEngine) {
   engine_.Tick(1.0 / 60);
   EXPECT_EQ(Input::MousePosition(), Vec2(20, 250));
   window_.OnScroll(0, -2);
-  EXPECT_EQ(engine_.Service<ui::UISystem>().TakeScroll(), Vec2(0, -2)) << "the wheel reaches scroll views";
+  EXPECT_EQ(engine_.Service<ui::UISystem>().TakeScroll(), Vec2(0, -2))
+      << "the wheel reaches scroll views";
 
   EXPECT_FALSE(engine_.QuitRequested());
   window_.OnClose();

@@ -16,8 +16,8 @@
 #include "persistence/PlayerProgressHelper.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Paths.h"
 #include "platform/scene/Scene.h"
+#include "platform/storage/Paths.h"
 #include "support/ScratchDir.h"
 
 namespace testsupport {
@@ -45,12 +45,15 @@ inline std::shared_ptr<GameContent> SmallContent() {
                            TemplateNames::DEATH_PUFF_PURPLE, TemplateNames::DEATH_PUFF_RED,
                            TemplateNames::DEATH_PUFF_YELLOW};
   for (const char* color : {"Blue", "Green", "Purple", "Red", "Yellow"}) {
-    assets.BodyMaterials.push_back(std::make_shared<engine::Material>(std::string("Body") + color, engine::Vec4(1)));
-    assets.HeadMaterials.push_back(std::make_shared<engine::Material>(std::string("Head") + color, engine::Vec4(1)));
+    assets.BodyMaterials.push_back(
+        std::make_shared<engine::Material>(std::string("Body") + color, engine::Vec4(1)));
+    assets.HeadMaterials.push_back(
+        std::make_shared<engine::Material>(std::string("Head") + color, engine::Vec4(1)));
     assets.LightingMaterials.push_back(
         std::make_shared<engine::Material>(std::string("Lightning") + color, engine::Vec4(1)));
   }
-  assets.GrayMaterial = std::make_shared<engine::Material>("Gray", engine::Vec4(0.5f, 0.5f, 0.5f, 1));
+  assets.GrayMaterial =
+      std::make_shared<engine::Material>("Gray", engine::Vec4(0.5f, 0.5f, 0.5f, 1));
   content->Gameplay = std::make_shared<GameplayConfiguration>();
   content->Gameplay->SpawnInterval = 0.05f;
   content->Gameplay->FlyightDuration = 0.3f;
@@ -99,12 +102,15 @@ class MainSceneHarness {
   MainSceneHarness& operator=(const MainSceneHarness&) = delete;
 
   // The progress file as the next start will find it.
-  void WriteProgress(const PlayerProgress& progress) const { PlayerProgressHelper::SavePlayerProgress(progress); }
+  void WriteProgress(const PlayerProgress& progress) const {
+    PlayerProgressHelper::SavePlayerProgress(progress);
+  }
   PlayerProgress FileProgress() const {
     PlayerProgress read;
     std::string problem;
     const std::string text = data.Read(PlayerProgressHelper::FILE_NAME);
-    return PlayerProgressHelper::FromJson(DecodeBase64(text), read, problem) ? read : PlayerProgress();
+    return PlayerProgressHelper::FromJson(DecodeBase64(text), read, problem) ? read
+                                                                             : PlayerProgress();
   }
   std::string FileText() const { return data.Read(PlayerProgressHelper::FILE_NAME); }
 
@@ -143,22 +149,37 @@ class MainSceneHarness {
   // Records the messages of the game flow as text, after all other listeners.
   void RecordFlow() {
     auto* key = &journal;
-    Messenger::AddListener(Message::PreGameStateChange, key, [this](GameState next, GameState previous) {
-      journal.push_back(std::string("pre:") + GameStateName(next) + "<" + GameStateName(previous));
-    }, 100);
-    Messenger::AddListener(Message::PostGameStateChange, key, [this](GameState next, GameState previous) {
-      journal.push_back(std::string("post:") + GameStateName(next) + "<" + GameStateName(previous));
-    }, 100);
-    Messenger::AddListener(Message::StartTutorial, key, [this] { journal.push_back("StartTutorial"); }, 100);
-    Messenger::AddListener(Message::StartLevel, key, [this](Level* level) {
-      journal.push_back(std::string("StartLevel:") + (level == Game().CurrentLevel ? "current" : "other"));
-    }, 100);
-    Messenger::AddListener(Message::LoadLevel, key, [this](const GameData& data) {
-      journal.push_back("LoadLevel:" + data.LevelName);
-    }, 100);
+    Messenger::AddListener(
+        Message::PreGameStateChange, key,
+        [this](GameState next, GameState previous) {
+          journal.push_back(std::string("pre:") + GameStateName(next) + "<" +
+                            GameStateName(previous));
+        },
+        100);
+    Messenger::AddListener(
+        Message::PostGameStateChange, key,
+        [this](GameState next, GameState previous) {
+          journal.push_back(std::string("post:") + GameStateName(next) + "<" +
+                            GameStateName(previous));
+        },
+        100);
+    Messenger::AddListener(
+        Message::StartTutorial, key, [this] { journal.push_back("StartTutorial"); }, 100);
+    Messenger::AddListener(
+        Message::StartLevel, key,
+        [this](Level* level) {
+          journal.push_back(std::string("StartLevel:") +
+                            (level == Game().CurrentLevel ? "current" : "other"));
+        },
+        100);
+    Messenger::AddListener(
+        Message::LoadLevel, key,
+        [this](const GameData& data) { journal.push_back("LoadLevel:" + data.LevelName); }, 100);
     // Waves lock and release input too; tests count the locks instead of listing them.
-    Messenger::AddListener(Message::LockInput, key, [this](bool locked) { locks += locked; }, 100);
-    Messenger::AddListener(Message::Run, key, [this] { journal.push_back("Run"); }, 100);
+    Messenger::AddListener(
+        Message::LockInput, key, [this](bool locked) { locks += locked; }, 100);
+    Messenger::AddListener(
+        Message::Run, key, [this] { journal.push_back("Run"); }, 100);
   }
   // Counts of one entry in the journal.
   int Count(const std::string& entry) const {
@@ -174,7 +195,9 @@ class MainSceneHarness {
     }));
   }
 
-  static std::string DecodeBase64(const std::string& text) { return Encryptor::DecryptBase64(text); }
+  static std::string DecodeBase64(const std::string& text) {
+    return Encryptor::DecryptBase64(text);
+  }
 
   ScratchDir data;
   std::shared_ptr<GameContent> content;

@@ -1,12 +1,12 @@
 #pragma once
 // A fresh folder for one test's files, removed afterwards.
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-
-#include <stdlib.h>
 
 namespace testsupport {
 

@@ -27,10 +27,10 @@
 #include "persistence/PlayerProgressHelper.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Paths.h"
 #include "platform/core/Random.h"
-#include "platform/scene/Scene.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/scene/Scene.h"
+#include "platform/storage/Paths.h"
 #include "support/MainSceneHarness.h"
 #include "support/ScratchDir.h"
 
@@ -62,8 +62,9 @@ class TurnHarness {
   // Appends a level, by default on the small level template (two queues, at
   // x = -1 and x = 1). `decorations` are the table's rows from the castle side down; a
   // "b" in a cell places a barricade. Returns its index in the level list.
-  int AddLevel(const std::string& name, int width, int height, int startHeight, int enemiesToDefeat = 50,
-               int vikingsToDefeat = 0, int vikingsFrequency = 0, const std::vector<std::string>& decorations = {},
+  int AddLevel(const std::string& name, int width, int height, int startHeight,
+               int enemiesToDefeat = 50, int vikingsToDefeat = 0, int vikingsFrequency = 0,
+               const std::vector<std::string>& decorations = {},
                const char* levelTemplate = TemplateNames::LEVEL_SMALL) {
     auto level = std::make_shared<LevelData>();
     level->SetName(name);
@@ -77,7 +78,8 @@ class TurnHarness {
     for (size_t row = 0; row < decorations.size(); ++row) {
       std::istringstream cells(decorations[row]);
       std::string cell;
-      for (int x = 0; cells >> cell && x < width; ++x) level->Decorations.Set(x, static_cast<int>(row), cell);
+      for (int x = 0; cells >> cell && x < width; ++x)
+        level->Decorations.Set(x, static_cast<int>(row), cell);
     }
     content->Levels->Levels.push_back(level);
     return static_cast<int>(content->Levels->Levels.size()) - 1;
@@ -97,8 +99,9 @@ class TurnHarness {
   // it (rows from the castle side down; "nr" a red regular enemy, "f-" a fire
   // enemy, "#2" a barricade of 2 points, ".." empty). The queues are topped up
   // with random enemies when it is rebuilt.
-  static PlayerProgress Resume(int level, const std::string& levelName, const std::vector<std::string>& rows,
-                               int castleHP = 10, int enemiesLeft = 50, int vikingsLeft = 0,
+  static PlayerProgress Resume(int level, const std::string& levelName,
+                               const std::vector<std::string>& rows, int castleHP = 10,
+                               int enemiesLeft = 50, int vikingsLeft = 0,
                                bool modIntroduced = true) {
     PlayerProgress p = Fresh(level, modIntroduced);
     p.IsLevelSaved = true;
@@ -121,25 +124,38 @@ class TurnHarness {
   }
   static EnemyType Kind(char c) {
     switch (c) {
-      case 'f': return EnemyType::Fire;
-      case 'l': return EnemyType::Lighting;
-      case 'i': return EnemyType::Ice;
-      case 'v': return EnemyType::Viking;
-      default: return EnemyType::Regular;
+      case 'f':
+        return EnemyType::Fire;
+      case 'l':
+        return EnemyType::Lighting;
+      case 'i':
+        return EnemyType::Ice;
+      case 'v':
+        return EnemyType::Viking;
+      default:
+        return EnemyType::Regular;
     }
   }
   static MatColor Colour(char c) {
     switch (c) {
-      case 'b': return MatColor::Blue;
-      case 'g': return MatColor::Green;
-      case 'p': return MatColor::Purple;
-      case 'r': return MatColor::Red;
-      case 'y': return MatColor::Yellow;
-      default: return MatColor::None;
+      case 'b':
+        return MatColor::Blue;
+      case 'g':
+        return MatColor::Green;
+      case 'p':
+        return MatColor::Purple;
+      case 'r':
+        return MatColor::Red;
+      case 'y':
+        return MatColor::Yellow;
+      default:
+        return MatColor::None;
     }
   }
 
-  void WriteProgress(const PlayerProgress& progress) const { PlayerProgressHelper::SavePlayerProgress(progress); }
+  void WriteProgress(const PlayerProgress& progress) const {
+    PlayerProgressHelper::SavePlayerProgress(progress);
+  }
 
   // A fresh engine and scene reading the progress file, through the two
   // frames of the start-level routine. The journal starts empty.
@@ -155,7 +171,8 @@ class TurnHarness {
     MainScene::Register(*engineOwned, content);
     // The tutorials' hand and backdrop, where the game has not registered them.
     for (const char* name : {TemplateNames::HAND, TemplateNames::DARK_BACKGROUND})
-      if (!engineOwned->Templates().Find(name)) engineOwned->Templates().Register(name, [](engine::GameObject&) {});
+      if (!engineOwned->Templates().Find(name))
+        engineOwned->Templates().Register(name, [](engine::GameObject&) {});
     engineOwned->Scenes().LoadSceneNow(MainScene::NAME);
     Frames(2);
   }
@@ -174,10 +191,12 @@ class TurnHarness {
   void Seconds(double s) { runner->RunSeconds(s); }
   // Until the board would take a tap, or the level has ended.
   bool Settle(int maxFrames = 1800) {
-    return runner->RunUntil([this] {
-      return watch->Settled() || watch->LevelOutcome() == TurnWatch::Outcome::Won ||
-             watch->LevelOutcome() == TurnWatch::Outcome::Lost;
-    }, maxFrames);
+    return runner->RunUntil(
+        [this] {
+          return watch->Settled() || watch->LevelOutcome() == TurnWatch::Outcome::Won ||
+                 watch->LevelOutcome() == TurnWatch::Outcome::Lost;
+        },
+        maxFrames);
   }
 
   // Taps the enemy on a cell through the pointer; true when a turn started.
@@ -236,24 +255,34 @@ class TurnHarness {
  private:
   void Record() {
     auto* key = &journal;
-    Messenger::AddListener(Message::LockInput, key, [this](bool locked) {
-      journal.push_back(locked ? "LockInput:true" : "LockInput:false");
-    }, -100);
-    Messenger::AddListener(Message::OnCombo, key, [this](int32_t count, int32_t vikings) {
-      journal.push_back("OnCombo:" + std::to_string(count) + "," + std::to_string(vikings));
-      return true;  // "won": an answer that moves nothing, so the level's answer decides
-    }, -100);
-    Messenger::AddListener(Message::AttackCastle, key, [this](const std::vector<Enemy*>& attackers) {
-      journal.push_back("AttackCastle:" + std::to_string(attackers.size()));
-    }, -100);
-    Messenger::AddListener(Message::EnemiesApproach, key, [this](int32_t rows) {
-      journal.push_back("EnemiesApproach:" + std::to_string(rows));
-    }, -100);
-    Messenger::AddListener(Message::UpdateHP, key, [this] { journal.push_back("UpdateHP"); }, -100);
-    Messenger::AddListener(Message::Run, key, [this] { journal.push_back("Run"); }, -100);
-    Messenger::AddListener(Message::ShowSecondTutorial, key, [this](engine::Vec3) {
-      journal.push_back("ShowSecondTutorial");
-    }, -100);
+    Messenger::AddListener(
+        Message::LockInput, key,
+        [this](bool locked) { journal.push_back(locked ? "LockInput:true" : "LockInput:false"); },
+        -100);
+    Messenger::AddListener(
+        Message::OnCombo, key,
+        [this](int32_t count, int32_t vikings) {
+          journal.push_back("OnCombo:" + std::to_string(count) + "," + std::to_string(vikings));
+          return true;  // "won": an answer that moves nothing, so the level's answer decides
+        },
+        -100);
+    Messenger::AddListener(
+        Message::AttackCastle, key,
+        [this](const std::vector<Enemy*>& attackers) {
+          journal.push_back("AttackCastle:" + std::to_string(attackers.size()));
+        },
+        -100);
+    Messenger::AddListener(
+        Message::EnemiesApproach, key,
+        [this](int32_t rows) { journal.push_back("EnemiesApproach:" + std::to_string(rows)); },
+        -100);
+    Messenger::AddListener(
+        Message::UpdateHP, key, [this] { journal.push_back("UpdateHP"); }, -100);
+    Messenger::AddListener(
+        Message::Run, key, [this] { journal.push_back("Run"); }, -100);
+    Messenger::AddListener(
+        Message::ShowSecondTutorial, key,
+        [this](engine::Vec3) { journal.push_back("ShowSecondTutorial"); }, -100);
   }
 
   std::unique_ptr<engine::Engine> engineOwned;

@@ -15,14 +15,16 @@ class DrawListTest : public UiTest {
  protected:
   // Each image carries its number in its red channel, so the order of a
   // draw list reads back as a list of numbers.
-  Image* Tagged(int tag, RectTransform* parent, Vec2 position = Vec2(0.0f), Vec2 size = Vec2(100, 100)) {
+  Image* Tagged(int tag, RectTransform* parent, Vec2 position = Vec2(0.0f),
+                Vec2 size = Vec2(100, 100)) {
     Image* image = MakeImage("Image " + std::to_string(tag), parent, position, size);
     image->color = Vec4(tag / 100.0f, 0, 0, 1);
     return image;
   }
   std::vector<int> Order() {
     std::vector<int> tags;
-    for (const auto& q : ui().BuildDrawList().quads) tags.push_back(static_cast<int>(std::lround(q.color.r * 100)));
+    for (const auto& q : ui().BuildDrawList().quads)
+      tags.push_back(static_cast<int>(std::lround(q.color.r * 100)));
     return tags;
   }
 };
@@ -38,7 +40,8 @@ TEST_F(DrawListTest, CanvasesDrawByOrderAndElementsByHierarchy) {
   EXPECT_EQ(Order(), (std::vector<int>{20, 1, 2, 3, 10}));
 
   // A nested canvas that overrides the order draws its subtree on its own.
-  auto* nestedRect = RectTransform::CreateObject(scene(), "Nested", &parent->rectTransform().transform());
+  auto* nestedRect =
+      RectTransform::CreateObject(scene(), "Nested", &parent->rectTransform().transform());
   Canvas* nested = nestedRect->gameObject().AddComponent<Canvas>();
   Tagged(30, nestedRect);
   EXPECT_EQ(Order(), (std::vector<int>{20, 1, 2, 30, 3, 10}));
@@ -91,7 +94,8 @@ TEST_F(DrawListTest, ImagesDescribeTheirShapeOutlineAndTexture) {
   dot->outlineWidth = 2;
   Image* icon = Tagged(3, nullptr, Vec2(-200, 0), Vec2(40, 40));
   icon->sprite = Sprite{"ui/icons", Vec4(0.5f, 0, 1, 0.5f)};
-  Tagged(4, nullptr, Vec2(-200, 100), Vec2(40, 40))->sprite = Sprite{"ui/icons", Vec4(0, 0, 0.5f, 0.5f)};
+  Tagged(4, nullptr, Vec2(-200, 100), Vec2(40, 40))->sprite =
+      Sprite{"ui/icons", Vec4(0, 0, 0.5f, 0.5f)};
 
   DrawList list = ui().BuildDrawList();
   ASSERT_EQ(list.quads.size(), 5u);
@@ -118,10 +122,12 @@ TEST_F(DrawListTest, ImagesDescribeTheirShapeOutlineAndTexture) {
 }
 
 TEST_F(DrawListTest, MasksClipEverythingBelowThem) {
-  RectTransform* outer = MakeRect("Outer", nullptr, Vec2(0.0f), Vec2(200, 200));  // 400..600, 900..1100
+  RectTransform* outer =
+      MakeRect("Outer", nullptr, Vec2(0.0f), Vec2(200, 200));  // 400..600, 900..1100
   outer->gameObject().AddComponent<RectMask2D>();
   Tagged(1, outer, Vec2(0.0f), Vec2(400, 400));
-  RectTransform* inner = MakeRect("Inner", outer, Vec2(100, 0), Vec2(200, 100));  // 500..700, 950..1050
+  RectTransform* inner =
+      MakeRect("Inner", outer, Vec2(100, 0), Vec2(200, 100));  // 500..700, 950..1050
   inner->gameObject().AddComponent<RectMask2D>();
   Tagged(2, inner, Vec2(0.0f), Vec2(400, 400));
   Tagged(3, nullptr);

@@ -17,7 +17,8 @@ class DropdownTest : public UiTest {
   Dropdown* MakeDropdown(Vec2 position, std::vector<std::string> options) {
     Image* background = MakeImage("Dropdown", nullptr, position, Vec2(300, 60));
     auto* dropdown = background->gameObject().AddComponent<Dropdown>();
-    auto* captionRect = RectTransform::CreateObject(scene(), "Label", &background->rectTransform().transform());
+    auto* captionRect =
+        RectTransform::CreateObject(scene(), "Label", &background->rectTransform().transform());
     captionRect->Stretch();
     dropdown->SetCaptionText(captionRect->gameObject().AddComponent<Text>());
     dropdown->AddOptions(options);
@@ -97,12 +98,12 @@ class ScrollRectTest : public UiTest {
     content_->SetSizeDelta(Vec2(0, 1000));
     content_->SetAnchoredPosition(Vec2(0.0f));
     for (int i = 0; i < 10; ++i)
-      MakeButton("Row " + std::to_string(i), content_, Vec2(0, -50 - 100 * i), Vec2(200, 100), &clicks_[i],
-                 Vec2(0.5f, 1));
+      MakeButton("Row " + std::to_string(i), content_, Vec2(0, -50 - 100 * i), Vec2(200, 100),
+                 &clicks_[i], Vec2(0.5f, 1));
     scroll_->SetContent(content_);
   }
-  Button* MakeButton(const std::string& name, RectTransform* parent, Vec2 position, Vec2 size, int* clicks,
-                     Vec2 anchor) {
+  Button* MakeButton(const std::string& name, RectTransform* parent, Vec2 position, Vec2 size,
+                     int* clicks, Vec2 anchor) {
     RectTransform* rt = MakeRect(name, parent, position, size, anchor);
     rt->gameObject().AddComponent<Image>();
     auto* b = rt->gameObject().AddComponent<Button>();

@@ -15,8 +15,9 @@ TEST_F(EventSystemTest, TheTopMostTargetTakesTheClick) {
   int back = 0, front = 0, child = 0;
   Button* backButton = MakeButton("Back", nullptr, Vec2(0.0f), Vec2(200, 200), &back);
   // A child graphic without a handler passes its click up to the button.
-  Image* label = MakeImage("Label", &backButton->gameObject().GetComponent<Image>()->rectTransform(), Vec2(0.0f),
-                           Vec2(50, 50));
+  Image* label =
+      MakeImage("Label", &backButton->gameObject().GetComponent<Image>()->rectTransform(),
+                Vec2(0.0f), Vec2(50, 50));
   Vec2 centre = Screen(Vec2(0.0f));
   runner_.Tap(centre);
   EXPECT_EQ(back, 1);

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Random.h"
-#include "platform/scene/Scene.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -80,8 +80,8 @@ TEST_F(Collectibles, ABurstScattersAroundItsStartAndTheFirstItemStartsOnIt) {
     SCOPED_TRACE(c.count);
     const Vec2 from(-50, 120), to(200, 400);
     int calls = 0, value = 0;
-    collection->AddPrefabOnScreenPositionWithDelay(kStar, [&](int n) { ++calls, value = n; }, from, to, 0.2f,
-                                                   c.count);
+    collection->AddPrefabOnScreenPositionWithDelay(
+        kStar, [&](int n) { ++calls, value = n; }, from, to, 0.2f, c.count);
     EXPECT_EQ(collection->AnimsInProgress(), c.count) << "counted before any item exists";
     EXPECT_EQ(collection->PrefabCount(), c.count);
     EXPECT_TRUE(Items().empty());
@@ -89,7 +89,8 @@ TEST_F(Collectibles, ABurstScattersAroundItsStartAndTheFirstItemStartsOnIt) {
     std::vector<RectTransform*> items = Items();
     ASSERT_EQ(items.size(), static_cast<size_t>(c.count)) << "all start together";
     EXPECT_EQ(items[0]->AnchoredPosition(), from);
-    for (RectTransform* item : items) EXPECT_LE(glm::length(item->AnchoredPosition() - from), c.radius + 1e-3f);
+    for (RectTransform* item : items)
+      EXPECT_LE(glm::length(item->AnchoredPosition() - from), c.radius + 1e-3f);
 
     runner.RunSeconds(1.1);
     EXPECT_EQ(calls, 1);
@@ -102,7 +103,8 @@ TEST_F(Collectibles, ABurstScattersAroundItsStartAndTheFirstItemStartsOnIt) {
 
 TEST_F(Collectibles, AnEmptyBurstMakesNothingAndNeverCallsBack) {
   int calls = 0;
-  collection->AddPrefabOnScreenPositionWithDelay(kStar, [&](int) { ++calls; }, Vec2(0), Vec2(100), 0, 0);
+  collection->AddPrefabOnScreenPositionWithDelay(
+      kStar, [&](int) { ++calls; }, Vec2(0), Vec2(100), 0, 0);
   EXPECT_EQ(collection->PrefabCount(), 0);
   runner.RunSeconds(1.2);
   EXPECT_EQ(calls, 0);
@@ -117,10 +119,13 @@ TEST_F(Collectibles, ASeriesLeavesOneByOneAndCallsBackOnceWhenTheLastArrives) {
   std::vector<double> made;
   double calledAt = -1;
   int value = 0;
-  collection->AddPrefabInSeriesOnWorldPositionWithDelay(kStar, [&](int n) {
-    calledAt = engine::Time::RealNow();
-    value = n;
-  }, world, target, 0.1f, 5);
+  collection->AddPrefabInSeriesOnWorldPositionWithDelay(
+      kStar,
+      [&](int n) {
+        calledAt = engine::Time::RealNow();
+        value = n;
+      },
+      world, target, 0.1f, 5);
   const double start = engine::Time::RealNow();
   size_t seenItems = 0;
   for (int frame = 0; frame < 90 && calledAt < 0; ++frame) {
@@ -133,7 +138,8 @@ TEST_F(Collectibles, ASeriesLeavesOneByOneAndCallsBackOnceWhenTheLastArrives) {
     Frames(1);
   }
   ASSERT_EQ(made.size(), 5u);
-  for (size_t i = 0; i < made.size(); ++i) EXPECT_NEAR(made[i], 0.1 * static_cast<double>(i), 0.035);
+  for (size_t i = 0; i < made.size(); ++i)
+    EXPECT_NEAR(made[i], 0.1 * static_cast<double>(i), 0.035);
   EXPECT_EQ(value, 5);
   EXPECT_NEAR(calledAt - start, 0.8, 0.05) << "the last leaves at 0.4 s and flies 0.4 s";
 }
@@ -145,7 +151,8 @@ TEST_F(Collectibles, ItemsEndSmallOnTheCentreOfTheirTarget) {
   off->SetPivot(Vec2(0, 0));
   off->SetSizeDelta(Vec2(40, 20));
   off->SetAnchoredPosition(Vec2(10, 10));
-  EXPECT_EQ(KIV_GUICollection::SwitchToRectTransform(*off, *holder), Vec2(30, 20)) << "the centre, not the pivot";
+  EXPECT_EQ(KIV_GUICollection::SwitchToRectTransform(*off, *holder), Vec2(30, 20))
+      << "the centre, not the pivot";
 
   std::vector<Vec2> sizes, positions;
   collection->AddPrefabOnRectTransformPositionWithDelay(kStar, nullptr, off, target, 0, 2);
@@ -170,9 +177,10 @@ TEST_F(Collectibles, OverlappingBatchesCallBackOnceWithTheLastItemsCallback) {
   int seriesCalls = 0, burstCalls = 0, value = 0;
   RectTransform* target = Target(Vec2(270, 900));
   // The series' last item leaves at 0.8 s and lands at 1.2 s; the burst lands at 1.0 s.
-  collection->AddPrefabInSeriesOnWorldPositionWithDelay(kStar, [&](int n) { ++seriesCalls, value = n; }, Vec3(0),
-                                                        target, 0.4f, 3);
-  collection->AddPrefabOnScreenPositionWithDelay(kStar, [&](int) { ++burstCalls; }, Vec2(0), Vec2(0, 400), 0, 2);
+  collection->AddPrefabInSeriesOnWorldPositionWithDelay(
+      kStar, [&](int n) { ++seriesCalls, value = n; }, Vec3(0), target, 0.4f, 3);
+  collection->AddPrefabOnScreenPositionWithDelay(
+      kStar, [&](int) { ++burstCalls; }, Vec2(0), Vec2(0, 400), 0, 2);
   EXPECT_EQ(collection->AnimsInProgress(), 5);
   runner.RunSeconds(1.6);
   EXPECT_EQ(burstCalls, 0);

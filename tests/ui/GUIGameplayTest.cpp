@@ -11,8 +11,8 @@
 #include "core/GUIConfiguration.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/animation/Animator.h"
-#include "platform/render/Camera.h"
 #include "platform/device/Haptics.h"
+#include "platform/render/Camera.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
@@ -21,8 +21,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "support/MainSceneHarness.h"
-#include "ui/GUILevel.h"
 #include "ui/GUIGameplay.h"
+#include "ui/GUILevel.h"
 #include "ui/GUIManager.h"
 
 namespace {
@@ -141,7 +141,8 @@ TEST_F(HudTest, CountDownsStepOncePerFrameForEnemiesAndEveryThreeFramesForViking
   engine::Transform& enemies = hud.enemiesLeftTMP->transform();
 
   hud.UpdateEnemiesLeft(3, 2);
-  std::vector<std::string> shownEnemies{hud.enemiesLeftTMP->text}, shownVikings{hud.vikingsLeftTMP->text};
+  std::vector<std::string> shownEnemies{hud.enemiesLeftTMP->text},
+      shownVikings{hud.vikingsLeftTMP->text};
   for (int frame = 0; frame < 7; ++frame) {
     h.Frames(1);
     shownEnemies.push_back(hud.enemiesLeftTMP->text);
@@ -169,7 +170,8 @@ TEST_F(HudTest, CombosFromTheThresholdAreAnnouncedOneAfterAnotherInOrder) {
   engine::GameObject& banner = hud.comboAnim->gameObject();
   EXPECT_FALSE(banner.ActiveSelf());
   bool answer = false;
-  Messenger::Broadcast<bool>(Message::OnCombo, 2, 0, [&answer](bool won) { answer = answer || won; });
+  Messenger::Broadcast<bool>(Message::OnCombo, 2, 0,
+                             [&answer](bool won) { answer = answer || won; });
   EXPECT_TRUE(answer) << "the HUD always answers true";
   hud.UpdateEnemiesLeft(5, 0);
   hud.UpdateEnemiesLeft(4, 0);
@@ -217,7 +219,8 @@ TEST_F(HudTest, TheSecondTutorialFrameStandsBelowTheModifierAndMarksItSeen) {
   hud.ShowTutorial2(modifier);
   ASSERT_TRUE(Shown(hud.Tutorial2));
   EXPECT_EQ(hud.Tutorial2->CurrentStateName(), GUIGameplay::secTutorialAppearName);
-  const engine::Vec3 expected = engine::Camera::Main()->WorldToScreenPoint(engine::Vec3(0.0f, 0.0f, 3.0f));
+  const engine::Vec3 expected =
+      engine::Camera::Main()->WorldToScreenPoint(engine::Vec3(0.0f, 0.0f, 3.0f));
   const engine::Vec3 at = hud.Tutorial2->transform().Position();
   EXPECT_NEAR(at.x, expected.x, 0.5f);
   EXPECT_NEAR(at.y, expected.y, 0.5f);
@@ -235,13 +238,16 @@ TEST_F(HudTest, ThePopupsShowTheLevelThatWasPlayed) {
     bool win;
     GUIScreenType popup;
   };
-  for (const Case& c : {Case{"won", true, GUIScreenType::GameoverWin}, Case{"lost", false, GUIScreenType::GameoverLose}}) {
+  for (const Case& c : {Case{"won", true, GUIScreenType::GameoverWin},
+                        Case{"lost", false, GUIScreenType::GameoverLose}}) {
     SCOPED_TRACE(c.name);
     HudScene scene;
     scene.Start(PlayerProgress());  // the tutorial level, shown as level 1
     ASSERT_EQ(scene.Hud().levelTMP->text, "Level 1");
-    if (c.win) scene.h.Game().OnLevelWin();
-    else scene.h.Game().OnLevelLose();
+    if (c.win)
+      scene.h.Game().OnLevelWin();
+    else
+      scene.h.Game().OnLevelLose();
     scene.Seconds(0.6);
     GUIScreen* popup = scene.Screen(c.popup);
     ASSERT_NE(popup, nullptr);
@@ -259,7 +265,9 @@ TEST_F(HudTest, ThePopupButtonReloadsTheSceneForTheNextLevel) {
 
   auto* events = engine::ui::EventSystem::Current();
   ASSERT_NE(events, nullptr) << "the Main scene has an event system";
-  auto* button = popup->gameObject().FindChild(ScreenTemplates::LEVEL_BUTTON)->GetComponent<engine::ui::Button>();
+  auto* button = popup->gameObject()
+                     .FindChild(ScreenTemplates::LEVEL_BUTTON)
+                     ->GetComponent<engine::ui::Button>();
   EXPECT_EQ(events->Click(button->gameObject()), &button->gameObject());
   EXPECT_FALSE(pending.IsActive()) << "every tween stops";
   h.Frames(3);

@@ -13,11 +13,11 @@
 #include "core/Messenger.h"
 #include "core/MessengerInternal.h"
 #include "platform/core/Engine.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
-#include "platform/headless/HeadlessRunner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -49,8 +49,8 @@ class ScreenManagerTest : public ::testing::Test {
     logId = engine::Log::Subscribe([this](const engine::LogMessage& m) {
       if (m.type == engine::LogType::Error) errors.push_back(m.text);
     });
-    for (GUIScreenType type : {GUIScreenType::Gameplay, GUIScreenType::GameoverWin, GUIScreenType::GameoverLose,
-                               GUIScreenType::Example})
+    for (GUIScreenType type : {GUIScreenType::Gameplay, GUIScreenType::GameoverWin,
+                               GUIScreenType::GameoverLose, GUIScreenType::Example})
       AddScreenTemplate(type);
     engine.Scenes().Register("Screens", [this](engine::Scene& scene) {
       engine::Container& c = scene.MakeContainer();
@@ -86,7 +86,8 @@ class ScreenManagerTest : public ::testing::Test {
       face->Stretch();
       face->gameObject().AddComponent<engine::ui::Image>();
       auto* button = face->gameObject().AddComponent<engine::ui::Button>();
-      if (type == GUIScreenType::Example) root.AddComponent<ExampleGUIScreen>()->CloseButton = button;
+      if (type == GUIScreenType::Example)
+        root.AddComponent<ExampleGUIScreen>()->CloseButton = button;
     });
     config.AllGUIScreens.push_back({name, type});
   }
@@ -96,14 +97,17 @@ class ScreenManagerTest : public ::testing::Test {
   float Alpha(GUIScreen* screen) { return screen->GetComponent<CanvasGroup>()->alpha; }
   // Records a screen's four events and the input locks, in order.
   void Record(GUIScreen* screen) {
-    screen->PreOpenEvent.AddListener([this, screen] { journal.push_back("PreOpen@" + Fmt(Alpha(screen))); });
-    screen->PostOpenEvent.AddListener([this, screen] { journal.push_back("PostOpen@" + Fmt(Alpha(screen))); });
+    screen->PreOpenEvent.AddListener(
+        [this, screen] { journal.push_back("PreOpen@" + Fmt(Alpha(screen))); });
+    screen->PostOpenEvent.AddListener(
+        [this, screen] { journal.push_back("PostOpen@" + Fmt(Alpha(screen))); });
     screen->PreCloseEvent.AddListener([this] { journal.push_back("PreClose"); });
     screen->PostCloseEvent.AddListener([this] { journal.push_back("PostClose"); });
   }
   void RecordLocks() {
-    Messenger::AddListener(Message::LockInput, this,
-                           [this](bool locked) { journal.push_back(locked ? "Lock" : "Unlock"); }, 100);
+    Messenger::AddListener(
+        Message::LockInput, this,
+        [this](bool locked) { journal.push_back(locked ? "Lock" : "Unlock"); }, 100);
   }
   static std::string Fmt(float alpha) { return alpha == 0 ? "0" : alpha == 1 ? "1" : "between"; }
 
@@ -163,11 +167,13 @@ TEST_F(ScreenManagerTest, SetupAndOpeningFollowTheAskedSteps) {
 }
 
 TEST_F(ScreenManagerTest, AScreenTypeWithoutTemplateLogsOneLineAndGivesNothing) {
-  for (GUIScreenType type : {GUIScreenType::Reshuffle, GUIScreenType::CoinsCollection, GUIScreenType::Tutorial}) {
+  for (GUIScreenType type :
+       {GUIScreenType::Reshuffle, GUIScreenType::CoinsCollection, GUIScreenType::Tutorial}) {
     errors.clear();
     EXPECT_EQ(manager->GetGUIScreen(type, true, true), nullptr);
-    EXPECT_EQ(errors, std::vector<std::string>{std::string("No GUIScreen prefab with _panelType: ") +
-                                               GUIScreenTypeName(type)});
+    EXPECT_EQ(errors,
+              std::vector<std::string>{std::string("No GUIScreen prefab with _panelType: ") +
+                                       GUIScreenTypeName(type)});
   }
   EXPECT_TRUE(manager->AllOpenedUIScreens().empty());
 }
@@ -223,7 +229,8 @@ TEST_F(ScreenManagerTest, TheStateChangesOpenTheHudAtOnceAndThePopupsLaterOnReal
     Seconds(0.1);
     EXPECT_TRUE(opened());
   }
-  for (GameState other : {GameState::Menu, GameState::PreGameplay, GameState::Pause, GameState::SplashScreen}) {
+  for (GameState other :
+       {GameState::Menu, GameState::PreGameplay, GameState::Pause, GameState::SplashScreen}) {
     Messenger::Broadcast(Message::PreGameStateChange, other, GameState::Gameplay);
     Seconds(0.6);
   }
@@ -270,7 +277,8 @@ TEST_F(ScreenManagerTest, RemovingForgetsTheScreenSoTheNextRequestMakesANewOne) 
 }
 
 TEST_F(ScreenManagerTest, TheSamplePairOpensTheExampleAndItsButtonClosesIt) {
-  auto* controller = engine.Scenes().ActiveScene()->CreateObject("Example")->AddComponent<ExampleController>();
+  auto* controller =
+      engine.Scenes().ActiveScene()->CreateObject("Example")->AddComponent<ExampleController>();
   controller->DependecyInjection(manager);
   controller->ShowExampleGUI();
   ASSERT_EQ(manager->AllOpenedUIScreens().size(), 1u);
@@ -336,7 +344,8 @@ TEST_F(ScreenManagerTest, ASecondEventSystemObjectRemovesItself) {
   EXPECT_FALSE(handle);
   EXPECT_EQ(KIV_GUIEventSystemLock::instance, first);
   engine.Scenes().UnloadAll();
-  EXPECT_EQ(KIV_GUIEventSystemLock::instance, nullptr) << "the next scene's event system takes over";
+  EXPECT_EQ(KIV_GUIEventSystemLock::instance, nullptr)
+      << "the next scene's event system takes over";
 }
 
 }  // namespace

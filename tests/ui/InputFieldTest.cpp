@@ -17,12 +17,14 @@ class InputFieldTest : public UiTest {
     UiTest::SetUp();
     Image* background = MakeImage("Input", nullptr, Vec2(0.0f), Vec2(400, 80));
     field_ = background->gameObject().AddComponent<InputField>();
-    auto* labelRect = RectTransform::CreateObject(scene(), "Text", &background->rectTransform().transform());
+    auto* labelRect =
+        RectTransform::CreateObject(scene(), "Text", &background->rectTransform().transform());
     labelRect->Stretch();
     label_ = labelRect->gameObject().AddComponent<Text>();
     label_->alignment = TextAnchor::MiddleLeft;
     field_->SetTextComponent(label_);
-    auto* placeholderRect = RectTransform::CreateObject(scene(), "Placeholder", &background->rectTransform().transform());
+    auto* placeholderRect = RectTransform::CreateObject(scene(), "Placeholder",
+                                                        &background->rectTransform().transform());
     placeholderRect->Stretch();
     placeholder_ = placeholderRect->gameObject().AddComponent<Text>();
     placeholder_->text = "Enter a value";
@@ -52,10 +54,8 @@ struct ContentCase {
 TEST_F(InputFieldTest, TheContentTypeFiltersTypedCharacters) {
   using T = InputField::ContentType;
   const ContentCase cases[] = {
-      {T::Standard, "-1a.5,e -", "-1a.5,e -"},
-      {T::IntegerNumber, "-1a.5,e -", "-15"},
-      {T::DecimalNumber, "-1a.5,e -", "-1.5"},
-      {T::DecimalNumber, "0,5.2", "0,52"},
+      {T::Standard, "-1a.5,e -", "-1a.5,e -"}, {T::IntegerNumber, "-1a.5,e -", "-15"},
+      {T::DecimalNumber, "-1a.5,e -", "-1.5"}, {T::DecimalNumber, "0,5.2", "0,52"},
       {T::IntegerNumber, "12-3", "123"},
   };
   for (const auto& c : cases) {
@@ -150,8 +150,8 @@ TEST_F(InputFieldTest, TheCaretBlinksWhileFocusedAndThePlaceholderShowsWhenEmpty
   // Right after typing it shows, at the end of the text.
   EXPECT_TRUE(caret->Enabled());
   float textEnd = label_->LayoutToLocal(label_->Layout().CaretPosition(2)).x;
-  EXPECT_NEAR(caret->rectTransform().ScreenCenter().x, label_->rectTransform().LocalPointToScreenPoint(Vec2(textEnd, 0)).x,
-              1e-3f);
+  EXPECT_NEAR(caret->rectTransform().ScreenCenter().x,
+              label_->rectTransform().LocalPointToScreenPoint(Vec2(textEnd, 0)).x, 1e-3f);
   EXPECT_GT(textEnd, label_->rectTransform().rect().xMin);
   // Half a blink later it is hidden, then back.
   runner_.RunSeconds(0.6);
@@ -159,7 +159,8 @@ TEST_F(InputFieldTest, TheCaretBlinksWhileFocusedAndThePlaceholderShowsWhenEmpty
   runner_.RunSeconds(0.6);
   EXPECT_TRUE(caret->Enabled());
   // Pressing in the text moves the caret to the nearest character.
-  runner_.Tap(label_->rectTransform().LocalPointToScreenPoint(Vec2(label_->rectTransform().rect().xMin, 0)));
+  runner_.Tap(label_->rectTransform().LocalPointToScreenPoint(
+      Vec2(label_->rectTransform().rect().xMin, 0)));
   EXPECT_EQ(field_->CaretPosition(), 0);
   runner_.Key(KeyCode::Return);
   EXPECT_FALSE(caret->Enabled());

@@ -27,12 +27,36 @@ struct LayoutCase {
 
 TEST_F(RectTransformTest, AnchorsPivotAndSizePlaceTheRectInItsParent) {
   const LayoutCase cases[] = {
-      {"centre point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {460, 995, 100, 50}},
+      {"centre point",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {10, 20},
+       {100, 50},
+       {460, 995, 100, 50}},
       {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {5, -5}, {50, 30}, {305, 1065, 50, 30}},
       {"bottom-right corner", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {20, 20}, {670, 910, 20, 20}},
-      {"full stretch, inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, 10}, {-40, -60}, {310, 940, 360, 140}},
-      {"horizontal stretch", {0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, -100}, {-20, 40}, {310, 900, 380, 40}},
-      {"off-centre pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 1}, {0, 0}, {80, 40}, {480, 960, 80, 40}},
+      {"full stretch, inset",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {-10, 10},
+       {-40, -60},
+       {310, 940, 360, 140}},
+      {"horizontal stretch",
+       {0, 0.5f},
+       {1, 0.5f},
+       {0.5f, 0},
+       {0, -100},
+       {-20, 40},
+       {310, 900, 380, 40}},
+      {"off-centre pivot",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.25f, 1},
+       {0, 0},
+       {80, 40},
+       {480, 960, 80, 40}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,9 +103,11 @@ TEST_F(RectTransformTest, ChildrenFollowTheirParentsSizeAndTheScreen) {
 
   // The canvas fills the new screen at the next frame; the stretched
   // children and a corner-anchored element follow.
-  auto* screenFill = RectTransform::CreateObject(scene(), "ScreenFill", &canvas_->rectTransform().transform());
+  auto* screenFill =
+      RectTransform::CreateObject(scene(), "ScreenFill", &canvas_->rectTransform().transform());
   screenFill->Stretch();
-  auto* topRight = MakeRect("TopRight", nullptr, Vec2(-5, -5), Vec2(10, 10), Vec2(1, 1), Vec2(1, 1));
+  auto* topRight =
+      MakeRect("TopRight", nullptr, Vec2(-5, -5), Vec2(10, 10), Vec2(1, 1), Vec2(1, 1));
   engine_.SetScreenSize(600, 800);
   Frames(1);
   ExpectVec(Vec2(topRight->transform().Position()), Vec2(595, 795));
@@ -94,7 +120,8 @@ TEST_F(RectTransformTest, MovingTheTransformDirectlyMovesTheAnchoredPosition) {
   ExpectVec(rt->AnchoredPosition(), Vec2(50, 50));
 
   // Re-parenting keeping the world position: the anchored position is redone.
-  auto* other = MakeRect("Other", nullptr, Vec2(-300, -600), Vec2(100, 100));  // (150, 350)-(250, 450)
+  auto* other =
+      MakeRect("Other", nullptr, Vec2(-300, -600), Vec2(100, 100));  // (150, 350)-(250, 450)
   rt->transform().SetParent(&other->transform(), true);
   ExpectVec(rt->ScreenCenter(), Vec2(350, 950));
   ExpectVec(rt->AnchoredPosition(), Vec2(200, 600));
@@ -123,8 +150,8 @@ TEST_F(RectTransformTest, ScreenPointsConvertToLocalPointsOfScaledAndTurnedEleme
   };
   const PointCase cases[] = {
       {{600, 1200}, {0, 0}, true},
-      {{600, 1300}, {50, 0}, true},    // local +x points up the screen
-      {{560, 1200}, {0, 20}, true},    // local +y points left
+      {{600, 1300}, {50, 0}, true},  // local +x points up the screen
+      {{560, 1200}, {0, 20}, true},  // local +y points left
       {{600, 1301}, {50.5f, 0}, false},
       {{539, 1200}, {0, 30.5f}, false},
       {{700, 1200}, {0, -50}, false},  // within the unturned width, outside the turned one
@@ -157,11 +184,30 @@ TEST_F(RectTransformTest, CanvasScalerSizesTheCanvasToTheReferenceResolution) {
   using Mode = CanvasScaler::ScaleMode;
   using Match = CanvasScaler::ScreenMatchMode;
   const ScalerCase cases[] = {
-      {"reference screen", {1080, 1920}, Mode::ScaleWithScreenSize, Match::MatchWidthOrHeight, 0, 1},
+      {"reference screen",
+       {1080, 1920},
+       Mode::ScaleWithScreenSize,
+       Match::MatchWidthOrHeight,
+       0,
+       1},
       {"half size", {540, 960}, Mode::ScaleWithScreenSize, Match::MatchWidthOrHeight, 1, 0.5f},
-      {"tall, match width", {1080, 2400}, Mode::ScaleWithScreenSize, Match::MatchWidthOrHeight, 0, 1},
-      {"tall, match height", {1080, 2400}, Mode::ScaleWithScreenSize, Match::MatchWidthOrHeight, 1, 1.25f},
-      {"tall, halfway", {1080, 2400}, Mode::ScaleWithScreenSize, Match::MatchWidthOrHeight, 0.5f,
+      {"tall, match width",
+       {1080, 2400},
+       Mode::ScaleWithScreenSize,
+       Match::MatchWidthOrHeight,
+       0,
+       1},
+      {"tall, match height",
+       {1080, 2400},
+       Mode::ScaleWithScreenSize,
+       Match::MatchWidthOrHeight,
+       1,
+       1.25f},
+      {"tall, halfway",
+       {1080, 2400},
+       Mode::ScaleWithScreenSize,
+       Match::MatchWidthOrHeight,
+       0.5f,
        std::sqrt(1.25f)},
       {"tall, expand", {1080, 2400}, Mode::ScaleWithScreenSize, Match::Expand, 0, 1},
       {"tall, shrink", {1080, 2400}, Mode::ScaleWithScreenSize, Match::Shrink, 0, 1.25f},
@@ -181,7 +227,8 @@ TEST_F(RectTransformTest, CanvasScalerSizesTheCanvasToTheReferenceResolution) {
     EXPECT_NEAR(canvas_->ScaleFactor(), c.scale, 1e-4f);
     ExpectVec(canvas_->rectTransform().rect().size(), c.screen / c.scale, 0.01f);
     // An element pinned to the top-right corner stays there, scaled.
-    ExpectRect(topRight->ScreenRect(), {c.screen.x - 10 * c.scale, c.screen.y - 10 * c.scale, 10 * c.scale, 10 * c.scale},
+    ExpectRect(topRight->ScreenRect(),
+               {c.screen.x - 10 * c.scale, c.screen.y - 10 * c.scale, 10 * c.scale, 10 * c.scale},
                0.01f);
   }
 }

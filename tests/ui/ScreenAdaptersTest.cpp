@@ -8,18 +8,18 @@
 
 #include "app/LevelTemplates.h"
 #include "app/MainScene.h"
+#include "core/GUIConfiguration.h"
 #include "core/Messenger.h"
 #include "core/MessengerInternal.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/headless/HeadlessRunner.h"
 #include "platform/ui/RectTransform.h"
 #include "support/MainSceneHarness.h"
 #include "ui/CameraResolution.h"
 #include "ui/KIV_SafeAreaPanel.h"
-#include "core/GUIConfiguration.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST_F(AdapterScene, TheCameraSizeFollowsTheScreenFrom9By16To9By19AndAHalf) {
     int width, height;
     float size;
   };
-  const Case cases[] = {{1080, 1920, 10.0f}, {1080, 2340, 12.0f}, {1080, 2400, 12.0f},
+  const Case cases[] = {{1080, 1920, 10.0f},    {1080, 2340, 12.0f}, {1080, 2400, 12.0f},
                         {1080, 2160, 11.2381f}, {1536, 2048, 10.0f}, {540, 960, 10.0f}};
   // Each start message sizes it; they take turns over the cases.
   const Message starts[] = {Message::StartTutorial, Message::StartLevel, Message::LoadLevel};
@@ -68,9 +68,15 @@ TEST_F(AdapterScene, TheCameraSizeFollowsTheScreenFrom9By16To9By19AndAHalf) {
     engine.SetScreenSize(c.width, c.height);
     camera->SetOrthographicSize(1);
     switch (starts[i++ % 3]) {
-      case Message::StartTutorial: Messenger::Broadcast(Message::StartTutorial); break;
-      case Message::StartLevel: Messenger::Broadcast(Message::StartLevel, static_cast<Level*>(nullptr)); break;
-      default: Messenger::Broadcast(Message::LoadLevel, GameData()); break;
+      case Message::StartTutorial:
+        Messenger::Broadcast(Message::StartTutorial);
+        break;
+      case Message::StartLevel:
+        Messenger::Broadcast(Message::StartLevel, static_cast<Level*>(nullptr));
+        break;
+      default:
+        Messenger::Broadcast(Message::LoadLevel, GameData());
+        break;
     }
     EXPECT_NEAR(camera->OrthographicSize(), c.size, 1e-3f);
   }
@@ -155,11 +161,12 @@ TEST(MainSceneCamera, TheLargestBattlefieldStaysInViewFrom9By16To9By20) {
   const float castleFront = LevelTemplates::CastleFrontZ(10);
   const float queueEnd = -(halfDepth - 0.5f + 1.5f + 9.0f);
   std::vector<Vec3> mustSee = {
-      {-halfWidth, 0, -halfDepth}, {halfWidth, 0, -halfDepth}, {-halfWidth, 0, halfDepth}, {halfWidth, 0, halfDepth},
-      {-halfWidth, 1.4f, -halfDepth}, {halfWidth, 1.4f, -halfDepth},            // enemies on the entry row
-      {-4.6f, 0, castleFront + 0.65f}, {4.6f, 0, castleFront + 0.65f},         // the towers' feet
-      {0, 4.6f, castleFront + 1.3f},                                           // the keep's roof
-      {-2.0f, 1.6f, queueEnd}, {2.0f, 1.6f, queueEnd},                         // the last of the queues
+      {-halfWidth, 0, -halfDepth},     {halfWidth, 0, -halfDepth},
+      {-halfWidth, 0, halfDepth},      {halfWidth, 0, halfDepth},
+      {-halfWidth, 1.4f, -halfDepth},  {halfWidth, 1.4f, -halfDepth},   // enemies on the entry row
+      {-4.6f, 0, castleFront + 0.65f}, {4.6f, 0, castleFront + 0.65f},  // the towers' feet
+      {0, 4.6f, castleFront + 1.3f},                                    // the keep's roof
+      {-2.0f, 1.6f, queueEnd},         {2.0f, 1.6f, queueEnd},          // the last of the queues
   };
   for (Vec2 size : {Vec2(540, 960), Vec2(1080, 2160), Vec2(1080, 2340), Vec2(1080, 2400)}) {
     SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));

@@ -17,7 +17,8 @@ class TextTest : public UiTest {
  protected:
   FontLibrary& fonts() { return engine_.Service<FontLibrary>(); }
   const Font& font() { return fonts().Default(); }
-  TextLayout Lay(const std::string& text, Vec2 box, bool wrap = true, TextAnchor alignment = TextAnchor::UpperLeft) {
+  TextLayout Lay(const std::string& text, Vec2 box, bool wrap = true,
+                 TextAnchor alignment = TextAnchor::UpperLeft) {
     TextLayout::Settings s;
     s.fontSize = 40;
     s.box = box;
@@ -37,7 +38,8 @@ TEST_F(TextTest, WidthsScaleWithTheSizeAndPairsAreKerned) {
   EXPECT_LT(font().MeasureWidth(U"AV", 40), apart - 1);
   EXPECT_GT(font().Ascent(40), 0);
   EXPECT_LT(font().Descent(40), 0);
-  EXPECT_NEAR(font().LineHeight(40), font().Ascent(40) - font().Descent(40) + font().LineGap(40), 1e-4f);
+  EXPECT_NEAR(font().LineHeight(40), font().Ascent(40) - font().Descent(40) + font().LineGap(40),
+              1e-4f);
   // Bold is its own, wider face.
   EXPECT_NE(&fonts().Default(true), &font());
   EXPECT_GT(fonts().Default(true).MeasureWidth(word, 40), font().MeasureWidth(word, 40));
@@ -79,7 +81,8 @@ TEST_F(TextTest, LinesBreakAtNewlinesAndWrapAtTheBoxWidth) {
       if (c.lines == 0 && i + 1 < lines.size()) {
         std::u32string next = text.substr(lines[i + 1].startIndex);
         size_t cut = next.find(U' ');
-        std::u32string word = text[line.endIndex] == U' ' ? U" " + next.substr(0, cut) : next.substr(0, 1);
+        std::u32string word =
+            text[line.endIndex] == U' ' ? U" " + next.substr(0, cut) : next.substr(0, 1);
         EXPECT_GT(font().MeasureWidth(lineText + word, 40), c.width);
       }
     }
@@ -87,7 +90,8 @@ TEST_F(TextTest, LinesBreakAtNewlinesAndWrapAtTheBoxWidth) {
     for (size_t i = 1; i < lines.size(); ++i)
       EXPECT_NEAR(lines[i - 1].baseline - lines[i].baseline, layout.LineHeight(), 1e-3f);
     EXPECT_NEAR(layout.Height(),
-                font().Ascent(40) - font().Descent(40) + layout.LineHeight() * static_cast<float>(lines.size() - 1),
+                font().Ascent(40) - font().Descent(40) +
+                    layout.LineHeight() * static_cast<float>(lines.size() - 1),
                 1e-3f);
   }
   // Every character but the break characters keeps its place in the text.
@@ -177,14 +181,16 @@ TEST_F(TextTest, TheAtlasKeepsEachGlyphOnceAndGrowsWithoutLosingThem) {
     std::string out;
     for (int row = 0; row < g.height; ++row)
       for (int col = 0; col < g.width; ++col)
-        out += static_cast<char>(atlas.Pixels()[static_cast<size_t>(g.y + row) * atlas.Width() + g.x + col]);
+        out += static_cast<char>(
+            atlas.Pixels()[static_cast<size_t>(g.y + row) * atlas.Width() + g.x + col]);
     return out;
   };
   std::string before = pixelsOf(a);
   EXPECT_NE(before.find_first_not_of('\0'), std::string::npos);
   // Large glyphs until the atlas must grow: the first glyph stays as it was.
   int width = atlas.Width(), height = atlas.Height();
-  for (char32_t c = U'B'; c <= U'Z' && atlas.Width() * atlas.Height() == width * height; ++c) atlas.Get(font(), c, 200);
+  for (char32_t c = U'B'; c <= U'Z' && atlas.Width() * atlas.Height() == width * height; ++c)
+    atlas.Get(font(), c, 200);
   EXPECT_GT(atlas.Width() * atlas.Height(), width * height);
   EXPECT_EQ(pixelsOf(atlas.Get(font(), U'A', 32)), before);
   EXPECT_EQ(atlas.ClearCount(), 0u);
@@ -194,7 +200,8 @@ TEST_F(TextTest, ALabelDrawsItsGlyphsWithOutlineAndShadowCopies) {
   auto* scaler = canvas_->gameObject().AddComponent<CanvasScaler>();
   scaler->scaleFactor = 2;  // glyphs are drawn at twice the font size
   Frames(1);
-  RectTransform* rt = MakeRect("Label", nullptr, Vec2(0.0f), Vec2(300, 60));  // (200..800, 940..1060)
+  RectTransform* rt =
+      MakeRect("Label", nullptr, Vec2(0.0f), Vec2(300, 60));  // (200..800, 940..1060)
   auto* label = rt->gameObject().AddComponent<Text>();
   label->text = "Hi there";
   label->fontSize = 30;
@@ -245,8 +252,12 @@ TEST(Utf8Test, DecodesAndReplacesMalformedBytes) {
   };
   const Case cases[] = {
       {"ascii", "Level 3", U"Level 3"},
-      {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8F\xB0", U"\u00E9\u20AC\U0001F3F0"},
-      {"stray continuation byte", "a\x80" "b", U"a\uFFFDb"},
+      {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8F\xB0",
+       U"\u00E9\u20AC\U0001F3F0"},
+      {"stray continuation byte",
+       "a\x80"
+       "b",
+       U"a\uFFFDb"},
       {"cut off at the end", "a\xE2\x82", U"a\uFFFD\uFFFD"},
       {"overlong slash", "\xC0\xAF", U"\uFFFD\uFFFD"},
       {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},

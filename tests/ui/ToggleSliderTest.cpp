@@ -64,8 +64,10 @@ struct DirectionCase {
 
 TEST_F(ToggleSliderTest, APressJumpsTheValueAlongTheSlidersDirection) {
   using D = Slider::Direction;
-  const DirectionCase cases[] = {
-      {D::LeftToRight, 0.25f}, {D::RightToLeft, 0.75f}, {D::BottomToTop, 0.75f}, {D::TopToBottom, 0.25f}};
+  const DirectionCase cases[] = {{D::LeftToRight, 0.25f},
+                                 {D::RightToLeft, 0.75f},
+                                 {D::BottomToTop, 0.75f},
+                                 {D::TopToBottom, 0.25f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.direction));
     Slider* slider = MakeSlider(c.direction);
@@ -76,7 +78,8 @@ TEST_F(ToggleSliderTest, APressJumpsTheValueAlongTheSlidersDirection) {
     bool horizontal = c.direction == D::LeftToRight || c.direction == D::RightToLeft;
     EXPECT_NEAR(horizontal ? fill.width : fill.height, 400 * c.expected, 1e-3f);
     bool fromMax = c.direction == D::RightToLeft || c.direction == D::TopToBottom;
-    float startEdge = horizontal ? (fromMax ? fill.xMax() : fill.xMin) : (fromMax ? fill.yMax() : fill.yMin);
+    float startEdge =
+        horizontal ? (fromMax ? fill.xMax() : fill.xMin) : (fromMax ? fill.yMax() : fill.yMin);
     float sliderEdge = horizontal ? (fromMax ? 700.0f : 300.0f) : (fromMax ? 1200.0f : 800.0f);
     EXPECT_NEAR(startEdge, sliderEdge, 1e-3f);
     slider->gameObject().SetActive(false);

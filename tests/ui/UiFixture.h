@@ -72,7 +72,8 @@ class UiTest : public ::testing::Test {
   Image* MakeImage(const std::string& name, RectTransform* parent, Vec2 position, Vec2 size) {
     return MakeRect(name, parent, position, size)->gameObject().AddComponent<Image>();
   }
-  Button* MakeButton(const std::string& name, RectTransform* parent, Vec2 position, Vec2 size, int* clicks) {
+  Button* MakeButton(const std::string& name, RectTransform* parent, Vec2 position, Vec2 size,
+                     int* clicks) {
     Image* image = MakeImage(name, parent, position, size);
     auto* button = image->gameObject().AddComponent<Button>();
     if (clicks) button->onClick.AddListener([clicks] { ++*clicks; });
@@ -80,7 +81,9 @@ class UiTest : public ::testing::Test {
   }
   // Canvas units are screen pixels offset by the screen centre.
   static Vec2 Screen(Vec2 canvasPoint) { return canvasPoint + Vec2(kWidth / 2.0f, kHeight / 2.0f); }
-  Vec2 CenterOf(const Component& c) { return c.gameObject().GetComponent<RectTransform>()->ScreenCenter(); }
+  Vec2 CenterOf(const Component& c) {
+    return c.gameObject().GetComponent<RectTransform>()->ScreenCenter();
+  }
 
   Engine engine_;
   HeadlessRunner runner_;

@@ -9,7 +9,8 @@ class VerticalLayoutGroupTest : public UiTest {};
 
 TEST_F(VerticalLayoutGroupTest, RowsStackFromTheTopAndTheHeightFollows) {
   // 400 wide, top edge at y = 1200.
-  RectTransform* column = MakeRect("Column", nullptr, Vec2(0, 200), Vec2(400, 0), Vec2(0.5f), Vec2(0.5f, 1));
+  RectTransform* column =
+      MakeRect("Column", nullptr, Vec2(0, 200), Vec2(400, 0), Vec2(0.5f), Vec2(0.5f, 1));
   auto* layout = column->gameObject().AddComponent<VerticalLayoutGroup>();
   layout->paddingLeft = 10;
   layout->paddingRight = 30;

@@ -80,7 +80,8 @@ TEST(CollectionsExtensionsTest, RandomOtherElementAvoidsTheExcludedIndexAndRemem
   EXPECT_EQ(outside, firstDraw);
 
   int any = 0;
-  EXPECT_THROW(CollectionsExtensions::RandomOtherElement(std::vector<int>{}, any), std::out_of_range);
+  EXPECT_THROW(CollectionsExtensions::RandomOtherElement(std::vector<int>{}, any),
+               std::out_of_range);
 }
 
 TEST(CollectionsExtensionsTest, RandomElementReachesEveryElementAndOnlyThose) {

@@ -18,7 +18,8 @@ TEST_F(ComponentExtensionsTest, InvokeCallsOnceAfterTheDelayInScaledTime) {
   Host* host = Make("host")->AddComponent<Host>();
   int calls = 0;
   engine::Time::SetTimeScale(0.5f);
-  ComponentExtensions::Invoke(*host, [&calls] { ++calls; }, 0.5f);  // one real second at half speed
+  ComponentExtensions::Invoke(
+      *host, [&calls] { ++calls; }, 0.5f);  // one real second at half speed
   Frames(59);
   EXPECT_EQ(calls, 0);
   Frames(2);
@@ -32,11 +33,13 @@ TEST_F(ComponentExtensionsTest, InvokeDiesWithItsComponent) {
   engine::GameObject* object = Make("host");
   Host* host = object->AddComponent<Host>();
   int calls = 0;
-  ComponentExtensions::Invoke(*host, [&calls] { ++calls; }, 0.2f);
+  ComponentExtensions::Invoke(
+      *host, [&calls] { ++calls; }, 0.2f);
   scene().Destroy(object);
   Frames(30);
   EXPECT_EQ(calls, 0);
-  EXPECT_THROW(ComponentExtensions::Invoke(*Make("other")->AddComponent<Host>(), nullptr, 1), std::invalid_argument);
+  EXPECT_THROW(ComponentExtensions::Invoke(*Make("other")->AddComponent<Host>(), nullptr, 1),
+               std::invalid_argument);
 }
 
 TEST_F(ComponentExtensionsTest, FreeRotateHandleKeepsItsWorldRotationWhateverTheParentDoes) {

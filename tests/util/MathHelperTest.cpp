@@ -70,17 +70,18 @@ TEST(Vector3ExtensionsTest, MinOffsetHoldsTheCellUntilThePositionIsClearlyPast) 
     Vec3Int expected;
   };
   const Case cases[] = {
-      {{1.6f, 0, 0}, {1, 0, 0}, 0.2f, {1, 0, 0}},     // 1.6 − 0.2 still rounds to 1
-      {{1.8f, 0, 0}, {1, 0, 0}, 0.2f, {2, 0, 0}},     // clearly past
-      {{0.4f, 0, 0}, {1, 0, 0}, 0.2f, {1, 0, 0}},     // moving down: 0.4 + 0.2
+      {{1.6f, 0, 0}, {1, 0, 0}, 0.2f, {1, 0, 0}},  // 1.6 − 0.2 still rounds to 1
+      {{1.8f, 0, 0}, {1, 0, 0}, 0.2f, {2, 0, 0}},  // clearly past
+      {{0.4f, 0, 0}, {1, 0, 0}, 0.2f, {1, 0, 0}},  // moving down: 0.4 + 0.2
       {{0.2f, 0, 0}, {1, 0, 0}, 0.2f, {0, 0, 0}},
-      {{1.5f, 0, 0}, {1, 0, 0}, 0.2f, {2, 0, 0}},     // within half a cell: no offset, 1.5 → 2
-      {{0, 0, 3.6f}, {0, 0, 3}, 0.2f, {0, 0, 3}},     // z behaves as x
+      {{1.5f, 0, 0}, {1, 0, 0}, 0.2f, {2, 0, 0}},  // within half a cell: no offset, 1.5 → 2
+      {{0, 0, 3.6f}, {0, 0, 3}, 0.2f, {0, 0, 3}},  // z behaves as x
       {{0, 0, 3.8f}, {0, 0, 3}, 0.2f, {0, 0, 4}},
-      {{0, 2.5f, 0}, {0, 9, 0}, 0.2f, {0, 2, 0}},     // y ignores prevTilePos
+      {{0, 2.5f, 0}, {0, 9, 0}, 0.2f, {0, 2, 0}},  // y ignores prevTilePos
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Vector3Extensions::RoundVector3ToIntWithMinOffset(c.v, c.prev, c.minOffset), c.expected)
+    EXPECT_EQ(Vector3Extensions::RoundVector3ToIntWithMinOffset(c.v, c.prev, c.minOffset),
+              c.expected)
         << c.v.x << "," << c.v.y << "," << c.v.z;
 }
 
@@ -97,26 +98,33 @@ TEST(MathHelperTest, AngleBetweenIsSignedByTheSecondPointsSide) {
 }
 
 TEST(MathHelperTest, AngleNormalisingAndClamping) {
-  const std::pair<float, float> normalised[] = {
-      {-30, 330}, {720, 0}, {359.5f, 359.5f}, {-720, 0}, {45, 45}, {-1e-6f, 0}};
+  const std::pair<float, float> normalised[] = {{-30, 330}, {720, 0}, {359.5f, 359.5f},
+                                                {-720, 0},  {45, 45}, {-1e-6f, 0}};
   for (auto [in, out] : normalised) {
     float r = MathHelper::NormalizeAngle(in);
     EXPECT_FLOAT_EQ(r, out) << in;
     EXPECT_LT(r, 360.0f) << in;
   }
-  const std::pair<float, float> clamped[] = {{350, 350}, {300, 330}, {200, 330}, {100, 30}, {-100, -30}, {10, 10}};
+  const std::pair<float, float> clamped[] = {{350, 350}, {300, 330},  {200, 330},
+                                             {100, 30},  {-100, -30}, {10, 10}};
   for (auto [in, out] : clamped) EXPECT_FLOAT_EQ(MathHelper::ClampAngle(in, -30, 30), out) << in;
-  EXPECT_THROW(MathHelper::ClampAngle(std::numeric_limits<float>::infinity(), -30, 30), std::out_of_range);
+  EXPECT_THROW(MathHelper::ClampAngle(std::numeric_limits<float>::infinity(), -30, 30),
+               std::out_of_range);
 }
 
 TEST(MathHelperTest, RoundRotation2DSnapsAboutZAndDropsTheRest) {
   auto zOf = [](engine::Quat q) { return engine::EulerAngles(q).z; };
   auto same = [](engine::Quat a, engine::Quat b) { return std::fabs(glm::dot(a, b)) > 1 - 1e-6f; };
-  EXPECT_TRUE(same(MathHelper::RoundRotation2D(engine::Euler(0, 0, 44), 90), engine::Euler(0, 0, 0)));
-  EXPECT_TRUE(same(MathHelper::RoundRotation2D(engine::Euler(0, 0, 46), 90), engine::Euler(0, 0, 90)));
-  EXPECT_NEAR(zOf(MathHelper::RoundRotation2D(engine::Euler(0, 0, 45), 90)), 90, 1e-3f) << "a tie goes up";
-  EXPECT_NEAR(zOf(MathHelper::RoundRotation2D(engine::Euler(0, 0, -50), 90)), 270, 1e-3f) << "-50 is 310";
-  EXPECT_TRUE(same(MathHelper::RoundRotation2D(engine::Euler(30, 20, 46), 90), engine::Euler(0, 0, 90)));
+  EXPECT_TRUE(
+      same(MathHelper::RoundRotation2D(engine::Euler(0, 0, 44), 90), engine::Euler(0, 0, 0)));
+  EXPECT_TRUE(
+      same(MathHelper::RoundRotation2D(engine::Euler(0, 0, 46), 90), engine::Euler(0, 0, 90)));
+  EXPECT_NEAR(zOf(MathHelper::RoundRotation2D(engine::Euler(0, 0, 45), 90)), 90, 1e-3f)
+      << "a tie goes up";
+  EXPECT_NEAR(zOf(MathHelper::RoundRotation2D(engine::Euler(0, 0, -50), 90)), 270, 1e-3f)
+      << "-50 is 310";
+  EXPECT_TRUE(
+      same(MathHelper::RoundRotation2D(engine::Euler(30, 20, 46), 90), engine::Euler(0, 0, 90)));
   EXPECT_THROW(MathHelper::RoundRotation2D(engine::Euler(0, 0, 10), 0), std::invalid_argument);
 }
 
@@ -126,7 +134,8 @@ TEST(MathHelperTest, CircleAndDirectionOperations) {
   // Unit radius; the 3D forms put y at 0 whatever the centre's y.
   EXPECT_TRUE(near(MathHelper::PointOnCircle(Vec3(1, 2, 9), halfPi), Vec3(1, 3, 0)));
   EXPECT_TRUE(near(MathHelper::PointOnCircle3D(Vec3(1, 2, 3), 0), Vec3(2, 0, 3)));
-  EXPECT_TRUE(near(MathHelper::MoveInCircleByAngle3D(Vec3(1, 7, 3), halfPi, halfPi), Vec3(0, 0, 3)));
+  EXPECT_TRUE(
+      near(MathHelper::MoveInCircleByAngle3D(Vec3(1, 7, 3), halfPi, halfPi), Vec3(0, 0, 3)));
   // Heading in the x–z plane, length and y dropped.
   EXPECT_TRUE(near(MathHelper::RotateByAngle(Vec3(5, 3, 0), halfPi), Vec3(0, 0, 1)));
   EXPECT_FLOAT_EQ(MathHelper::AngleOnCircle3D(Vec3(1, 0, 1), Vec3(1, 5, 3)), halfPi);
@@ -138,7 +147,8 @@ TEST(MathHelperTest, CircleAndDirectionOperations) {
   EXPECT_FLOAT_EQ(MathHelper::Remap(5, 0, 10, 100, 200), 150);
   EXPECT_FLOAT_EQ(MathHelper::Remap(20, 0, 10, 100, 200), 300) << "not clamped";
   // LookAt2D turns up (+y) to point from the target towards `from`, less a quarter turn.
-  EXPECT_TRUE(near(MathHelper::LookAt2D(Vec3(0, 0, 0), Vec3(1, 0, 0)) * Vec3(0, 1, 0), Vec3(-1, 0, 0)));
+  EXPECT_TRUE(
+      near(MathHelper::LookAt2D(Vec3(0, 0, 0), Vec3(1, 0, 0)) * Vec3(0, 1, 0), Vec3(-1, 0, 0)));
 }
 
 TEST(MathHelperTest, MoveInCircleStepsByTheFrameTime) {
@@ -147,8 +157,10 @@ TEST(MathHelperTest, MoveInCircleStepsByTheFrameTime) {
   ASSERT_FLOAT_EQ(engine::Time::DeltaTime(), 0.5f);
   auto near = [](Vec3 a, Vec3 b) { return glm::length(a - b) < 1e-5f; };
   // θ = 0 + 2 rad/s · 0.5 s = 1 rad; clockwise runs the other way.
-  EXPECT_TRUE(near(MathHelper::MoveInCircle(Vec3(1, 1, 5), 2, 0, 2, false), Vec3(1 + 2 * std::cos(1.0f), 1 + 2 * std::sin(1.0f), 0)));
-  EXPECT_TRUE(near(MathHelper::MoveInCircle(Vec3(1, 1, 5), 2, 0, 2, true), Vec3(1 + 2 * std::cos(1.0f), 1 - 2 * std::sin(1.0f), 0)));
+  EXPECT_TRUE(near(MathHelper::MoveInCircle(Vec3(1, 1, 5), 2, 0, 2, false),
+                   Vec3(1 + 2 * std::cos(1.0f), 1 + 2 * std::sin(1.0f), 0)));
+  EXPECT_TRUE(near(MathHelper::MoveInCircle(Vec3(1, 1, 5), 2, 0, 2, true),
+                   Vec3(1 + 2 * std::cos(1.0f), 1 - 2 * std::sin(1.0f), 0)));
 }
 
 TEST(MathHelperTest, GetClosestPicksTheFirstNearestWithinReach) {
@@ -168,7 +180,8 @@ TEST(MathHelperTest, GetClosestPicksTheFirstNearestWithinReach) {
   std::vector<engine::Transform*> all{far, nullptr, first, tie};
 
   EXPECT_EQ(MathHelper::GetClosest(Vec3(0), all, 10), first);
-  EXPECT_EQ(MathHelper::GetClosest(Vec3(0), all, 2.0f), nullptr) << "exactly at maxDistance is out of reach";
+  EXPECT_EQ(MathHelper::GetClosest(Vec3(0), all, 2.0f), nullptr)
+      << "exactly at maxDistance is out of reach";
   EXPECT_EQ(MathHelper::GetClosest(Vec3(0), std::vector<engine::Transform*>{}, 10), nullptr);
 
   std::vector<Vec3> points{{5, 0, 0}, {0, 2, 0}, {0, -2, 0}};

@@ -29,8 +29,8 @@ TEST(Array2DTest, AccessIsBoundsChecked) {
       m(x, y);
       ADD_FAILURE() << x << "," << y;
     } catch (const std::out_of_range& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "Array2D index (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside 3 x 5");
+      EXPECT_EQ(std::string(e.what()), "Array2D index (" + std::to_string(x) + ", " +
+                                           std::to_string(y) + ") is outside 3 x 5");
     }
   }
   Array2D<int> copy = m;
@@ -44,7 +44,8 @@ TEST(MatrixExtensionsTest, ColumnsRunAlongTheSecondIndexRowsAlongTheFirst) {
   EXPECT_EQ(MatrixExtensions::GetCol(m, 1), (std::vector<int>{10, 11, 12, 13, 14}));
   EXPECT_EQ(MatrixExtensions::GetRow(m, 4), (std::vector<int>{4, 14, 24}));
 
-  MatrixExtensions::SetCol(m, 2, std::vector<int>{-1, -2, -3, -4, -5, -6});  // extra values are ignored
+  MatrixExtensions::SetCol(m, 2,
+                           std::vector<int>{-1, -2, -3, -4, -5, -6});  // extra values are ignored
   EXPECT_EQ(MatrixExtensions::GetCol(m, 2), (std::vector<int>{-1, -2, -3, -4, -5}));
   MatrixExtensions::SetRow(m, 0, std::vector<int>{7, 8, 9});
   EXPECT_EQ(MatrixExtensions::GetRow(m, 0), (std::vector<int>{7, 8, 9}));

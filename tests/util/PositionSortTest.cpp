@@ -26,13 +26,18 @@ class PositionSortTest : public SceneFixture {
 TEST_F(PositionSortTest, EachOrderingSortsTheCornersOfASquare) {
   // a b   (y = 1)
   // c d   (y = 0)
-  std::vector<Marker*> base{At("d", {1, 0, 0}), At("a", {0, 1, 0}), At("c", {0, 0, 0}), At("b", {1, 1, 0})};
+  std::vector<Marker*> base{At("d", {1, 0, 0}), At("a", {0, 1, 0}), At("c", {0, 0, 0}),
+                            At("b", {1, 1, 0})};
   using Cmp = int (*)(const Marker*, const Marker*);
   const std::vector<std::pair<Cmp, std::string>> cases = {
-      {&PositionSort::TopDownLeftRight<Marker>, "abcd"}, {&PositionSort::TopDownRightLeft<Marker>, "badc"},
-      {&PositionSort::DownTopLeftRight<Marker>, "cdab"}, {&PositionSort::DownTopRightLeft<Marker>, "dcba"},
-      {&PositionSort::LeftRigthTopDown<Marker>, "acbd"}, {&PositionSort::LeftRigthDownTop<Marker>, "cadb"},
-      {&PositionSort::RightLeftTopDown<Marker>, "bdac"}, {&PositionSort::RightLeftDownTop<Marker>, "dbca"},
+      {&PositionSort::TopDownLeftRight<Marker>, "abcd"},
+      {&PositionSort::TopDownRightLeft<Marker>, "badc"},
+      {&PositionSort::DownTopLeftRight<Marker>, "cdab"},
+      {&PositionSort::DownTopRightLeft<Marker>, "dcba"},
+      {&PositionSort::LeftRigthTopDown<Marker>, "acbd"},
+      {&PositionSort::LeftRigthDownTop<Marker>, "cadb"},
+      {&PositionSort::RightLeftTopDown<Marker>, "bdac"},
+      {&PositionSort::RightLeftDownTop<Marker>, "dbca"},
   };
   for (const auto& [cmp, expected] : cases) {
     std::vector<Marker*> items = base;

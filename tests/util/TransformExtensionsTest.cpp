@@ -34,14 +34,19 @@ class TransformExtensionsTest : public SceneFixture {
 
 TEST_F(TransformExtensionsTest, FirstLevelChildrenAreTheDirectChildrenInSiblingOrder) {
   using Objs = std::vector<engine::GameObject*>;
-  EXPECT_EQ(Objects(TransformExtensions::KIV_GetFirstLevelChildren(parent->transform(), false)), (Objs{a, c}));
-  EXPECT_EQ(Objects(TransformExtensions::KIV_GetFirstLevelChildren(parent->transform(), true)), (Objs{a, b, c}));
-  EXPECT_EQ(Objects(TransformExtensions::KIV_GetFirstLevelChildren(a->transform(), true)), (Objs{grandchild}));
-  EXPECT_TRUE(TransformExtensions::KIV_GetFirstLevelChildren(grandchild->transform(), true).empty());
+  EXPECT_EQ(Objects(TransformExtensions::KIV_GetFirstLevelChildren(parent->transform(), false)),
+            (Objs{a, c}));
+  EXPECT_EQ(Objects(TransformExtensions::KIV_GetFirstLevelChildren(parent->transform(), true)),
+            (Objs{a, b, c}));
+  EXPECT_EQ(Objects(TransformExtensions::KIV_GetFirstLevelChildren(a->transform(), true)),
+            (Objs{grandchild}));
+  EXPECT_TRUE(
+      TransformExtensions::KIV_GetFirstLevelChildren(grandchild->transform(), true).empty());
 
   parent->SetActive(false);
   EXPECT_TRUE(TransformExtensions::KIV_GetFirstLevelChildren(parent->transform(), false).empty());
-  EXPECT_EQ(Objects(TransformExtensions::KIV_GetFirstLevelChildren(parent->transform(), true)), (Objs{a, b, c}));
+  EXPECT_EQ(Objects(TransformExtensions::KIV_GetFirstLevelChildren(parent->transform(), true)),
+            (Objs{a, b, c}));
 }
 
 TEST_F(TransformExtensionsTest, DestroyAllChildrenWaitsForTheEndOfTheFrame) {

@@ -4,8 +4,8 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
 namespace engine {
@@ -46,7 +46,8 @@ bool AnimationPlayer::Play() {
 bool AnimationPlayer::Play(const std::string& clipName) {
   int index = FindClip(clipName);
   if (index < 0) {
-    Log::Warning("AnimationPlayer on \"" + gameObject().Name() + "\": no clip \"" + clipName + "\"");
+    Log::Warning("AnimationPlayer on \"" + gameObject().Name() + "\": no clip \"" + clipName +
+                 "\"");
     return false;
   }
   playing_ = index;

@@ -4,8 +4,8 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
 namespace engine {
@@ -58,7 +58,9 @@ void Animator::AddParameter(const std::string& name, int defaultValue) {
 }
 
 bool Animator::HasState(const std::string& name) const { return FindState(name) >= 0; }
-bool Animator::HasParameter(const std::string& name) const { return FindParameter(name) != nullptr; }
+bool Animator::HasParameter(const std::string& name) const {
+  return FindParameter(name) != nullptr;
+}
 
 void Animator::SetInteger(const std::string& name, int value) {
   Parameter* p = FindParameter(name);

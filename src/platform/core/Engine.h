@@ -11,9 +11,9 @@
 #include <map>
 #include <memory>
 
-#include "platform/time/RoutineScheduler.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Template.h"
+#include "platform/time/RoutineScheduler.h"
 #include "platform/time/Time.h"
 
 namespace engine {
@@ -64,7 +64,8 @@ class Engine {
   template <class T>
   T& Service() {
     auto& slot = services_[&ServiceKey<T>];
-    if (!slot) slot = std::shared_ptr<void>(new T(*this), [](void* p) { delete static_cast<T*>(p); });
+    if (!slot)
+      slot = std::shared_ptr<void>(new T(*this), [](void* p) { delete static_cast<T*>(p); });
     return *static_cast<T*>(slot.get());
   }
 

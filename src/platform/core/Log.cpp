@@ -30,11 +30,16 @@ LogState& State() {
 
 const char* StderrTag(LogType type) {
   switch (type) {
-    case LogType::Error: return "error";
-    case LogType::Assert: return "assert";
-    case LogType::Warning: return "warning";
-    case LogType::Log: return "info";
-    case LogType::Exception: return "exception";
+    case LogType::Error:
+      return "error";
+    case LogType::Assert:
+      return "assert";
+    case LogType::Warning:
+      return "warning";
+    case LogType::Log:
+      return "info";
+    case LogType::Exception:
+      return "exception";
   }
   return "info";
 }
@@ -64,11 +69,16 @@ void Emit(LogType type, const std::string& text, const std::string& trace) {
 
 const char* LogTypeName(LogType type) {
   switch (type) {
-    case LogType::Error: return "Error";
-    case LogType::Assert: return "Assert";
-    case LogType::Warning: return "Warning";
-    case LogType::Log: return "Log";
-    case LogType::Exception: return "Exception";
+    case LogType::Error:
+      return "Error";
+    case LogType::Assert:
+      return "Assert";
+    case LogType::Warning:
+      return "Warning";
+    case LogType::Log:
+      return "Log";
+    case LogType::Exception:
+      return "Exception";
   }
   return "Log";
 }
@@ -77,7 +87,8 @@ std::string Log::CaptureStackTrace(int skipFrames) {
 #ifdef ENGINE_HAS_BACKTRACE
   void* frames[48];
   int count = backtrace(frames, 48);
-  std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count), &std::free);
+  std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count),
+                                                       &std::free);
   std::string out;
   for (int i = skipFrames + 1; i < count && symbols; ++i) {
     std::string line = symbols.get()[i];
@@ -89,8 +100,10 @@ std::string Log::CaptureStackTrace(int skipFrames) {
       int status = 0;
       std::unique_ptr<char, decltype(&std::free)> demangled(
           abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), &std::free);
-      if (status == 0 && demangled) line = demangled.get();
-      else line = mangled;
+      if (status == 0 && demangled)
+        line = demangled.get();
+      else
+        line = mangled;
     }
     if (!out.empty()) out += '\n';
     out += line;

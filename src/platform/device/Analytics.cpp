@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
-#include "platform/storage/Files.h"
 #include "platform/core/Log.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/Paths.h"
 
 namespace engine {
@@ -14,7 +14,8 @@ Analytics::Analytics(Engine&) : clock_([] { return std::chrono::system_clock::no
 
 Analytics& Analytics::Current() { return Engine::Current().Service<Analytics>(); }
 
-void Analytics::GameStarted(const std::optional<std::string>& levelName, const Properties& properties) {
+void Analytics::GameStarted(const std::optional<std::string>& levelName,
+                            const Properties& properties) {
   AnalyticsEvent event;
   event.event = "game_started";
   event.levelName = levelName;
@@ -22,7 +23,8 @@ void Analytics::GameStarted(const std::optional<std::string>& levelName, const P
   Report(std::move(event));
 }
 
-void Analytics::GameFinished(bool levelComplete, float score, const std::optional<std::string>& levelName,
+void Analytics::GameFinished(bool levelComplete, float score,
+                             const std::optional<std::string>& levelName,
                              const Properties& properties) {
   AnalyticsEvent event;
   event.event = "game_finished";
@@ -40,7 +42,9 @@ int Analytics::Subscribe(std::function<void(const AnalyticsEvent&)> listener) {
 
 void Analytics::Unsubscribe(int id) { listeners_.erase(id); }
 
-std::string Analytics::FilePath() const { return Paths::Join(Paths::PersistentDataPath(), FILE_NAME); }
+std::string Analytics::FilePath() const {
+  return Paths::Join(Paths::PersistentDataPath(), FILE_NAME);
+}
 
 std::string Analytics::FormatUtc(std::chrono::system_clock::time_point time) {
   std::time_t seconds = std::chrono::system_clock::to_time_t(time);
@@ -55,7 +59,8 @@ std::string Analytics::ToJsonLine(const AnalyticsEvent& event) {
   nlohmann::ordered_json line;
   line["event"] = event.event;
   line["levelName"] = event.levelName ? nlohmann::ordered_json(*event.levelName) : nullptr;
-  line["levelComplete"] = event.levelComplete ? nlohmann::ordered_json(*event.levelComplete) : nullptr;
+  line["levelComplete"] =
+      event.levelComplete ? nlohmann::ordered_json(*event.levelComplete) : nullptr;
   line["score"] = event.score ? nlohmann::ordered_json(*event.score) : nullptr;
   line["time"] = event.time;
   if (!event.properties.empty()) line["properties"] = event.properties;

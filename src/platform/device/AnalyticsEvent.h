@@ -12,7 +12,7 @@ struct AnalyticsEvent {
   std::optional<bool> levelComplete;
   std::optional<float> score;
   std::map<std::string, std::string> properties;  // extra event properties
-  std::string time;  // UTC, ISO-8601 ("2024-05-01T12:34:56Z")
+  std::string time;                               // UTC, ISO-8601 ("2024-05-01T12:34:56Z")
 };
 
 }  // namespace engine

@@ -24,14 +24,25 @@ struct LanguageRule {
 
 // Separators and short dates of the languages the game's players mostly use.
 constexpr LanguageRule kLanguages[] = {
-    {"en", ".", ",", "M/d/yyyy"},     {"de", ",", ".", "dd.MM.yyyy"},  {"fr", ",", kNoBreakSpace, "dd/MM/yyyy"},
-    {"es", ",", ".", "dd/MM/yyyy"},   {"it", ",", ".", "dd/MM/yyyy"},  {"pt", ",", ".", "dd/MM/yyyy"},
-    {"nl", ",", ".", "dd-MM-yyyy"},   {"ru", ",", kNoBreakSpace, "dd.MM.yyyy"},
-    {"uk", ",", kNoBreakSpace, "dd.MM.yyyy"}, {"pl", ",", kNoBreakSpace, "dd.MM.yyyy"},
-    {"cs", ",", kNoBreakSpace, "dd.MM.yyyy"}, {"sv", ",", kNoBreakSpace, "yyyy-MM-dd"},
-    {"fi", ",", kNoBreakSpace, "d.M.yyyy"},   {"nb", ",", kNoBreakSpace, "dd.MM.yyyy"},
-    {"da", ",", ".", "dd-MM-yyyy"},   {"tr", ",", ".", "dd.MM.yyyy"},  {"ja", ".", ",", "yyyy/MM/dd"},
-    {"zh", ".", ",", "yyyy/M/d"},     {"ko", ".", ",", "yyyy-MM-dd"},
+    {"en", ".", ",", "M/d/yyyy"},
+    {"de", ",", ".", "dd.MM.yyyy"},
+    {"fr", ",", kNoBreakSpace, "dd/MM/yyyy"},
+    {"es", ",", ".", "dd/MM/yyyy"},
+    {"it", ",", ".", "dd/MM/yyyy"},
+    {"pt", ",", ".", "dd/MM/yyyy"},
+    {"nl", ",", ".", "dd-MM-yyyy"},
+    {"ru", ",", kNoBreakSpace, "dd.MM.yyyy"},
+    {"uk", ",", kNoBreakSpace, "dd.MM.yyyy"},
+    {"pl", ",", kNoBreakSpace, "dd.MM.yyyy"},
+    {"cs", ",", kNoBreakSpace, "dd.MM.yyyy"},
+    {"sv", ",", kNoBreakSpace, "yyyy-MM-dd"},
+    {"fi", ",", kNoBreakSpace, "d.M.yyyy"},
+    {"nb", ",", kNoBreakSpace, "dd.MM.yyyy"},
+    {"da", ",", ".", "dd-MM-yyyy"},
+    {"tr", ",", ".", "dd.MM.yyyy"},
+    {"ja", ".", ",", "yyyy/MM/dd"},
+    {"zh", ".", ",", "yyyy/M/d"},
+    {"ko", ".", ",", "yyyy-MM-dd"},
 };
 
 // Countries that write dates differently from their language's default.
@@ -40,7 +51,7 @@ struct RegionRule {
   const char* shortDatePattern;
 };
 constexpr RegionRule kRegions[] = {
-    {"en-GB", "dd/MM/yyyy"}, {"en-AU", "d/MM/yyyy"}, {"en-IE", "dd/MM/yyyy"},
+    {"en-GB", "dd/MM/yyyy"}, {"en-AU", "d/MM/yyyy"},  {"en-IE", "dd/MM/yyyy"},
     {"en-CA", "yyyy-MM-dd"}, {"de-CH", "dd.MM.yyyy"}, {"pt-BR", "dd/MM/yyyy"},
 };
 

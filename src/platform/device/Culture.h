@@ -8,7 +8,7 @@
 namespace engine {
 
 struct CultureInfo {
-  std::string name;            // "de-DE"; empty for the invariant culture
+  std::string name;  // "de-DE"; empty for the invariant culture
   std::string decimalSeparator = ".";
   std::string groupSeparator = ",";
   std::string shortDatePattern = "MM/dd/yyyy";  // d, M, y as in the usual patterns

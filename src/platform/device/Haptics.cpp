@@ -17,6 +17,8 @@ void Haptics::Pulse(HapticStrength) {
   if (Engine::HasCurrent()) ++Engine::Current().Service<HapticsState>().pulses;
 }
 
-int Haptics::PulseCount() { return Engine::HasCurrent() ? Engine::Current().Service<HapticsState>().pulses : 0; }
+int Haptics::PulseCount() {
+  return Engine::HasCurrent() ? Engine::Current().Service<HapticsState>().pulses : 0;
+}
 
 }  // namespace engine

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <set>
 
-#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Paths.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/storage/Paths.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/UISystem.h"
 
@@ -268,7 +268,8 @@ GlRenderer::~GlRenderer() {
   for (auto& [key, t] : atlases_) glDeleteTextures(1, &t->id);
   for (auto& [name, id] : namedTextures_)
     if (id != whiteTexture_) glDeleteTextures(1, &id);
-  GLuint buffers[] = {instanceBuffer_, blobBuffer_, spriteBuffer_, quadBuffer_, overlayBuffer_, overlayIndices_};
+  GLuint buffers[] = {instanceBuffer_, blobBuffer_,    spriteBuffer_,
+                      quadBuffer_,     overlayBuffer_, overlayIndices_};
   glDeleteBuffers(6, buffers);
   GLuint vaos[] = {blobVao_, spriteVao_, emptyVao_, overlayVao_};
   glDeleteVertexArrays(4, vaos);
@@ -367,7 +368,8 @@ void GlRenderer::EnsureTarget(Vec2Int size) {
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, size.x, size.y);
   glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            msaaDepth_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     Log::Error("The anti-aliased frame target is incomplete at " + std::to_string(size.x) + "x" +
                std::to_string(size.y));
@@ -422,13 +424,16 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const MeshRef& mesh) {
     const Vec3 p = mesh->Positions()[i], nn = mesh->Normals()[i];
     const Vec4 c = mesh->Colors().empty() ? Vec4(1.0f) : mesh->Colors()[i];
     const Vec2 uv = mesh->Uvs().empty() ? Vec2(0.0f) : mesh->Uvs()[i];
-    const float all[kVertexFloats] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a, uv.x, uv.y};
+    const float all[kVertexFloats] = {p.x, p.y, p.z, nn.x, nn.y, nn.z,
+                                      c.r, c.g, c.b, c.a,  uv.x, uv.y};
     std::memcpy(v, all, sizeof(all));
   }
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->Indices().size() * sizeof(uint32_t)),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh->Indices().size() * sizeof(uint32_t)),
                mesh->Indices().data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   gpu.indexCount = static_cast<GLsizei>(mesh->Indices().size());
@@ -454,16 +459,18 @@ GLuint GlRenderer::AtlasTexture(const ui::FontAtlas& atlas) {
   glBindTexture(GL_TEXTURE_2D, slot->id);
   if (slot->version != atlas.Version()) {
     slot->version = atlas.Version();
-    const size_t expected = size_t(std::max(atlas.Width(), 0)) * size_t(std::max(atlas.Height(), 0));
+    const size_t expected =
+        size_t(std::max(atlas.Width(), 0)) * size_t(std::max(atlas.Height(), 0));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (expected == 0 || atlas.Pixels().size() < expected) {
-      Log::Error("The font atlas of " + std::to_string(atlas.Width()) + "x" + std::to_string(atlas.Height()) +
-                 " has " + std::to_string(atlas.Pixels().size()) + " bytes: text drawn blank");
+      Log::Error("The font atlas of " + std::to_string(atlas.Width()) + "x" +
+                 std::to_string(atlas.Height()) + " has " + std::to_string(atlas.Pixels().size()) +
+                 " bytes: text drawn blank");
       const uint8_t none = 0;
       glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &none);
     } else {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                   atlas.Pixels().data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED,
+                   GL_UNSIGNED_BYTE, atlas.Pixels().data());
     }
     SmoothClamped();
   }
@@ -481,8 +488,8 @@ GLuint GlRenderer::NamedTexture(const std::string& name) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->Pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image->Pixels().data());
     SmoothClamped();
   } else {
     Log::Error("UI texture \"" + name + "\" not found at " + path + ": drawn in its colour alone");
@@ -583,7 +590,8 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   Present(framebuffer);
 }
 
-void GlRenderer::DrawBatches(const DrawQueue& queue, const View& view, bool transparent, bool flipFaces) {
+void GlRenderer::DrawBatches(const DrawQueue& queue, const View& view, bool transparent,
+                             bool flipFaces) {
   meshProgram_.Use();
   SetMat4(meshProgram_.Uniform("uViewProj"), view.projection * view.view);
   const auto& light = queue.Lighting();
@@ -614,7 +622,7 @@ void GlRenderer::DrawBatches(const DrawQueue& queue, const View& view, bool tran
       GLint size;
       int floatOffset;
     };
-    const Attribute attributes[] = {{4, 4, 0},  {5, 4, 4},  {6, 4, 8},   {7, 4, 12}, {8, 3, 16},
+    const Attribute attributes[] = {{4, 4, 0},  {5, 4, 4},   {6, 4, 8},   {7, 4, 12}, {8, 3, 16},
                                     {9, 3, 19}, {10, 3, 22}, {11, 4, 25}, {12, 4, 29}};
     for (const auto& a : attributes) {
       glEnableVertexAttribArray(a.location);
@@ -634,10 +642,11 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
   const auto& blobs = queue.Blobs();
   if (blobs.empty()) return;
   scratch_.clear();
-  for (const auto& b : blobs) scratch_.insert(scratch_.end(), {b.center.x, b.center.z, b.radius, b.strength});
+  for (const auto& b : blobs)
+    scratch_.insert(scratch_.end(), {b.center.x, b.center.z, b.radius, b.strength});
   glBindBuffer(GL_ARRAY_BUFFER, blobBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
+               scratch_.data(), GL_STREAM_DRAW);
 
   // 1. Gather the darkness in alpha alone: clear it, then keep the maximum.
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
@@ -673,24 +682,27 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
   glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawSprites(const std::vector<DrawQueue::Sprite>& sprites, const View& view, bool additive) {
+void GlRenderer::DrawSprites(const std::vector<DrawQueue::Sprite>& sprites, const View& view,
+                             bool additive) {
   if (sprites.empty()) return;
   std::vector<const DrawQueue::Sprite*> order;
   order.reserve(sprites.size());
   for (const auto& s : sprites) order.push_back(&s);
   if (!additive) {
     // Far to near, so that puffs cover what is behind them.
-    std::stable_sort(order.begin(), order.end(), [&view](const DrawQueue::Sprite* a, const DrawQueue::Sprite* b) {
-      return (view.view * Vec4(a->position, 1)).z < (view.view * Vec4(b->position, 1)).z;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&view](const DrawQueue::Sprite* a, const DrawQueue::Sprite* b) {
+                       return (view.view * Vec4(a->position, 1)).z <
+                              (view.view * Vec4(b->position, 1)).z;
+                     });
   }
   scratch_.clear();
   for (const auto* s : order)
-    scratch_.insert(scratch_.end(), {s->position.x, s->position.y, s->position.z, s->size, s->color.r,
-                                     s->color.g, s->color.b, s->color.a});
+    scratch_.insert(scratch_.end(), {s->position.x, s->position.y, s->position.z, s->size,
+                                     s->color.r, s->color.g, s->color.b, s->color.a});
   glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
+               scratch_.data(), GL_STREAM_DRAW);
   glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
   spriteProgram_.Use();
   SetMat4(spriteProgram_.Uniform("uViewProj"), view.projection * view.view);
@@ -720,21 +732,24 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
     const float shape = static_cast<float>(static_cast<int>(q.shape));
     const float mode = q.texture == ui::DrawList::FONT_ATLAS ? 1.0f : q.texture >= 0 ? 2.0f : 0.0f;
     // Corners bottom-left, bottom-right, top-right, top-left; uv v = 0 is the top.
-    const float corners[4][4] = {{0, 0, q.uv.x, q.uv.w}, {1, 0, q.uv.z, q.uv.w},
-                                 {1, 1, q.uv.z, q.uv.y}, {0, 1, q.uv.x, q.uv.y}};
+    const float corners[4][4] = {{0, 0, q.uv.x, q.uv.w},
+                                 {1, 0, q.uv.z, q.uv.w},
+                                 {1, 1, q.uv.z, q.uv.y},
+                                 {0, 1, q.uv.x, q.uv.y}};
     for (const auto& k : corners) {
       const float lx = (k[0] * 2 - 1) * half.x, ly = (k[1] * 2 - 1) * half.y;
-      scratch_.insert(scratch_.end(), {q.rect.xMin + k[0] * q.rect.width, q.rect.yMin + k[1] * q.rect.height,
-                                       k[2], k[3], c.r, c.g, c.b, c.a, lx, ly, half.x, half.y,
-                                       q.cornerRadius, q.outlineWidth, shape, mode});
+      scratch_.insert(
+          scratch_.end(),
+          {q.rect.xMin + k[0] * q.rect.width, q.rect.yMin + k[1] * q.rect.height, k[2], k[3], c.r,
+           c.g, c.b, c.a, lx, ly, half.x, half.y, q.cornerRadius, q.outlineWidth, shape, mode});
     }
     const uint32_t b = static_cast<uint32_t>(i * 4);
     indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
   }
   glBindVertexArray(overlayVao_);
   glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
+               scratch_.data(), GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                indices.data(), GL_STREAM_DRAW);
   overlayProgram_.Use();
@@ -761,7 +776,8 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
       ++end;
     if (q.clipped) {
       glEnable(GL_SCISSOR_TEST);
-      glScissor(static_cast<GLint>(std::floor(q.clip.xMin * scale.x)), static_cast<GLint>(std::floor(q.clip.yMin * scale.y)),
+      glScissor(static_cast<GLint>(std::floor(q.clip.xMin * scale.x)),
+                static_cast<GLint>(std::floor(q.clip.yMin * scale.y)),
                 static_cast<GLsizei>(std::max(0.0f, q.clip.width * scale.x + 0.5f)),
                 static_cast<GLsizei>(std::max(0.0f, q.clip.height * scale.y + 0.5f)));
     } else {
@@ -803,7 +819,8 @@ Image GlRenderer::ReadPixels() {
   Image image(targetSize_.x, targetSize_.y);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, targetSize_.x, targetSize_.y, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels().data());
+  glReadPixels(0, 0, targetSize_.x, targetSize_.y, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.Pixels().data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   image.FlipVertically();
   auto& px = image.Pixels();

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl/GlProgram.h"
 #include "platform/render/DrawQueue.h"
 #include "platform/render/Image.h"
 #include "platform/ui/DrawList.h"
-#include "platform/gl/GlProgram.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <GLFW/glfw3.h>
 
 #include "platform/core/Engine.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UISystem.h"
 
 namespace engine {
@@ -24,40 +24,74 @@ KeyCode KeyFromGlfw(int key) {
   if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12)
     return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - GLFW_KEY_F1));
   switch (key) {
-    case GLFW_KEY_SPACE: return KeyCode::Space;
-    case GLFW_KEY_ENTER: return KeyCode::Return;
-    case GLFW_KEY_KP_ENTER: return KeyCode::Return;
-    case GLFW_KEY_ESCAPE: return KeyCode::Escape;
-    case GLFW_KEY_BACKSPACE: return KeyCode::Backspace;
-    case GLFW_KEY_TAB: return KeyCode::Tab;
-    case GLFW_KEY_DELETE: return KeyCode::Delete;
-    case GLFW_KEY_INSERT: return KeyCode::Insert;
-    case GLFW_KEY_HOME: return KeyCode::Home;
-    case GLFW_KEY_END: return KeyCode::End;
-    case GLFW_KEY_PAGE_UP: return KeyCode::PageUp;
-    case GLFW_KEY_PAGE_DOWN: return KeyCode::PageDown;
-    case GLFW_KEY_LEFT: return KeyCode::LeftArrow;
-    case GLFW_KEY_RIGHT: return KeyCode::RightArrow;
-    case GLFW_KEY_UP: return KeyCode::UpArrow;
-    case GLFW_KEY_DOWN: return KeyCode::DownArrow;
-    case GLFW_KEY_LEFT_SHIFT: return KeyCode::LeftShift;
-    case GLFW_KEY_RIGHT_SHIFT: return KeyCode::RightShift;
-    case GLFW_KEY_LEFT_CONTROL: return KeyCode::LeftControl;
-    case GLFW_KEY_RIGHT_CONTROL: return KeyCode::RightControl;
-    case GLFW_KEY_LEFT_ALT: return KeyCode::LeftAlt;
-    case GLFW_KEY_RIGHT_ALT: return KeyCode::RightAlt;
-    case GLFW_KEY_GRAVE_ACCENT: return KeyCode::BackQuote;
-    case GLFW_KEY_MINUS: return KeyCode::Minus;
-    case GLFW_KEY_EQUAL: return KeyCode::Equals;
-    case GLFW_KEY_COMMA: return KeyCode::Comma;
-    case GLFW_KEY_PERIOD: return KeyCode::Period;
-    case GLFW_KEY_SLASH: return KeyCode::Slash;
-    case GLFW_KEY_SEMICOLON: return KeyCode::Semicolon;
-    case GLFW_KEY_APOSTROPHE: return KeyCode::Quote;
-    case GLFW_KEY_LEFT_BRACKET: return KeyCode::LeftBracket;
-    case GLFW_KEY_RIGHT_BRACKET: return KeyCode::RightBracket;
-    case GLFW_KEY_BACKSLASH: return KeyCode::Backslash;
-    default: return KeyCode::None;
+    case GLFW_KEY_SPACE:
+      return KeyCode::Space;
+    case GLFW_KEY_ENTER:
+      return KeyCode::Return;
+    case GLFW_KEY_KP_ENTER:
+      return KeyCode::Return;
+    case GLFW_KEY_ESCAPE:
+      return KeyCode::Escape;
+    case GLFW_KEY_BACKSPACE:
+      return KeyCode::Backspace;
+    case GLFW_KEY_TAB:
+      return KeyCode::Tab;
+    case GLFW_KEY_DELETE:
+      return KeyCode::Delete;
+    case GLFW_KEY_INSERT:
+      return KeyCode::Insert;
+    case GLFW_KEY_HOME:
+      return KeyCode::Home;
+    case GLFW_KEY_END:
+      return KeyCode::End;
+    case GLFW_KEY_PAGE_UP:
+      return KeyCode::PageUp;
+    case GLFW_KEY_PAGE_DOWN:
+      return KeyCode::PageDown;
+    case GLFW_KEY_LEFT:
+      return KeyCode::LeftArrow;
+    case GLFW_KEY_RIGHT:
+      return KeyCode::RightArrow;
+    case GLFW_KEY_UP:
+      return KeyCode::UpArrow;
+    case GLFW_KEY_DOWN:
+      return KeyCode::DownArrow;
+    case GLFW_KEY_LEFT_SHIFT:
+      return KeyCode::LeftShift;
+    case GLFW_KEY_RIGHT_SHIFT:
+      return KeyCode::RightShift;
+    case GLFW_KEY_LEFT_CONTROL:
+      return KeyCode::LeftControl;
+    case GLFW_KEY_RIGHT_CONTROL:
+      return KeyCode::RightControl;
+    case GLFW_KEY_LEFT_ALT:
+      return KeyCode::LeftAlt;
+    case GLFW_KEY_RIGHT_ALT:
+      return KeyCode::RightAlt;
+    case GLFW_KEY_GRAVE_ACCENT:
+      return KeyCode::BackQuote;
+    case GLFW_KEY_MINUS:
+      return KeyCode::Minus;
+    case GLFW_KEY_EQUAL:
+      return KeyCode::Equals;
+    case GLFW_KEY_COMMA:
+      return KeyCode::Comma;
+    case GLFW_KEY_PERIOD:
+      return KeyCode::Period;
+    case GLFW_KEY_SLASH:
+      return KeyCode::Slash;
+    case GLFW_KEY_SEMICOLON:
+      return KeyCode::Semicolon;
+    case GLFW_KEY_APOSTROPHE:
+      return KeyCode::Quote;
+    case GLFW_KEY_LEFT_BRACKET:
+      return KeyCode::LeftBracket;
+    case GLFW_KEY_RIGHT_BRACKET:
+      return KeyCode::RightBracket;
+    case GLFW_KEY_BACKSLASH:
+      return KeyCode::Backslash;
+    default:
+      return KeyCode::None;
   }
 }
 
@@ -111,15 +145,18 @@ bool GlWindow::Open(const Options& options, std::string* error) {
     glfwWindowHint(GLFW_STENCIL_BITS, 0);
   };
   hints();
-  window_ = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+  window_ =
+      glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
   if (!window_) {
     // Some drivers give OpenGL ES only through EGL.
     std::string native = GlfwError();
     hints();
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-    window_ = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+    window_ =
+        glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
     if (!window_) {
-      if (error) *error = "cannot open an OpenGL ES 3.0 window: " + native + "; through EGL: " + GlfwError();
+      if (error)
+        *error = "cannot open an OpenGL ES 3.0 window: " + native + "; through EGL: " + GlfwError();
       if (openWindows == 0) glfwTerminate();
       return false;
     }
@@ -129,14 +166,18 @@ bool GlWindow::Open(const Options& options, std::string* error) {
   glfwSetWindowUserPointer(window_, this);
   glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int, int) { Self(w)->OnResize(); });
   glfwSetWindowSizeCallback(window_, [](GLFWwindow* w, int, int) { Self(w)->OnResize(); });
-  glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { Self(w)->OnCursor(x, y); });
-  glfwSetMouseButtonCallback(window_,
-                             [](GLFWwindow* w, int b, int a, int) { Self(w)->OnMouseButton(b, a); });
+  glfwSetCursorPosCallback(window_,
+                           [](GLFWwindow* w, double x, double y) { Self(w)->OnCursor(x, y); });
+  glfwSetMouseButtonCallback(
+      window_, [](GLFWwindow* w, int b, int a, int) { Self(w)->OnMouseButton(b, a); });
   glfwSetKeyCallback(window_, [](GLFWwindow* w, int k, int, int a, int) { Self(w)->OnKey(k, a); });
   glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned c) { Self(w)->OnChar(c); });
-  glfwSetScrollCallback(window_, [](GLFWwindow* w, double x, double y) { Self(w)->OnScroll(x, y); });
-  glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int f) { Self(w)->OnFocus(f == GLFW_TRUE); });
-  glfwSetWindowIconifyCallback(window_, [](GLFWwindow* w, int i) { Self(w)->OnIconify(i == GLFW_TRUE); });
+  glfwSetScrollCallback(window_,
+                        [](GLFWwindow* w, double x, double y) { Self(w)->OnScroll(x, y); });
+  glfwSetWindowFocusCallback(window_,
+                             [](GLFWwindow* w, int f) { Self(w)->OnFocus(f == GLFW_TRUE); });
+  glfwSetWindowIconifyCallback(window_,
+                               [](GLFWwindow* w, int i) { Self(w)->OnIconify(i == GLFW_TRUE); });
   glfwSetWindowCloseCallback(window_, [](GLFWwindow* w) { Self(w)->OnClose(); });
   return true;
 }
@@ -211,8 +252,10 @@ void GlWindow::OnMouseButton(int button, int action) {
     double x = 0, y = 0;
     glfwGetCursorPos(window_, &x, &y);
     cursor_ = ToScreen(x, y);
-    if (down) Input::FeedPointerDown(cursor_);
-    else Input::FeedPointerUp(cursor_);
+    if (down)
+      Input::FeedPointerDown(cursor_);
+    else
+      Input::FeedPointerUp(cursor_);
   } else if (button == GLFW_MOUSE_BUTTON_RIGHT || button == GLFW_MOUSE_BUTTON_MIDDLE) {
     Input::FeedMouseButton(button == GLFW_MOUSE_BUTTON_RIGHT ? 1 : 2, down);
   }
@@ -230,7 +273,8 @@ void GlWindow::OnChar(unsigned codepoint) {
 
 void GlWindow::OnScroll(double x, double y) {
   // Wheel notches, up positive, for scroll views.
-  if (engine_) engine_->Service<ui::UISystem>().AddScroll(Vec2(static_cast<float>(x), static_cast<float>(y)));
+  if (engine_)
+    engine_->Service<ui::UISystem>().AddScroll(Vec2(static_cast<float>(x), static_cast<float>(y)));
 }
 
 void GlWindow::OnFocus(bool focused) {

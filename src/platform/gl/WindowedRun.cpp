@@ -1,13 +1,14 @@
 #include "platform/gl/WindowedRun.h"
 
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
-#include <time.h>
-#include <unistd.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -44,7 +45,8 @@ double SecondsSinceProcessStart() {
   static const double startAfterBoot = ProcessStartAfterBoot();
   timespec now{};
   if (startAfterBoot >= 0 && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
-    double elapsed = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - startAfterBoot;
+    double elapsed =
+        static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - startAfterBoot;
     if (elapsed >= 0) return elapsed;
   }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - programStart).count();
@@ -65,7 +67,7 @@ WindowedRunResult RunWindowed(Engine& engine, const WindowedRunOptions& options)
   result.ok = true;
 
   const int64_t shotFrame = options.screenshotPath.empty() ? 0
-                            : options.screenshotFrame > 0 ? options.screenshotFrame
+                            : options.screenshotFrame > 0  ? options.screenshotFrame
                                                           : std::max<int64_t>(options.maxFrames, 1);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -76,7 +78,8 @@ WindowedRunResult RunWindowed(Engine& engine, const WindowedRunOptions& options)
     window.SetSwapInterval(std::max(0, time.vSyncCount));
 
     const auto now = Clock::now();
-    double dt = options.fixedStep > 0 ? options.fixedStep : std::chrono::duration<double>(now - last).count();
+    double dt = options.fixedStep > 0 ? options.fixedStep
+                                      : std::chrono::duration<double>(now - last).count();
     last = now;
     // A stall (a dragged window, a breakpoint) is not a leap in game time.
     dt = std::clamp(dt, 0.0, 0.1);
@@ -99,18 +102,23 @@ WindowedRunResult RunWindowed(Engine& engine, const WindowedRunOptions& options)
     if (shoot) {
       const std::string& path = options.screenshotPath;
       result.screenshotWritten = shot.WritePng(path);
-      if (!result.screenshotWritten) result.error = "could not write the screenshot " + path;
-      else Log::Info("Screenshot written to " + path);
+      if (!result.screenshotWritten)
+        result.error = "could not write the screenshot " + path;
+      else
+        Log::Info("Screenshot written to " + path);
       break;
     }
     if (options.maxFrames > 0 && result.frames >= options.maxFrames) break;
 
     // Without vertical sync, hold the target frame rate ourselves.
     if (time.vSyncCount <= 0 && time.targetFrameRate > 0) {
-      nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / time.targetFrameRate));
+      nextFrame += std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(1.0 / time.targetFrameRate));
       const auto after = Clock::now();
-      if (nextFrame > after) std::this_thread::sleep_until(nextFrame);
-      else nextFrame = after;
+      if (nextFrame > after)
+        std::this_thread::sleep_until(nextFrame);
+      else
+        nextFrame = after;
     }
   }
   if (window.CloseRequested() || engine.QuitRequested()) engine.SendApplicationQuit();

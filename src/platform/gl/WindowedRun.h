@@ -16,13 +16,13 @@ struct WindowedRunOptions {
   int height = 960;
   std::string title = "Game";
   bool visible = true;
-  int64_t maxFrames = 0;         // 0: until the window closes
+  int64_t maxFrames = 0;  // 0: until the window closes
   // With a path, the screenshot is written after `screenshotFrame` frames
   // (0: after maxFrames, or after the first frame when that is 0 too) and the
   // loop stops there.
   int64_t screenshotFrame = 0;
   std::string screenshotPath;  // PNG; empty: no screenshot
-  double fixedStep = 0;          // seconds a frame; 0: the real time that passed
+  double fixedStep = 0;        // seconds a frame; 0: the real time that passed
 };
 
 struct WindowedRunResult {

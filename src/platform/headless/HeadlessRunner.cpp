@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include "platform/render/Camera.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 
 namespace engine {
 
-HeadlessRunner::HeadlessRunner(Engine& engine, double stepSeconds) : engine_(engine), step_(stepSeconds) {}
+HeadlessRunner::HeadlessRunner(Engine& engine, double stepSeconds)
+    : engine_(engine), step_(stepSeconds) {}
 
 void HeadlessRunner::RunFrame() {
   engine_.Tick(step_);

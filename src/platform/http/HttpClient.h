@@ -38,8 +38,7 @@ class HttpClient {
   // Starts a POST of `body` and returns at once; `done` runs on a later frame.
   // Throws std::invalid_argument when `url` is not an absolute http or https
   // address, std::runtime_error when the transfer cannot be started.
-  void Post(const std::string& url, const Headers& headers, std::string body,
-            Completion done = {});
+  void Post(const std::string& url, const Headers& headers, std::string body, Completion done = {});
 
   // Requests started and not yet completed by this client.
   size_t InFlight() const { return transfers_.size(); }

@@ -1,9 +1,10 @@
 #include "platform/input/InputAction.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <strings.h>
 
 #include "platform/core/Engine.h"
 #include "platform/input/InputActionAsset.h"
@@ -56,8 +57,8 @@ InputAction::InputAction(InputActionMap* map, std::string name, InputActionType 
   std::string params;
   if (size_t open = text.find('('); open != std::string::npos) {
     if (text.back() != ')')
-      throw std::invalid_argument("action \"" + name_ + "\": unbalanced parentheses in interaction \"" +
-                                  text + "\"");
+      throw std::invalid_argument("action \"" + name_ +
+                                  "\": unbalanced parentheses in interaction \"" + text + "\"");
     kind = Trim(text.substr(0, open));
     params = text.substr(open + 1, text.size() - open - 2);
   }
@@ -82,10 +83,12 @@ InputAction::InputAction(InputActionMap* map, std::string name, InputActionType 
                                   "\" needs a number");
     if (Same(key, "duration")) {
       if (number <= 0)
-        throw std::invalid_argument("action \"" + name_ + "\": tap duration must be positive, not " + value);
+        throw std::invalid_argument("action \"" + name_ +
+                                    "\": tap duration must be positive, not " + value);
       tapDuration_ = static_cast<float>(number);
     } else if (!Same(key, "pressPoint")) {
-      throw std::invalid_argument("action \"" + name_ + "\": unknown tap parameter \"" + key + "\"");
+      throw std::invalid_argument("action \"" + name_ + "\": unknown tap parameter \"" + key +
+                                  "\"");
     }
   }
 }
@@ -99,7 +102,8 @@ void InputAction::AddBinding(const InputBinding& binding) {
   if (binding.isComposite || binding.isPartOfComposite)
     throw std::invalid_argument(where + "composite bindings are not supported");
   if (!Trim(binding.interactions).empty())
-    throw std::invalid_argument(where + "interactions on a binding are not supported; put them on the action");
+    throw std::invalid_argument(
+        where + "interactions on a binding are not supported; put them on the action");
   if (!Trim(binding.processors).empty())
     throw std::invalid_argument(where + "processors are not supported");
   auto control = InputControlPath::Parse(binding.path);
@@ -170,7 +174,8 @@ bool InputAction::ValueIsVector() const {
 bool InputAction::BindingActive(const BoundControl& bound) const {
   InputActionAsset* asset = map_ ? map_->asset() : nullptr;
   if (!asset) return true;
-  if (asset->bindingMask() && !bindings_[bound.bindingIndex].Matches(*asset->bindingMask())) return false;
+  if (asset->bindingMask() && !bindings_[bound.bindingIndex].Matches(*asset->bindingMask()))
+    return false;
   if (auto& devices = asset->devices())
     return std::find(devices->begin(), devices->end(), bound.control.device) != devices->end();
   return true;
@@ -228,10 +233,17 @@ bool InputAction::Fire(InputActionPhase phase, double time) {
   context.value = value_;
   context.isVector = ValueIsVector();
   switch (phase) {
-    case InputActionPhase::Started: started.Invoke(context); break;
-    case InputActionPhase::Performed: performed.Invoke(context); break;
-    case InputActionPhase::Canceled: canceled.Invoke(context); break;
-    default: break;
+    case InputActionPhase::Started:
+      started.Invoke(context);
+      break;
+    case InputActionPhase::Performed:
+      performed.Invoke(context);
+      break;
+    case InputActionPhase::Canceled:
+      canceled.Invoke(context);
+      break;
+    default:
+      break;
   }
   return enabled_;
 }

@@ -37,8 +37,8 @@ class InputAction {
   struct CallbackContext {
     InputAction* action = nullptr;
     InputActionPhase phase = InputActionPhase::Waiting;
-    double startTime = 0;  // when the interaction started
-    double time = 0;       // of the event that caused this notification
+    double startTime = 0;     // when the interaction started
+    double time = 0;          // of the event that caused this notification
     std::string interaction;  // "Tap", or empty
 
     double duration() const { return time - startTime; }
@@ -104,7 +104,11 @@ class InputAction {
   // Called by the input state.
   void OnControlChanged(const InputControlPath& control, Vec2 value, double time);
   void OnFrame(double time);
-  void OnInputStateGone() { state_ = nullptr; enabled_ = false; phase_ = InputActionPhase::Disabled; }
+  void OnInputStateGone() {
+    state_ = nullptr;
+    enabled_ = false;
+    phase_ = InputActionPhase::Disabled;
+  }
   void RunInitialStateCheck(double time);
   // Runs a notification; false when the action was disabled by a callback.
   bool Fire(InputActionPhase phase, double time);

@@ -1,7 +1,8 @@
 #include "platform/input/InputActionAsset.h"
 
-#include <nlohmann/json.hpp>
 #include <strings.h>
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -99,7 +100,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const std::string& 
         InputActionType type = ParseType(r, r.String(action, "type", where), where);
         try {
           map.AddAction(name, type, r.String(action, "expectedControlType", where),
-                        r.String(action, "interactions", where), r.String(action, "processors", where),
+                        r.String(action, "interactions", where),
+                        r.String(action, "processors", where),
                         r.Bool(action, "initialStateCheck", where), r.String(action, "id", where));
         } catch (const std::invalid_argument& e) {
           r.Fail(where, e.what());
@@ -156,11 +158,13 @@ std::vector<InputActionMap*> InputActionAsset::actionMaps() const {
   return out;
 }
 
-InputActionMap* InputActionAsset::FindActionMap(const std::string& nameOrId, bool throwIfNotFound) const {
+InputActionMap* InputActionAsset::FindActionMap(const std::string& nameOrId,
+                                                bool throwIfNotFound) const {
   for (auto& m : maps_)
     if (Matches(nameOrId, m->name(), m->id())) return m.get();
   if (throwIfNotFound)
-    throw std::out_of_range("no action map \"" + nameOrId + "\" in input actions \"" + name_ + "\"");
+    throw std::out_of_range("no action map \"" + nameOrId + "\" in input actions \"" + name_ +
+                            "\"");
   return nullptr;
 }
 

@@ -67,7 +67,9 @@ class InputActionAsset {
   void SetBindingMask(std::optional<InputBinding> mask) { bindingMask_ = std::move(mask); }
   // When set, only bindings to these devices drive the actions.
   const std::optional<std::vector<InputDevice>>& devices() const { return devices_; }
-  void SetDevices(std::optional<std::vector<InputDevice>> devices) { devices_ = std::move(devices); }
+  void SetDevices(std::optional<std::vector<InputDevice>> devices) {
+    devices_ = std::move(devices);
+  }
 
   void Enable();
   void Disable();

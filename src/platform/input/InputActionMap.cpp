@@ -1,7 +1,8 @@
 #include "platform/input/InputActionMap.h"
 
-#include <stdexcept>
 #include <strings.h>
+
+#include <stdexcept>
 
 namespace engine {
 
@@ -22,13 +23,15 @@ InputActionMap::InputActionMap(InputActionAsset* asset, std::string name, std::s
 
 InputAction& InputActionMap::AddAction(std::string name, InputActionType type,
                                        std::string expectedControlType, std::string interactions,
-                                       std::string processors, bool initialStateCheck, std::string id) {
+                                       std::string processors, bool initialStateCheck,
+                                       std::string id) {
   for (auto& a : actions_)
     if (strcasecmp(a->name().c_str(), name.c_str()) == 0)
-      throw std::invalid_argument("input action map \"" + name_ + "\" already has an action \"" + name + "\"");
-  actions_.push_back(std::make_unique<InputAction>(this, std::move(name), type, std::move(expectedControlType),
-                                                   std::move(interactions), std::move(processors),
-                                                   initialStateCheck, std::move(id)));
+      throw std::invalid_argument("input action map \"" + name_ + "\" already has an action \"" +
+                                  name + "\"");
+  actions_.push_back(std::make_unique<InputAction>(
+      this, std::move(name), type, std::move(expectedControlType), std::move(interactions),
+      std::move(processors), initialStateCheck, std::move(id)));
   return *actions_.back();
 }
 

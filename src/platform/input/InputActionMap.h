@@ -21,9 +21,10 @@ class InputActionMap {
   InputActionAsset* asset() const { return asset_; }
 
   // Throws std::invalid_argument when the name is taken in this map.
-  InputAction& AddAction(std::string name, InputActionType type, std::string expectedControlType = {},
-                         std::string interactions = {}, std::string processors = {},
-                         bool initialStateCheck = false, std::string id = {});
+  InputAction& AddAction(std::string name, InputActionType type,
+                         std::string expectedControlType = {}, std::string interactions = {},
+                         std::string processors = {}, bool initialStateCheck = false,
+                         std::string id = {});
   std::vector<InputAction*> actions() const;
   std::vector<InputBinding> bindings() const;
   // By name (case-insensitive) or id. Throws std::out_of_range with the name

@@ -1,7 +1,8 @@
 #include "platform/input/InputBinding.h"
 
-#include <algorithm>
 #include <strings.h>
+
+#include <algorithm>
 
 namespace engine {
 

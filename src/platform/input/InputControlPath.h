@@ -16,8 +16,8 @@ struct InputControlPath {
 
   InputDevice device = InputDevice::Mouse;
   Control control = Control::Button;
-  int button = 0;                // mouse button, when control is Button
-  KeyCode key = KeyCode::None;   // when control is Key
+  int button = 0;               // mouse button, when control is Button
+  KeyCode key = KeyCode::None;  // when control is Key
 
   // "Button" or "Vector2".
   const char* ControlType() const;

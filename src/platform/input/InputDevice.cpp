@@ -6,9 +6,12 @@ namespace engine {
 
 const char* InputDeviceName(InputDevice device) {
   switch (device) {
-    case InputDevice::Mouse: return "Mouse";
-    case InputDevice::Touchscreen: return "Touchscreen";
-    case InputDevice::Keyboard: return "Keyboard";
+    case InputDevice::Mouse:
+      return "Mouse";
+    case InputDevice::Touchscreen:
+      return "Touchscreen";
+    case InputDevice::Keyboard:
+      return "Keyboard";
   }
   return "?";
 }

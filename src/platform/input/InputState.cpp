@@ -33,9 +33,15 @@ InputState::Event InputState::Pointer(EventKind kind, Vec2 position, bool touch)
   return e;
 }
 
-void InputState::PointerDown(Vec2 p, bool touch) { pending_.push_back(Pointer(EventKind::PointerDown, p, touch)); }
-void InputState::PointerMove(Vec2 p, bool touch) { pending_.push_back(Pointer(EventKind::PointerMove, p, touch)); }
-void InputState::PointerUp(Vec2 p, bool touch) { pending_.push_back(Pointer(EventKind::PointerUp, p, touch)); }
+void InputState::PointerDown(Vec2 p, bool touch) {
+  pending_.push_back(Pointer(EventKind::PointerDown, p, touch));
+}
+void InputState::PointerMove(Vec2 p, bool touch) {
+  pending_.push_back(Pointer(EventKind::PointerMove, p, touch));
+}
+void InputState::PointerUp(Vec2 p, bool touch) {
+  pending_.push_back(Pointer(EventKind::PointerUp, p, touch));
+}
 
 void InputState::MouseButton(int button, bool down) {
   Event e;
@@ -94,7 +100,8 @@ void InputState::Step() {
     return it != actions_.end() && it->second == serial;
   };
   for (auto& [action, serial] : snapshot)
-    if (stillAttached(action, serial) && action->pendingInitialCheck_) action->RunInitialStateCheck(now);
+    if (stillAttached(action, serial) && action->pendingInitialCheck_)
+      action->RunInitialStateCheck(now);
 
   auto events = std::move(pending_);
   pending_.clear();
@@ -175,7 +182,8 @@ void InputState::Changed(const InputControlPath& control, Vec2 value, double tim
   auto snapshot = actions_;
   for (auto& [action, serial] : snapshot) {
     auto it = actions_.find(action);
-    if (it != actions_.end() && it->second == serial) action->OnControlChanged(control, value, time);
+    if (it != actions_.end() && it->second == serial)
+      action->OnControlChanged(control, value, time);
   }
 }
 

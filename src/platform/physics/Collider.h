@@ -2,9 +2,9 @@
 // Base of the shapes that ray casts hit. A collider is given in its object's
 // space: its transform's position, rotation and scale (through the parent
 // chain) place it in the world.
-#include "platform/scene/Component.h"
 #include "platform/physics/Ray.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/scene/Component.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/physics/Collider.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
 
 namespace engine {
 
@@ -14,7 +14,8 @@ void ForEachCandidate(int layerMask, Fn&& fn) {
   if (!Engine::HasCurrent()) return;
   Engine::Current().Scenes().ForEachScene([&](Scene& scene) {
     for (Collider* collider : scene.FindObjectsOfType<Collider>())
-      if (collider->IsActiveAndEnabled() && Physics::LayerInMask(collider->gameObject().Layer(), layerMask))
+      if (collider->IsActiveAndEnabled() &&
+          Physics::LayerInMask(collider->gameObject().Layer(), layerMask))
         fn(*collider);
   });
 }
@@ -30,7 +31,8 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastH
   bool found = false;
   ForEachCandidate(layerMask, [&](Collider& collider) {
     RaycastHit candidate;
-    if (collider.Raycast(ray, candidate, maxDistance) && (!found || candidate.distance < hit.distance)) {
+    if (collider.Raycast(ray, candidate, maxDistance) &&
+        (!found || candidate.distance < hit.distance)) {
       hit = candidate;
       found = true;
     }
@@ -48,8 +50,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     RaycastHit candidate;
     if (collider.Raycast(ray, candidate, maxDistance)) hits.push_back(candidate);
   });
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
+    return x.distance < y.distance;
+  });
   return hits;
 }
 

@@ -33,7 +33,8 @@ float Camera::Aspect() const {
 glm::mat4 Camera::ViewMatrix() const {
   const Transform& t = transform();
   // World → the camera's frame (rigid: scale is not part of a camera).
-  glm::mat4 cameraToWorld = glm::translate(glm::mat4(1), t.Position()) * glm::mat4_cast(t.Rotation());
+  glm::mat4 cameraToWorld =
+      glm::translate(glm::mat4(1), t.Position()) * glm::mat4_cast(t.Rotation());
   glm::mat4 flipZ = glm::scale(glm::mat4(1), Vec3(1, 1, -1));
   return flipZ * glm::inverse(cameraToWorld);
 }

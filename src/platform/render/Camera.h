@@ -14,8 +14,8 @@
 // - The camera's scale is ignored; only its position and rotation count.
 #include <glm/glm.hpp>
 
-#include "platform/scene/Component.h"
 #include "platform/physics/Ray.h"
+#include "platform/scene/Component.h"
 
 namespace engine {
 

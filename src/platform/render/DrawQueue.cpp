@@ -4,8 +4,8 @@
 #include <map>
 #include <tuple>
 
-#include "platform/render/Light.h"
 #include "platform/core/Log.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderWorld.h"
@@ -27,8 +27,8 @@ void AddBlob(std::vector<DrawQueue::Blob>& blobs, const Mesh& mesh, const glm::m
   }
   const float fade = 1.0f - std::max(0.0f, lo.y) / DrawQueue::SHADOW_FADE_HEIGHT;
   if (fade <= 0 || hi.y < 0) return;  // too high up, or under the ground
-  float radius = radiusOverride > 0 ? radiusOverride
-                                    : 0.5f * std::max(hi.x - lo.x, hi.z - lo.z) * 1.1f;
+  float radius =
+      radiusOverride > 0 ? radiusOverride : 0.5f * std::max(hi.x - lo.x, hi.z - lo.z) * 1.1f;
   if (radius <= 0) return;
   blobs.push_back({Vec3((lo.x + hi.x) * 0.5f, 0, (lo.z + hi.z) * 0.5f), radius,
                    DrawQueue::SHADOW_STRENGTH * fade});
@@ -99,7 +99,8 @@ void DrawQueue::Build(const RenderWorld& world, int layerMask) {
     if (r->CastShadows()) AddBlob(blobs_, *r->GetMesh(), inst.model, r->ShadowRadius());
   }
   // Opaque before transparent; otherwise first seen, first drawn.
-  std::stable_partition(batches_.begin(), batches_.end(), [](const Batch& b) { return !b.transparent; });
+  std::stable_partition(batches_.begin(), batches_.end(),
+                        [](const Batch& b) { return !b.transparent; });
 
   for (ParticleSystem* system : world.ParticleSystems()) {
     if (((static_cast<unsigned>(layerMask) >> system->gameObject().Layer()) & 1u) == 0) continue;

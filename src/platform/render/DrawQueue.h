@@ -46,7 +46,7 @@ class DrawQueue {
   };
   struct LightState {
     Vec3 direction{-0.35f, -0.85f, 0.4f};  // the way the light travels
-    Vec3 color{1.0f, 0.97f, 0.92f};       // colour times intensity
+    Vec3 color{1.0f, 0.97f, 0.92f};        // colour times intensity
     Vec3 ambient{0.42f, 0.45f, 0.52f};
   };
 

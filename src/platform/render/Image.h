@@ -13,7 +13,8 @@ namespace engine {
 class Image {
  public:
   Image() = default;
-  Image(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * height * 4, 0) {}
+  Image(int width, int height)
+      : width_(width), height_(height), pixels_(size_t(width) * height * 4, 0) {}
 
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -4,9 +4,7 @@
 
 namespace engine {
 
-void Mesh::Changed() {
-  ++version_;
-}
+void Mesh::Changed() { ++version_; }
 
 void Mesh::SetPositions(std::vector<Vec3> positions) {
   positions_ = std::move(positions);
@@ -98,7 +96,8 @@ std::string Mesh::Validate() const {
   const size_t n = positions_.size();
   const std::string who = "mesh '" + name_ + "': ";
   if (normals_.size() != n)
-    return who + std::to_string(normals_.size()) + " normals for " + std::to_string(n) + " vertices";
+    return who + std::to_string(normals_.size()) + " normals for " + std::to_string(n) +
+           " vertices";
   if (!colors_.empty() && colors_.size() != n)
     return who + std::to_string(colors_.size()) + " colours for " + std::to_string(n) + " vertices";
   if (!uvs_.empty() && uvs_.size() != n)

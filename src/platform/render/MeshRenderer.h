@@ -2,9 +2,9 @@
 // Draws a mesh with a material at its object's transform. Renderers share
 // materials; Material() gives this renderer its own copy (made on the first
 // request) so that a change, such as an ice block melting, touches it alone.
-#include "platform/scene/Component.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/scene/Component.h"
 
 namespace engine {
 
@@ -20,7 +20,9 @@ class MeshRenderer : public Component {
   void SetMesh(MeshRef mesh) { mesh_ = std::move(mesh); }
 
   // The material drawn with: this renderer's own copy once it has one.
-  const MaterialRef& SharedMaterial() const { return ownMaterial_ ? ownMaterial_ : sharedMaterial_; }
+  const MaterialRef& SharedMaterial() const {
+    return ownMaterial_ ? ownMaterial_ : sharedMaterial_;
+  }
   // Replaces the material; an own copy made earlier is dropped.
   void SetSharedMaterial(MaterialRef material);
   // This renderer's own material, cloned from the shared one on first request

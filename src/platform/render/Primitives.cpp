@@ -34,8 +34,9 @@ void Lathe(Mesh& mesh, const std::vector<std::vector<ProfilePoint>>& polylines, 
         float c = std::cos(theta), s = std::sin(theta);
         positions.push_back(Vec3(p.r * c, p.y, p.r * s));
         normals.push_back(glm::normalize(Vec3(p.nr * c, p.ny, p.nr * s)));
-        uvs.push_back(Vec2(static_cast<float>(j) / static_cast<float>(segments),
-                           rows > 1 ? 1.0f - static_cast<float>(i) / static_cast<float>(rows - 1) : 0));
+        uvs.push_back(
+            Vec2(static_cast<float>(j) / static_cast<float>(segments),
+                 rows > 1 ? 1.0f - static_cast<float>(i) / static_cast<float>(rows - 1) : 0));
       }
     }
     const uint32_t stride = static_cast<uint32_t>(segments + 1);
@@ -153,7 +154,8 @@ std::shared_ptr<Mesh> Primitives::Plane(Vec2 size, int subdivisions) {
   std::vector<uint32_t> indices;
   for (int i = 0; i <= n; ++i) {
     for (int j = 0; j <= n; ++j) {
-      Vec2 t(static_cast<float>(i) / static_cast<float>(n), static_cast<float>(j) / static_cast<float>(n));
+      Vec2 t(static_cast<float>(i) / static_cast<float>(n),
+             static_cast<float>(j) / static_cast<float>(n));
       positions.push_back(Vec3((t.x - 0.5f) * size.x, 0, (t.y - 0.5f) * size.y));
       normals.push_back(Vec3(0, 1, 0));
       uvs.push_back(t);
@@ -206,15 +208,24 @@ std::shared_ptr<Mesh> Primitives::Ring(float inner, float outer, int segments) {
 
 std::shared_ptr<Mesh> Primitives::Make(PrimitiveType type) {
   switch (type) {
-    case PrimitiveType::Cube: return Cube();
-    case PrimitiveType::Sphere: return Sphere();
-    case PrimitiveType::Capsule: return Capsule();
-    case PrimitiveType::Cylinder: return Cylinder();
-    case PrimitiveType::Cone: return Cone();
-    case PrimitiveType::Plane: return Plane();
-    case PrimitiveType::Quad: return Quad();
-    case PrimitiveType::Torus: return Torus();
-    case PrimitiveType::Ring: return Ring();
+    case PrimitiveType::Cube:
+      return Cube();
+    case PrimitiveType::Sphere:
+      return Sphere();
+    case PrimitiveType::Capsule:
+      return Capsule();
+    case PrimitiveType::Cylinder:
+      return Cylinder();
+    case PrimitiveType::Cone:
+      return Cone();
+    case PrimitiveType::Plane:
+      return Plane();
+    case PrimitiveType::Quad:
+      return Quad();
+    case PrimitiveType::Torus:
+      return Torus();
+    case PrimitiveType::Ring:
+      return Ring();
   }
   return Cube();
 }
@@ -228,15 +239,24 @@ MeshRef Primitives::Shared(PrimitiveType type) {
 
 const char* Primitives::Name(PrimitiveType type) {
   switch (type) {
-    case PrimitiveType::Cube: return "Cube";
-    case PrimitiveType::Sphere: return "Sphere";
-    case PrimitiveType::Capsule: return "Capsule";
-    case PrimitiveType::Cylinder: return "Cylinder";
-    case PrimitiveType::Cone: return "Cone";
-    case PrimitiveType::Plane: return "Plane";
-    case PrimitiveType::Quad: return "Quad";
-    case PrimitiveType::Torus: return "Torus";
-    case PrimitiveType::Ring: return "Ring";
+    case PrimitiveType::Cube:
+      return "Cube";
+    case PrimitiveType::Sphere:
+      return "Sphere";
+    case PrimitiveType::Capsule:
+      return "Capsule";
+    case PrimitiveType::Cylinder:
+      return "Cylinder";
+    case PrimitiveType::Cone:
+      return "Cone";
+    case PrimitiveType::Plane:
+      return "Plane";
+    case PrimitiveType::Quad:
+      return "Quad";
+    case PrimitiveType::Torus:
+      return "Torus";
+    case PrimitiveType::Ring:
+      return "Ring";
   }
   return "?";
 }

@@ -20,7 +20,8 @@ class Primitives {
   // `height` is the whole length including both caps (at least 2 * radius).
   static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 16,
                                        int capRings = 6);
-  static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 24);
+  static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 1.0f,
+                                        int segments = 24);
   // Base at y = -height/2, tip at y = +height/2.
   static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 24);
   // In the XZ plane, facing +y, split into `subdivisions` squared cells.

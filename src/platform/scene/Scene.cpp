@@ -142,7 +142,8 @@ void Scene::ForEachLiveComponent(Fn&& fn) {
     if (!o->activeSelf_ || !o->live_) continue;
     for (auto& c : o->components_)
       if (c->onEnableCalled_ && c->started_ && !c->destroyed_) live.emplace_back(c.get());
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+      stack.push_back(it->get());
   }
   for (auto& h : live) {
     Component* c = h.Get();

@@ -35,7 +35,8 @@ class SceneManager {
   Scene& PersistentScene() { return *persistent_; }
   void DontDestroyOnLoad(GameObject* object);
 
-  using ActiveSceneListener = std::function<void(const std::string& previous, const std::string& next)>;
+  using ActiveSceneListener =
+      std::function<void(const std::string& previous, const std::string& next)>;
   int AddActiveSceneChangedListener(ActiveSceneListener listener);
   void RemoveActiveSceneChangedListener(int id);
 

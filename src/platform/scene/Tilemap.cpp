@@ -8,8 +8,9 @@ namespace engine {
 
 void Tilemap::SetBounds(Vec3Int origin, Vec3Int size) {
   if (size.x < 0 || size.y < 0 || size.z < 0)
-    throw std::out_of_range("Tilemap size (" + std::to_string(size.x) + ", " + std::to_string(size.y) + ", " +
-                            std::to_string(size.z) + ") is negative");
+    throw std::out_of_range("Tilemap size (" + std::to_string(size.x) + ", " +
+                            std::to_string(size.y) + ", " + std::to_string(size.z) +
+                            ") is negative");
   origin_ = origin;
   size_ = size;
 }

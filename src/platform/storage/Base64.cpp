@@ -80,11 +80,15 @@ bool Base64::Decode(std::string_view text, std::string& out, std::string* error)
       }
       if (pad > 0) return Fail(out, error, "data after padding at offset " + std::to_string(i + k));
       v[k] = kValues[static_cast<unsigned char>(c)];
-      if (v[k] < 0) return Fail(out, error, "invalid character " + Describe(c) + " at offset " + std::to_string(i + k));
+      if (v[k] < 0)
+        return Fail(out, error,
+                    "invalid character " + Describe(c) + " at offset " + std::to_string(i + k));
     }
-    uint32_t n = (uint32_t(v[0]) << 18) | (uint32_t(v[1]) << 12) | (uint32_t(v[2]) << 6) | uint32_t(v[3]);
+    uint32_t n =
+        (uint32_t(v[0]) << 18) | (uint32_t(v[1]) << 12) | (uint32_t(v[2]) << 6) | uint32_t(v[3]);
     if ((pad == 1 && (n & 0xff) != 0) || (pad == 2 && (n & 0xffff) != 0))
-      return Fail(out, error, "stray bits before the padding at offset " + std::to_string(i + 3 - pad));
+      return Fail(out, error,
+                  "stray bits before the padding at offset " + std::to_string(i + 3 - pad));
     out += char((n >> 16) & 0xff);
     if (pad < 2) out += char((n >> 8) & 0xff);
     if (pad < 1) out += char(n & 0xff);

@@ -96,7 +96,8 @@ void Files::WriteAllText(const std::string& path, const std::string& text) {
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
-  if (fd < 0) throw FileError("Cannot write", path, "no temporary file beside it: " + Reason(errno));
+  if (fd < 0)
+    throw FileError("Cannot write", path, "no temporary file beside it: " + Reason(errno));
   std::string tempPath(name.data());
 
   auto fail = [&](int error, const char* step) {
@@ -134,7 +135,8 @@ void Files::AppendText(const std::string& path, const std::string& text) {
 
 uint64_t Files::Size(const std::string& path) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) throw FileError("Cannot read the size of", path, Reason(errno));
+  if (::stat(path.c_str(), &st) != 0)
+    throw FileError("Cannot read the size of", path, Reason(errno));
   if (S_ISDIR(st.st_mode)) throw FileError("Cannot read the size of", path, "it is a folder");
   return static_cast<uint64_t>(st.st_size);
 }
@@ -149,7 +151,8 @@ void Files::WriteAt(const std::string& path, uint64_t offset, const std::string&
   struct stat st;
   if (::fstat(fd, &st) != 0) fail(Reason(errno));
   if (offset > static_cast<uint64_t>(st.st_size))
-    fail("offset " + std::to_string(offset) + " is past its end (" + std::to_string(st.st_size) + " bytes)");
+    fail("offset " + std::to_string(offset) + " is past its end (" + std::to_string(st.st_size) +
+         " bytes)");
   if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) fail(Reason(errno));
   if (int error = WriteFully(fd, text)) fail(Reason(error));
   if (::fsync(fd) != 0) fail("flush: " + Reason(errno));
@@ -173,7 +176,8 @@ void Files::CreateDirectories(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
   if (ec) throw FileError("Cannot create folder", path, ec.message());
-  if (!IsDirectory(path)) throw FileError("Cannot create folder", path, "a file of that name exists");
+  if (!IsDirectory(path))
+    throw FileError("Cannot create folder", path, "a file of that name exists");
 }
 
 std::vector<std::string> Files::List(const std::string& dir) {

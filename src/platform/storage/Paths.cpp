@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 struct PathState {
-  std::string dataDir;       // empty: the default
+  std::string dataDir;  // empty: the default
   std::string applicationName = "app";
   std::string resourcesDir;  // empty: the default
 };
@@ -51,7 +51,9 @@ std::string Paths::PersistentDataPath() {
   return dir;
 }
 
-void Paths::SetPersistentDataPath(const std::string& dir) { State().dataDir = dir.empty() ? "" : TrimSlashes(dir); }
+void Paths::SetPersistentDataPath(const std::string& dir) {
+  State().dataDir = dir.empty() ? "" : TrimSlashes(dir);
+}
 
 std::string Paths::DefaultResourcesPath() { return ENGINE_DEFAULT_RESOURCES_DIR; }
 
@@ -59,7 +61,9 @@ std::string Paths::ResourcesPath() {
   return State().resourcesDir.empty() ? DefaultResourcesPath() : State().resourcesDir;
 }
 
-void Paths::SetResourcesPath(const std::string& dir) { State().resourcesDir = dir.empty() ? "" : TrimSlashes(dir); }
+void Paths::SetResourcesPath(const std::string& dir) {
+  State().resourcesDir = dir.empty() ? "" : TrimSlashes(dir);
+}
 
 std::string Paths::Join(const std::string& a, const std::string& b) {
   if (a.empty()) return b;

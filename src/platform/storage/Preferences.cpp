@@ -1,11 +1,10 @@
 #include "platform/storage/Preferences.h"
 
 #include <cstdint>
-
 #include <nlohmann/json.hpp>
 
-#include "platform/storage/Files.h"
 #include "platform/core/Log.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/Paths.h"
 
 namespace engine {
@@ -27,7 +26,8 @@ void SetAside(const std::string& path, const std::string& problem) {
   std::string aside = path + ".corrupt";
   try {
     Files::Move(path, aside);
-    Log::Warning("Player prefs '" + path + "' " + problem + "; moved to '" + aside + "', starting empty");
+    Log::Warning("Player prefs '" + path + "' " + problem + "; moved to '" + aside +
+                 "', starting empty");
   } catch (const FileError& e) {
     Log::Warning("Player prefs '" + path + "' " + problem + "; starting empty (" + e.what() + ")");
   }
@@ -84,7 +84,9 @@ float Preferences::GetFloat(const std::string& key, float fallback) {
   return static_cast<float>(it->get<double>());
 }
 
-void Preferences::SetString(const std::string& key, const std::string& value) { Loaded().values[key] = value; }
+void Preferences::SetString(const std::string& key, const std::string& value) {
+  Loaded().values[key] = value;
+}
 
 std::string Preferences::GetString(const std::string& key, const std::string& fallback) {
   auto& values = Loaded().values;

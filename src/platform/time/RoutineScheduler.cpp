@@ -1,8 +1,8 @@
 #include "platform/time/RoutineScheduler.h"
 
-#include "platform/scene/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Component.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 namespace engine {
 
 struct TimeState {
-  double time = 0;          // scaled seconds since start
-  double realtime = 0;      // unscaled seconds since start
-  float deltaTime = 0;      // scaled seconds of this frame
+  double time = 0;      // scaled seconds since start
+  double realtime = 0;  // unscaled seconds since start
+  float deltaTime = 0;  // scaled seconds of this frame
   float unscaledDeltaTime = 0;
   float timeScale = 1;
   int64_t frameCount = 0;
@@ -21,8 +21,8 @@ class Time {
  public:
   static float DeltaTime();
   static float UnscaledDeltaTime();
-  static double Now();       // scaled
-  static double RealNow();   // unscaled
+  static double Now();      // scaled
+  static double RealNow();  // unscaled
   static float TimeScale();
   static void SetTimeScale(float scale);
   static int64_t FrameCount();

@@ -7,15 +7,14 @@ namespace engine {
 
 namespace {
 
-SequenceCore* Timeline(const Sequence& s) {
-  return static_cast<SequenceCore*>(s.Core().get());
-}
+SequenceCore* Timeline(const Sequence& s) { return static_cast<SequenceCore*>(s.Core().get()); }
 
 void Take(SequenceCore* timeline, double at, const Tween& tween) {
   if (!timeline || !timeline->IsActive()) return;
   if (!timeline->Add(at, tween.Core()))
-    Log::Error("Sequence: a tween that has ended, already started, or plays in another "
-               "sequence cannot be added; it was left out");
+    Log::Error(
+        "Sequence: a tween that has ended, already started, or plays in another "
+        "sequence cannot be added; it was left out");
 }
 
 }  // namespace

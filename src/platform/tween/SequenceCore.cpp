@@ -60,8 +60,7 @@ void SequenceCore::KillNow() {
 
 void SequenceCore::Show(double local, bool atEnd, bool callbacks) {
   double point = length_;
-  if (!atEnd && length_ > 0)
-    point = EaseValue(ease, static_cast<float>(local / length_)) * length_;
+  if (!atEnd && length_ > 0) point = EaseValue(ease, static_cast<float>(local / length_)) * length_;
   // The timeline only moves forward, even under an ease that swings back.
   point = std::max(point, shown_);
   shown_ = point;

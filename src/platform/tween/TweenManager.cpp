@@ -60,11 +60,12 @@ void TweenManager::Step() {
     }
   }
   // Ended tweens leave, and so do tweens a sequence has taken in.
-  auto end = std::remove_if(tweens_.begin(), tweens_.end(), [](const std::shared_ptr<TweenCore>& t) {
-    if (t->IsActive()) return t->parent != nullptr;
-    t->Release();
-    return true;
-  });
+  auto end =
+      std::remove_if(tweens_.begin(), tweens_.end(), [](const std::shared_ptr<TweenCore>& t) {
+        if (t->IsActive()) return t->parent != nullptr;
+        t->Release();
+        return true;
+      });
   tweens_.erase(end, tweens_.end());
 }
 
@@ -97,7 +98,8 @@ int TweenManager::Kill(const TweenTarget& target, bool complete) {
 
 int TweenManager::Complete(const TweenTarget& target, bool withCallbacks) {
   if (!target.IsSet()) return 0;
-  return ForEachRoot(&target, [withCallbacks](TweenCore& core) { core.CompleteNow(withCallbacks); });
+  return ForEachRoot(&target,
+                     [withCallbacks](TweenCore& core) { core.CompleteNow(withCallbacks); });
 }
 
 int TweenManager::KillAll(bool complete) {
@@ -108,7 +110,8 @@ int TweenManager::KillAll(bool complete) {
 }
 
 int TweenManager::CompleteAll(bool withCallbacks) {
-  return ForEachRoot(nullptr, [withCallbacks](TweenCore& core) { core.CompleteNow(withCallbacks); });
+  return ForEachRoot(nullptr,
+                     [withCallbacks](TweenCore& core) { core.CompleteNow(withCallbacks); });
 }
 
 bool TweenManager::IsTweening(const TweenTarget& target) const {

@@ -62,8 +62,8 @@ template Tween Tweens::MakeValueTween<Quat>(const TweenTarget&, std::function<Qu
 
 Tween Tweens::Move(Transform& transform, Vec3 end, float duration) {
   Transform* t = &transform;
-  return Make<Vec3>(t, [t] { return t->Position(); }, [t](Vec3 v) { t->SetPosition(v); }, end,
-                    duration);
+  return Make<Vec3>(
+      t, [t] { return t->Position(); }, [t](Vec3 v) { t->SetPosition(v); }, end, duration);
 }
 
 Tween Tweens::MoveY(Transform& transform, float endY, float duration) {
@@ -80,26 +80,28 @@ Tween Tweens::MoveY(Transform& transform, float endY, float duration) {
 
 Tween Tweens::LocalMove(Transform& transform, Vec3 end, float duration) {
   Transform* t = &transform;
-  return Make<Vec3>(t, [t] { return t->LocalPosition(); },
-                    [t](Vec3 v) { t->SetLocalPosition(v); }, end, duration);
+  return Make<Vec3>(
+      t, [t] { return t->LocalPosition(); }, [t](Vec3 v) { t->SetLocalPosition(v); }, end,
+      duration);
 }
 
 Tween Tweens::Rotate(Transform& transform, Quat end, float duration) {
   Transform* t = &transform;
-  return Make<Quat>(t, [t] { return t->Rotation(); }, [t](Quat q) { t->SetRotation(q); }, end,
-                    duration);
+  return Make<Quat>(
+      t, [t] { return t->Rotation(); }, [t](Quat q) { t->SetRotation(q); }, end, duration);
 }
 
 Tween Tweens::LocalRotate(Transform& transform, Quat end, float duration) {
   Transform* t = &transform;
-  return Make<Quat>(t, [t] { return t->LocalRotation(); },
-                    [t](Quat q) { t->SetLocalRotation(q); }, end, duration);
+  return Make<Quat>(
+      t, [t] { return t->LocalRotation(); }, [t](Quat q) { t->SetLocalRotation(q); }, end,
+      duration);
 }
 
 Tween Tweens::Scale(Transform& transform, Vec3 end, float duration) {
   Transform* t = &transform;
-  return Make<Vec3>(t, [t] { return t->LocalScale(); }, [t](Vec3 v) { t->SetLocalScale(v); },
-                    end, duration);
+  return Make<Vec3>(
+      t, [t] { return t->LocalScale(); }, [t](Vec3 v) { t->SetLocalScale(v); }, end, duration);
 }
 
 Tween Tweens::Scale(Transform& transform, float end, float duration) {
@@ -114,8 +116,8 @@ Tween Tweens::ShakePosition(Transform& transform, float duration, Vec3 strength,
 
 Tween Tweens::ShakePosition(Transform& transform, float duration, float strength, int vibrato,
                             float randomnessDegrees, bool snapping, bool fadeOut) {
-  return MakeShake(transform, false, duration, Vec3(strength), vibrato, randomnessDegrees,
-                   snapping, fadeOut);
+  return MakeShake(transform, false, duration, Vec3(strength), vibrato, randomnessDegrees, snapping,
+                   fadeOut);
 }
 
 Tween Tweens::ShakeScale(Transform& transform, float duration, Vec3 strength, int vibrato,
@@ -145,7 +147,9 @@ Tween Tweens::DelayedCall(const TweenTarget& target, float seconds, std::functio
 
 Sequence Tweens::NewSequence() { return Manager().NewSequence(); }
 
-int Tweens::Kill(const TweenTarget& target, bool complete) { return Manager().Kill(target, complete); }
+int Tweens::Kill(const TweenTarget& target, bool complete) {
+  return Manager().Kill(target, complete);
+}
 int Tweens::Complete(const TweenTarget& target, bool withCallbacks) {
   return Manager().Complete(target, withCallbacks);
 }
@@ -155,4 +159,3 @@ bool Tweens::IsTweening(const TweenTarget& target) { return Manager().IsTweening
 int Tweens::ActiveCount() { return Manager().ActiveCount(); }
 
 }  // namespace engine
-

@@ -9,18 +9,18 @@
 #include <functional>
 #include <type_traits>
 
+#include "platform/scene/Transform.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Sequence.h"
-#include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenTarget.h"
 
 namespace engine {
 
 template <class T>
-inline constexpr bool kTweenable = std::is_same_v<T, float> || std::is_same_v<T, Vec2> ||
-                                   std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4> ||
-                                   std::is_same_v<T, Quat>;
+inline constexpr bool kTweenable =
+    std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
+    std::is_same_v<T, Vec4> || std::is_same_v<T, Quat>;
 
 class Tweens {
  public:
@@ -41,12 +41,12 @@ class Tweens {
   // swing turns back from the last one, varied by up to
   // `randomnessDegrees`; with `fadeOut` the amplitude falls off to zero.
   // Linear easing unless told otherwise.
-  static Tween ShakePosition(Transform& transform, float duration, Vec3 strength,
-                             int vibrato = 10, float randomnessDegrees = 90,
-                             bool snapping = false, bool fadeOut = true);
+  static Tween ShakePosition(Transform& transform, float duration, Vec3 strength, int vibrato = 10,
+                             float randomnessDegrees = 90, bool snapping = false,
+                             bool fadeOut = true);
   static Tween ShakePosition(Transform& transform, float duration, float strength = 1,
-                             int vibrato = 10, float randomnessDegrees = 90,
-                             bool snapping = false, bool fadeOut = true);
+                             int vibrato = 10, float randomnessDegrees = 90, bool snapping = false,
+                             bool fadeOut = true);
   static Tween ShakeScale(Transform& transform, float duration, Vec3 strength, int vibrato = 10,
                           float randomnessDegrees = 90, bool fadeOut = true);
   static Tween ShakeScale(Transform& transform, float duration, float strength = 1,
@@ -67,8 +67,8 @@ class Tweens {
   // found by Kill(target).
   static Tween DelayedCall(float seconds, std::function<void()> callback,
                            bool ignoreTimeScale = true);
-  static Tween DelayedCall(const TweenTarget& target, float seconds,
-                           std::function<void()> callback, bool ignoreTimeScale = true);
+  static Tween DelayedCall(const TweenTarget& target, float seconds, std::function<void()> callback,
+                           bool ignoreTimeScale = true);
 
   static Sequence NewSequence();
 

@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <type_traits>
-
 #include <glm/gtc/quaternion.hpp>
+#include <type_traits>
 
 #include "platform/scene/Transform.h"
 #include "platform/tween/TweenCore.h"

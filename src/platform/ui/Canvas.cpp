@@ -26,7 +26,9 @@ void Canvas::OnEnable() {
   LayoutIfScreenChanged();
 }
 
-void Canvas::OnDisable() { gameObject().GetScene().GetEngine().Service<UISystem>().RemoveCanvas(this); }
+void Canvas::OnDisable() {
+  gameObject().GetScene().GetEngine().Service<UISystem>().RemoveCanvas(this);
+}
 
 void Canvas::OnDestroy() {
   if (RectTransform* rt = rect_.Get()) rt->drivingCanvas_.Reset();

@@ -48,7 +48,7 @@ struct DrawList {
   };
   struct TextRun {
     std::string text;
-    Rect rect;          // the label's screen rect
+    Rect rect;  // the label's screen rect
     Vec4 color{1.0f};
     float pixelSize = 0;  // em size on screen
     size_t firstQuad = 0;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -37,7 +37,8 @@ void Dropdown::SetValueWithoutNotify(int value) {
 
 void Dropdown::RefreshShownValue() {
   if (Text* caption = caption_.Get())
-    caption->text = (value_ >= 0 && value_ < static_cast<int>(options.size())) ? options[value_].text : "";
+    caption->text =
+        (value_ >= 0 && value_ < static_cast<int>(options.size())) ? options[value_].text : "";
 }
 
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {
@@ -160,8 +161,8 @@ void Dropdown::Show() {
 
   float fontSize = itemFontSize > 0 ? itemFontSize : (caption_ ? caption_->fontSize : 32.0f);
   for (int i = 0; i < count; ++i) {
-    RectTransform* item =
-        RectTransform::CreateObject(scene, "Item " + std::to_string(i) + ": " + options[i].text, &content->transform());
+    RectTransform* item = RectTransform::CreateObject(
+        scene, "Item " + std::to_string(i) + ": " + options[i].text, &content->transform());
     item->SetAnchors(Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f));
     item->SetPivot(Vec2(0.5f, 1.0f));
     item->SetSizeDelta(Vec2(0.0f, rowHeight));
@@ -203,7 +204,8 @@ void Dropdown::Show() {
     auto* scroll = list->gameObject().AddComponent<ScrollRect>();
     scroll->SetContent(content);
     scroll->SetViewport(list);
-    scroll->SetVerticalNormalizedPosition(1.0f - static_cast<float>(value_) / static_cast<float>(count - visible));
+    scroll->SetVerticalNormalizedPosition(1.0f - static_cast<float>(value_) /
+                                                     static_cast<float>(count - visible));
   }
 }
 

@@ -54,7 +54,9 @@ class Dropdown : public Selectable {
   // The opened list's option rows (empty when closed), for tests and bots.
   std::vector<GameObject*> Items() const;
 
-  uint32_t HandledEvents() const override { return Selectable::HandledEvents() | PointerClick | Key; }
+  uint32_t HandledEvents() const override {
+    return Selectable::HandledEvents() | PointerClick | Key;
+  }
   void OnPointerClick(PointerEventData&) override;
   void OnKey(KeyCode key) override;
   void OnDisable() override;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 #include "platform/ui/RectTransform.h"
@@ -32,9 +32,10 @@ bool ForEachHandler(GameObject* target, UIEventHandler::Event event, Fn&& fn) {
   return handled;
 }
 
-const KeyCode kEditingKeys[] = {KeyCode::Return,    KeyCode::Escape,     KeyCode::Backspace, KeyCode::Delete,
-                                KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::Home,      KeyCode::End,
-                                KeyCode::UpArrow,   KeyCode::DownArrow,  KeyCode::Tab};
+const KeyCode kEditingKeys[] = {KeyCode::Return,    KeyCode::Escape,    KeyCode::Backspace,
+                                KeyCode::Delete,    KeyCode::LeftArrow, KeyCode::RightArrow,
+                                KeyCode::Home,      KeyCode::End,       KeyCode::UpArrow,
+                                KeyCode::DownArrow, KeyCode::Tab};
 
 }  // namespace
 
@@ -56,34 +57,63 @@ GameObject* EventSystem::FindHandler(GameObject* from, UIEventHandler::Event eve
   return nullptr;
 }
 
-GameObject* EventSystem::Execute(GameObject* target, UIEventHandler::Event event, PointerEventData& data) {
+GameObject* EventSystem::Execute(GameObject* target, UIEventHandler::Event event,
+                                 PointerEventData& data) {
   bool handled = ForEachHandler(target, event, [&](UIEventHandler& h) {
     switch (event) {
-      case UIEventHandler::PointerEnter: h.OnPointerEnter(data); break;
-      case UIEventHandler::PointerExit: h.OnPointerExit(data); break;
-      case UIEventHandler::PointerDown: h.OnPointerDown(data); break;
-      case UIEventHandler::PointerUp: h.OnPointerUp(data); break;
-      case UIEventHandler::PointerClick: h.OnPointerClick(data); break;
-      case UIEventHandler::InitializePotentialDrag: h.OnInitializePotentialDrag(data); break;
-      case UIEventHandler::BeginDrag: h.OnBeginDrag(data); break;
-      case UIEventHandler::Drag: h.OnDrag(data); break;
-      case UIEventHandler::EndDrag: h.OnEndDrag(data); break;
-      case UIEventHandler::Scroll: h.OnScroll(data); break;
-      case UIEventHandler::Select: h.OnSelect(); break;
-      case UIEventHandler::Deselect: h.OnDeselect(); break;
+      case UIEventHandler::PointerEnter:
+        h.OnPointerEnter(data);
+        break;
+      case UIEventHandler::PointerExit:
+        h.OnPointerExit(data);
+        break;
+      case UIEventHandler::PointerDown:
+        h.OnPointerDown(data);
+        break;
+      case UIEventHandler::PointerUp:
+        h.OnPointerUp(data);
+        break;
+      case UIEventHandler::PointerClick:
+        h.OnPointerClick(data);
+        break;
+      case UIEventHandler::InitializePotentialDrag:
+        h.OnInitializePotentialDrag(data);
+        break;
+      case UIEventHandler::BeginDrag:
+        h.OnBeginDrag(data);
+        break;
+      case UIEventHandler::Drag:
+        h.OnDrag(data);
+        break;
+      case UIEventHandler::EndDrag:
+        h.OnEndDrag(data);
+        break;
+      case UIEventHandler::Scroll:
+        h.OnScroll(data);
+        break;
+      case UIEventHandler::Select:
+        h.OnSelect();
+        break;
+      case UIEventHandler::Deselect:
+        h.OnDeselect();
+        break;
       case UIEventHandler::TextInput:
-      case UIEventHandler::Key: break;  // these carry their own data
+      case UIEventHandler::Key:
+        break;  // these carry their own data
     }
   });
   return handled ? target : nullptr;
 }
 
-GameObject* EventSystem::ExecuteHierarchy(GameObject* target, UIEventHandler::Event event, PointerEventData& data) {
+GameObject* EventSystem::ExecuteHierarchy(GameObject* target, UIEventHandler::Event event,
+                                          PointerEventData& data) {
   GameObject* handler = FindHandler(target, event);
   return handler ? Execute(handler, event, data) : nullptr;
 }
 
-void EventSystem::OnEnable() { gameObject().GetScene().GetEngine().Service<UISystem>().AddEventSystem(this); }
+void EventSystem::OnEnable() {
+  gameObject().GetScene().GetEngine().Service<UISystem>().AddEventSystem(this);
+}
 
 void EventSystem::OnDisable() {
   Reset();
@@ -92,9 +122,11 @@ void EventSystem::OnDisable() {
 
 void EventSystem::Reset() {
   // Let go of the press without a click, end a drag, leave everything hovered.
-  if (GameObject* press = pointer_.pointerPress.Get()) Execute(press, UIEventHandler::PointerUp, pointer_);
+  if (GameObject* press = pointer_.pointerPress.Get())
+    Execute(press, UIEventHandler::PointerUp, pointer_);
   if (pointer_.dragging)
-    if (GameObject* drag = pointer_.pointerDrag.Get()) Execute(drag, UIEventHandler::EndDrag, pointer_);
+    if (GameObject* drag = pointer_.pointerDrag.Get())
+      Execute(drag, UIEventHandler::EndDrag, pointer_);
   auto hovered = std::move(hovered_);
   hovered_.clear();
   for (auto& h : hovered)
@@ -114,7 +146,8 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
   GameObject* old = selected_.Get();
   if (old) ForEachHandler(old, UIEventHandler::Deselect, [](UIEventHandler& h) { h.OnDeselect(); });
   selected_ = Weak<GameObject>(object);
-  if (object) ForEachHandler(object, UIEventHandler::Select, [](UIEventHandler& h) { h.OnSelect(); });
+  if (object)
+    ForEachHandler(object, UIEventHandler::Select, [](UIEventHandler& h) { h.OnSelect(); });
   selecting_ = false;
 }
 
@@ -140,7 +173,9 @@ GameObject* EventSystem::ClickAt(Vec2 screenPoint) {
   return ProcessPointer(screenPoint, false, true, Vec2(0.0f));
 }
 
-GameObject* EventSystem::Click(const RectTransform& element) { return ClickAt(element.ScreenCenter()); }
+GameObject* EventSystem::Click(const RectTransform& element) {
+  return ClickAt(element.ScreenCenter());
+}
 
 GameObject* EventSystem::Click(const GameObject& element) {
   auto* rt = element.GetComponent<RectTransform>();
@@ -215,7 +250,8 @@ GameObject* EventSystem::Release(GameObject* hit) {
     clicked = press.Get();
   }
   if (pointer_.dragging)
-    if (GameObject* drag = pointer_.pointerDrag.Get()) Execute(drag, UIEventHandler::EndDrag, pointer_);
+    if (GameObject* drag = pointer_.pointerDrag.Get())
+      Execute(drag, UIEventHandler::EndDrag, pointer_);
   pointer_.pointerPress.Reset();
   pointer_.rawPointerPress.Reset();
   pointer_.pointerDrag.Reset();
@@ -229,14 +265,17 @@ void EventSystem::Hover(GameObject* hit) {
   std::vector<Weak<GameObject>> chain;
   for (GameObject* o = hit; o; o = o->Parent()) chain.emplace_back(o);
   auto contains = [](const std::vector<Weak<GameObject>>& list, GameObject* o) {
-    return std::any_of(list.begin(), list.end(), [o](const Weak<GameObject>& w) { return w.Get() == o; });
+    return std::any_of(list.begin(), list.end(),
+                       [o](const Weak<GameObject>& w) { return w.Get() == o; });
   };
   auto old = std::move(hovered_);
   hovered_ = chain;
   for (auto& w : old)
-    if (GameObject* o = w.Get(); o && !contains(chain, o)) Execute(o, UIEventHandler::PointerExit, pointer_);
+    if (GameObject* o = w.Get(); o && !contains(chain, o))
+      Execute(o, UIEventHandler::PointerExit, pointer_);
   for (auto& w : chain)
-    if (GameObject* o = w.Get(); o && !contains(old, o)) Execute(o, UIEventHandler::PointerEnter, pointer_);
+    if (GameObject* o = w.Get(); o && !contains(old, o))
+      Execute(o, UIEventHandler::PointerEnter, pointer_);
 }
 
 void EventSystem::DragStep() {
@@ -267,7 +306,8 @@ void EventSystem::ProcessKeyboard() {
   if (!selected) return;
   std::string typed = Input::InputString();
   if (!typed.empty())
-    ForEachHandler(selected, UIEventHandler::TextInput, [&](UIEventHandler& h) { h.OnTextInput(typed); });
+    ForEachHandler(selected, UIEventHandler::TextInput,
+                   [&](UIEventHandler& h) { h.OnTextInput(typed); });
   for (KeyCode key : kEditingKeys) {
     if (!Input::GetKeyDown(key)) continue;
     selected = selected_.Get();

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/input/KeyCode.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/UIEventHandler.h"
@@ -59,8 +59,10 @@ class EventSystem : public Component {
   // Dispatch helpers, also for controls: sends `event` to the handlers on
   // `target` only, or to the nearest object from `target` upwards that
   // handles it. Return the object that handled it, or nullptr.
-  static GameObject* Execute(GameObject* target, UIEventHandler::Event event, PointerEventData& data);
-  static GameObject* ExecuteHierarchy(GameObject* target, UIEventHandler::Event event, PointerEventData& data);
+  static GameObject* Execute(GameObject* target, UIEventHandler::Event event,
+                             PointerEventData& data);
+  static GameObject* ExecuteHierarchy(GameObject* target, UIEventHandler::Event event,
+                                      PointerEventData& data);
   static GameObject* FindHandler(GameObject* from, UIEventHandler::Event event);
 
   void OnEnable() override;

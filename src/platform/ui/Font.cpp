@@ -83,7 +83,8 @@ float Font::Advance(char32_t cp, float size) const {
 
 float Font::Kerning(char32_t first, char32_t second, float size) const {
   if (!impl_) return 0;
-  return stbtt_GetGlyphKernAdvance(&impl_->info, impl_->Glyph(first), impl_->Glyph(second)) * Scale(size);
+  return stbtt_GetGlyphKernAdvance(&impl_->info, impl_->Glyph(first), impl_->Glyph(second)) *
+         Scale(size);
 }
 
 bool Font::HasGlyph(char32_t cp) const {
@@ -113,8 +114,8 @@ Font::Bitmap Font::Rasterize(char32_t cp, int pixelSize) const {
   out.yOffset = y0;
   if (out.width <= 0 || out.height <= 0) return Bitmap{};
   out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
-  stbtt_MakeGlyphBitmap(&impl_->info, out.pixels.data(), out.width, out.height, out.width, scale, scale,
-                        glyph);
+  stbtt_MakeGlyphBitmap(&impl_->info, out.pixels.data(), out.width, out.height, out.width, scale,
+                        scale, glyph);
   return out;
 }
 

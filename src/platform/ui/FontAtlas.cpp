@@ -7,7 +7,9 @@
 namespace engine::ui {
 
 FontAtlas::FontAtlas()
-    : width_(INITIAL_SIZE), height_(INITIAL_SIZE), pixels_(static_cast<size_t>(INITIAL_SIZE) * INITIAL_SIZE, 0) {}
+    : width_(INITIAL_SIZE),
+      height_(INITIAL_SIZE),
+      pixels_(static_cast<size_t>(INITIAL_SIZE) * INITIAL_SIZE, 0) {}
 
 void FontAtlas::Clear() {
   std::fill(pixels_.begin(), pixels_.end(), 0);

@@ -28,7 +28,7 @@ class Graphic : public Component {
   struct DrawState {
     float alpha = 1;  // canvas groups' opacity
     bool clipped = false;
-    Rect clip;        // screen pixels
+    Rect clip;  // screen pixels
   };
   // Appends this graphic's quads.
   virtual void Populate(DrawList& list, const DrawState& state) = 0;

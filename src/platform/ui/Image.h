@@ -13,9 +13,9 @@ class Image : public Graphic {
 
   Sprite sprite;
   Shape shape = Shape::Rectangle;
-  float cornerRadius = 0;   // units of the element (RoundedRectangle)
-  bool fillCenter = true;   // false: only the outline
-  float outlineWidth = 0;   // units of the element; 0: no outline
+  float cornerRadius = 0;  // units of the element (RoundedRectangle)
+  bool fillCenter = true;  // false: only the outline
+  float outlineWidth = 0;  // units of the element; 0: no outline
   Vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
 
   void Populate(DrawList& list, const DrawState& state) override;

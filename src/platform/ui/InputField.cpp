@@ -123,7 +123,8 @@ bool InputField::Accepts(const std::u32string& current, int at, char32_t c) cons
   if (IsDigit(c)) return true;
   if (c == U'-') return at == 0;
   if (contentType == ContentType::DecimalNumber && (c == U'.' || c == U',')) {
-    return std::none_of(current.begin(), current.end(), [](char32_t x) { return x == U'.' || x == U','; });
+    return std::none_of(current.begin(), current.end(),
+                        [](char32_t x) { return x == U'.' || x == U','; });
   }
   return false;
 }
@@ -163,10 +164,18 @@ void InputField::OnKey(KeyCode key) {
         Changed();
       }
       break;
-    case KeyCode::LeftArrow: SetCaretPosition(caret_ - 1); break;
-    case KeyCode::RightArrow: SetCaretPosition(caret_ + 1); break;
-    case KeyCode::Home: SetCaretPosition(0); break;
-    case KeyCode::End: SetCaretPosition(length); break;
+    case KeyCode::LeftArrow:
+      SetCaretPosition(caret_ - 1);
+      break;
+    case KeyCode::RightArrow:
+      SetCaretPosition(caret_ + 1);
+      break;
+    case KeyCode::Home:
+      SetCaretPosition(0);
+      break;
+    case KeyCode::End:
+      SetCaretPosition(length);
+      break;
     case KeyCode::Return: {
       Weak<InputField> self(this);
       std::string submitted = text_;
@@ -178,7 +187,8 @@ void InputField::OnKey(KeyCode key) {
       revertOnEnd_ = true;
       DeactivateInputField();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -201,7 +211,8 @@ void InputField::PlaceCaret() {
   if (!label) return;
   if (!caret) {
     if (!focused_) return;  // made on first focus
-    RectTransform* rt = RectTransform::CreateObject(gameObject().GetScene(), "Caret", &label->transform());
+    RectTransform* rt =
+        RectTransform::CreateObject(gameObject().GetScene(), "Caret", &label->transform());
     rt->SetAnchors(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f));
     rt->SetPivot(Vec2(0.5f, 0.0f));
     caret = rt->gameObject().AddComponent<Image>();

@@ -29,7 +29,7 @@ class InputField : public Selectable {
   };
 
   ContentType contentType = ContentType::Standard;
-  int characterLimit = 0;      // in characters; 0: none
+  int characterLimit = 0;        // in characters; 0: none
   float caretBlinkRate = 0.85f;  // blinks a second; 0: steady
   float caretWidth = 2;
   Vec4 caretColor{0.2f, 0.2f, 0.2f, 1.0f};

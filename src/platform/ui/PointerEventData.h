@@ -16,7 +16,7 @@ struct PointerEventData {
   Weak<GameObject> pointerPress;
   Weak<GameObject> rawPointerPress;
   Weak<GameObject> pointerDrag;
-  bool pressed = false;       // the button is held
+  bool pressed = false;  // the button is held
   bool dragging = false;
   bool eligibleForClick = false;
   // Handlers of InitializePotentialDrag may turn this off to drag at once.

@@ -14,7 +14,9 @@ struct Rect {
   float width = 0;
   float height = 0;
 
-  static Rect MinMax(Vec2 min, Vec2 max) { return Rect{min.x, min.y, max.x - min.x, max.y - min.y}; }
+  static Rect MinMax(Vec2 min, Vec2 max) {
+    return Rect{min.x, min.y, max.x - min.x, max.y - min.y};
+  }
 
   float xMax() const { return xMin + width; }
   float yMax() const { return yMin + height; }
@@ -25,7 +27,9 @@ struct Rect {
   bool Empty() const { return width <= 0 || height <= 0; }
 
   // Edges included, so a point on the border of two touching rects is in both.
-  bool Contains(Vec2 p) const { return p.x >= xMin && p.x <= xMax() && p.y >= yMin && p.y <= yMax(); }
+  bool Contains(Vec2 p) const {
+    return p.x >= xMin && p.x <= xMax() && p.y >= yMin && p.y <= yMax();
+  }
 
   // The overlap, empty (zero size) when there is none.
   Rect Intersect(const Rect& o) const {

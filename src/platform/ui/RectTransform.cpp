@@ -43,7 +43,8 @@ void RectTransform::SyncSelf() const {
     Vec3 lp = transform().LocalPosition();
     written_ = Vec2(lp);
     adopted_ = true;
-    cachedRect_ = Rect{-pivot_.x * sizeDelta_.x, -pivot_.y * sizeDelta_.y, sizeDelta_.x, sizeDelta_.y};
+    cachedRect_ =
+        Rect{-pivot_.x * sizeDelta_.x, -pivot_.y * sizeDelta_.y, sizeDelta_.x, sizeDelta_.y};
     return;
   }
   Rect parent = ParentLocalRect();
@@ -185,9 +186,12 @@ bool RectTransform::ScreenPointToLocalPointInRectangle(Vec2 screenPoint, Vec2& l
   // The element's plane in world space; the screen ray runs along z.
   Vec3 origin(m * Vec4(0, 0, 0, 1));
   Vec3 normal = glm::cross(Vec3(m[0]), Vec3(m[1]));
-  if (std::abs(normal.z) < 1e-6f * glm::length(normal) || glm::length(normal) < 1e-12f) return false;
+  if (std::abs(normal.z) < 1e-6f * glm::length(normal) || glm::length(normal) < 1e-12f)
+    return false;
   // Solve dot(P - origin, normal) = 0 for P = (x, y, z).
-  float z = origin.z - (normal.x * (screenPoint.x - origin.x) + normal.y * (screenPoint.y - origin.y)) / normal.z;
+  float z =
+      origin.z -
+      (normal.x * (screenPoint.x - origin.x) + normal.y * (screenPoint.y - origin.y)) / normal.z;
   Vec3 local(glm::inverse(m) * Vec4(screenPoint.x, screenPoint.y, z, 1.0f));
   localPoint = Vec2(local);
   return true;

@@ -105,7 +105,7 @@ class RectTransform : public Component {
   mutable Vec2 written_{0.0f};
   mutable bool adopted_ = false;
   mutable Rect cachedRect_{-50.0f, -50.0f, 100.0f, 100.0f};  // valid right after a sync
-  Weak<Canvas> drivingCanvas_;  // a root canvas sizes its own rect
+  Weak<Canvas> drivingCanvas_;                               // a root canvas sizes its own rect
 };
 
 }  // namespace engine::ui

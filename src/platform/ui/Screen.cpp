@@ -8,7 +8,8 @@ namespace {
 const ScreenState& State() { return Engine::Current().Screen(); }
 Vec2 Size() {
   const ScreenState& s = State();
-  return Vec2(s.width > 0 ? static_cast<float>(s.width) : 1.0f, s.height > 0 ? static_cast<float>(s.height) : 1.0f);
+  return Vec2(s.width > 0 ? static_cast<float>(s.width) : 1.0f,
+              s.height > 0 ? static_cast<float>(s.height) : 1.0f);
 }
 }  // namespace
 

@@ -102,7 +102,8 @@ void Slider::OnPointerDown(PointerEventData& data) {
   RectTransform* handle = handle_.Get();
   if (handle && handle->RectangleContainsScreenPoint(data.position)) {
     Vec2 local;
-    if (handle->ScreenPointToLocalPointInRectangle(data.position, local)) grabOffset_ = local - handle->rect().center();
+    if (handle->ScreenPointToLocalPointInRectangle(data.position, local))
+      grabOffset_ = local - handle->rect().center();
     return;  // pressing the handle does not move it
   }
   FollowPointer(data);

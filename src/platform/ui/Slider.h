@@ -54,8 +54,12 @@ class Slider : public Selectable {
   void Set(float value, bool notify);
   void UpdateVisuals();
   void FollowPointer(const PointerEventData& data);
-  int Axis() const { return (direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft) ? 0 : 1; }
-  bool Reversed() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+  int Axis() const {
+    return (direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft) ? 0 : 1;
+  }
+  bool Reversed() const {
+    return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+  }
   // The rect the pointer is measured in: the handle's parent, else the fill's.
   RectTransform* ClickRect() const;
 

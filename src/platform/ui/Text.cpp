@@ -113,8 +113,8 @@ void Text::Populate(DrawList& list, const DrawState& state) {
       q.color = colour;
       float top = p.pen.y - static_cast<float>(ag.yOffset) * k;
       float height = static_cast<float>(ag.height) * k;
-      q.rect = Rect{p.pen.x + static_cast<float>(ag.xOffset) * k + offset.x, top - height + offset.y,
-                    static_cast<float>(ag.width) * k, height};
+      q.rect = Rect{p.pen.x + static_cast<float>(ag.xOffset) * k + offset.x,
+                    top - height + offset.y, static_cast<float>(ag.width) * k, height};
       // Atlas pixels for now; the draw list builder normalizes them once the
       // atlas has its final size for the frame.
       q.uv = Vec4(ag.x, ag.y, ag.x + ag.width, ag.y + ag.height);

@@ -99,7 +99,8 @@ TextLayout TextLayout::Build(const Font& font, const std::u32string& text, const
     line.glyphCount = static_cast<int>(layout.glyphs_.size()) - line.firstGlyph;
     line.width = inkWidth;
     line.x = (s.box.x - line.width) * HorizontalShare(s.alignment);
-    for (int g = line.firstGlyph; g < line.firstGlyph + line.glyphCount; ++g) layout.glyphs_[g].x += line.x;
+    for (int g = line.firstGlyph; g < line.firstGlyph + line.glyphCount; ++g)
+      layout.glyphs_[g].x += line.x;
     layout.width_ = std::max(layout.width_, line.width);
     layout.lines_.push_back(line);
   }

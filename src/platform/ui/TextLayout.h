@@ -20,15 +20,15 @@ class TextLayout {
  public:
   struct Settings {
     float fontSize = 32;
-    float lineSpacing = 1;     // multiple of the font's line height
-    bool wrap = false;         // break lines longer than the box width
+    float lineSpacing = 1;  // multiple of the font's line height
+    bool wrap = false;      // break lines longer than the box width
     TextAnchor alignment = TextAnchor::UpperLeft;
-    Vec2 box{0.0f};            // width, height
+    Vec2 box{0.0f};  // width, height
   };
   struct Glyph {
     char32_t codepoint;
-    int index;      // position of the character in the text, in code points
-    float x;        // pen position at the glyph's start
+    int index;  // position of the character in the text, in code points
+    float x;    // pen position at the glyph's start
     float baseline;
     float advance;  // includes the kerning towards the next character
     int line;
@@ -38,8 +38,8 @@ class TextLayout {
     int glyphCount = 0;
     int startIndex = 0;  // code point range of the line, without its break
     int endIndex = 0;
-    float x = 0;         // left edge after alignment
-    float width = 0;     // without trailing spaces
+    float x = 0;      // left edge after alignment
+    float width = 0;  // without trailing spaces
     float baseline = 0;
   };
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/FontLibrary.h"
@@ -42,9 +42,10 @@ void UISystem::AddEventSystem(EventSystem* system) {
 }
 
 void UISystem::RemoveEventSystem(EventSystem* system) {
-  eventSystems_.erase(std::remove_if(eventSystems_.begin(), eventSystems_.end(),
-                                     [system](const Weak<EventSystem>& e) { return !e || e.Get() == system; }),
-                      eventSystems_.end());
+  eventSystems_.erase(
+      std::remove_if(eventSystems_.begin(), eventSystems_.end(),
+                     [system](const Weak<EventSystem>& e) { return !e || e.Get() == system; }),
+      eventSystems_.end());
 }
 
 EventSystem* UISystem::CurrentEventSystem() const {
@@ -59,9 +60,8 @@ std::vector<Canvas*> UISystem::RootCanvases() const {
     Canvas* c = r.canvas.Get();
     if (c && c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back({c, r.serial});
   }
-  std::stable_sort(roots.begin(), roots.end(), [](auto& a, auto& b) {
-    return a.first->sortingOrder < b.first->sortingOrder;
-  });
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](auto& a, auto& b) { return a.first->sortingOrder < b.first->sortingOrder; });
   std::vector<Canvas*> out;
   for (auto& [c, serial] : roots) out.push_back(c);
   return out;
@@ -79,7 +79,8 @@ struct Inherited {
   Graphic::DrawState draw;
 };
 
-void Visit(GameObject& object, Inherited state, size_t batch, std::vector<Batch>& batches, bool isRoot) {
+void Visit(GameObject& object, Inherited state, size_t batch, std::vector<Batch>& batches,
+           bool isRoot) {
   if (!object.ActiveSelf()) return;
   Canvas* canvas = object.GetComponent<Canvas>();
   if (canvas && !canvas->Enabled()) return;  // a switched-off canvas hides its subtree
@@ -111,11 +112,13 @@ std::vector<UISystem::Element> UISystem::Elements() const {
   std::vector<Batch> batches;
   for (Canvas* root : RootCanvases()) {
     Inherited state;
-    if (GameObject* parent = root->gameObject().Parent()) state.group = CanvasGroup::Resolve(*parent);
+    if (GameObject* parent = root->gameObject().Parent())
+      state.group = CanvasGroup::Resolve(*parent);
     batches.push_back({root->sortingOrder, {}});
     Visit(root->gameObject(), state, batches.size() - 1, batches, true);
   }
-  std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.order < b.order; });
+  std::stable_sort(batches.begin(), batches.end(),
+                   [](const Batch& a, const Batch& b) { return a.order < b.order; });
   std::vector<Element> out;
   for (auto& b : batches)
     for (auto& e : b.elements) out.push_back(e);

@@ -5,8 +5,8 @@
 // with it and Tweens::Kill(component) stops it.
 //
 //   UITweens::DOFade(*group, 1.0f, 0.3f).OnComplete([this] { OnPostShow(); });
-#include "platform/tween/Tween.h"
 #include "platform/scene/Transform.h"
+#include "platform/tween/Tween.h"
 
 namespace engine::ui {
 

@@ -22,7 +22,8 @@ std::vector<RectTransform*> LaidOut(const GameObject& object) {
 float VerticalLayoutGroup::ContentHeight() const {
   auto children = LaidOut(gameObject());
   float height = paddingTop + paddingBottom;
-  for (size_t i = 0; i < children.size(); ++i) height += children[i]->rect().height + (i > 0 ? spacing : 0.0f);
+  for (size_t i = 0; i < children.size(); ++i)
+    height += children[i]->rect().height + (i > 0 ? spacing : 0.0f);
   return height;
 }
 
@@ -40,7 +41,8 @@ void VerticalLayoutGroup::Rebuild() {
     Vec2 size = child->rect().size();
     if (childControlWidth) size.x = width;
     Vec2 corner(0.0f, 1.0f);
-    if (child->AnchorMin() != corner || child->AnchorMax() != corner) child->SetAnchors(corner, corner);
+    if (child->AnchorMin() != corner || child->AnchorMax() != corner)
+      child->SetAnchors(corner, corner);
     if (child->SizeDelta() != size) child->SetSizeDelta(size);
     Vec2 pivot = child->Pivot();
     Vec2 position(paddingLeft + size.x * pivot.x, y - size.y * (1 - pivot.y));
