@@ -65,7 +65,13 @@ class CollectionsExtensions {
  private:
   template <class C>
   static int Count(const C& table, const char* where) {
-    auto size = std::ranges::distance(table);
+    // Counted by hand: the web toolchain's library has no std::ranges::distance.
+    std::ptrdiff_t size = 0;
+    if constexpr (std::ranges::sized_range<const C>) {
+      size = static_cast<std::ptrdiff_t>(std::ranges::size(table));
+    } else {
+      for (auto it = std::ranges::begin(table); it != std::ranges::end(table); ++it) ++size;
+    }
     if (size > static_cast<decltype(size)>(0x7fffffff))
       throw std::out_of_range(std::string(where) + ": the collection is too large");
     return static_cast<int>(size);

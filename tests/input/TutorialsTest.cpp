@@ -15,10 +15,13 @@
 #include "core/Layers.h"
 #include "input/FirstTutorial.h"
 #include "input/HandPulse.h"
+#include "input/PlayerInput.h"
 #include "input/SecondTutorial.h"
 #include "input/UA_Hand.h"
 #include "platform/animation/Animator.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -112,10 +115,20 @@ TEST_F(Tutorials, TheFirstHandPointsAtTheBestClusterWhichAloneCanBeTapped) {
     }
   }
 
-  // A tap on another enemy passes through.
-  const std::vector<GridNode*> closed = Nodes(false);
-  ASSERT_FALSE(closed.empty());
-  EXPECT_FALSE(TapOn(*closed[0]->Enemy));
+  // A tap on another enemy passes through. (One with no tappable enemy behind it
+  // on the tap's ray, else the tap would rightly reach that one.)
+  Enemy* blocked = nullptr;
+  for (GridNode* n : Nodes(false)) {
+    auto point = AutoPlayer::AimAt(*n->Enemy, ~0);
+    engine::RaycastHit hit;
+    if (point && !engine::Physics::Raycast(engine::Camera::Main()->ScreenPointToRay(*point),
+                                           PlayerInput::RAY_LENGTH, 1 << Layers::INPUT_INT, hit)) {
+      blocked = n->Enemy;
+      break;
+    }
+  }
+  ASSERT_NE(blocked, nullptr);
+  EXPECT_FALSE(TapOn(*blocked));
   EXPECT_NE(tutorial->Hand(), nullptr);
   EXPECT_TRUE(Hud().Tutorial1->gameObject().ActiveSelf());
 

@@ -1,5 +1,7 @@
 #include "platform/core/Random.h"
 
+#include <algorithm>
+
 namespace engine {
 
 std::mt19937& Random::Generator() {
@@ -9,18 +11,38 @@ std::mt19937& Random::Generator() {
 
 void Random::InitState(uint32_t seed) { Generator().seed(seed); }
 
+namespace {
+
+uint32_t Below(std::mt19937& generator, uint32_t span) {
+  if (span <= 1) return 0;
+  // Words at or above the largest multiple of span would favour the low results.
+  const uint64_t range = uint64_t{1} << 32;
+  const uint64_t limit = range - range % span;
+  while (true) {
+    const uint64_t word = static_cast<uint32_t>(generator());
+    if (word < limit) return static_cast<uint32_t>(word % span);
+  }
+}
+
+float UnitClosed(std::mt19937& generator) {
+  const uint32_t word = static_cast<uint32_t>(generator());
+  return static_cast<float>(static_cast<double>(word) / static_cast<double>(0xFFFFFFFFu));
+}
+
+}  // namespace
+
 int Random::Range(int min, int max) {
   if (max <= min) return min;
-  std::uniform_int_distribution<int> d(min, max - 1);
-  return d(Generator());
+  const auto span = static_cast<uint32_t>(static_cast<int64_t>(max) - min);
+  return static_cast<int>(static_cast<int64_t>(min) + Below(Generator(), span));
 }
 
-float Random::Value() {
-  // Closed range: both 0 and 1 can come out.
-  return static_cast<float>(static_cast<double>(Generator()()) / static_cast<double>(0xFFFFFFFFu));
-}
+float Random::Value() { return UnitClosed(Generator()); }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+  const float value = min + (max - min) * Value();
+  return max >= min ? std::clamp(value, min, max) : std::clamp(value, max, min);
+}
 
 Vec3 Random::InsideUnitSphere() {
   while (true) {

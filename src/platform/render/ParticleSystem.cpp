@@ -30,8 +30,10 @@ void ParticleSystem::Stop(bool clear) {
 
 float ParticleSystem::Draw(float min, float max) {
   if (max <= min) return min;
-  std::uniform_real_distribution<float> dist(min, max);
-  return dist(rng_);
+  // Our own arithmetic on the generator's words (1 .. 2^31 - 2), not a standard
+  // distribution, so a particle effect looks the same with every standard library.
+  const double unit = static_cast<double>(rng_() - 1) / 2147483646.0;
+  return std::min(max, min + static_cast<float>((max - min) * unit));
 }
 
 Vec3 ParticleSystem::DrawDirection(Vec3 axis) {
