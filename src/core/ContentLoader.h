@@ -8,6 +8,8 @@
 // Keys are the fields' names. Every problem found (missing file, malformed JSON,
 // missing or mistyped field, unknown template, colour or material, broken rule)
 // is collected with its file and field; loading does not stop at the first.
+// Each file has its reader in core/content/; the bounds of every number are
+// the one table of core/content/ContentRanges.
 #include <iosfwd>
 #include <memory>
 #include <optional>

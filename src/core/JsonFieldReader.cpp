@@ -1,7 +1,10 @@
 #include "core/JsonFieldReader.h"
 
+#include <cerrno>
+#include <cmath>
 #include <limits>
 
+#include "core/content/ContentRanges.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Paths.h"
 
@@ -43,16 +46,19 @@ std::string WithoutTag(const std::string& what) {
 std::optional<JsonFieldReader::Json> JsonFieldReader::Parse(const std::string& dir,
                                                             const std::string& wantedBy) {
   std::string path = engine::Paths::Join(dir, file);
-  if (!engine::Files::IsFile(path)) {
-    Problem("", wantedBy.empty() ? "file not found" : "file not found (named by " + wantedBy + ")");
-    return std::nullopt;
-  }
   try {
-    return Json::parse(engine::Files::ReadAllText(path));
-  } catch (const Json::parse_error& e) {
-    Problem("", "malformed JSON: " + WithoutTag(e.what()));
+    return Json::parse(engine::Files::ReadAllText(path, ContentRanges::MAX_FILE_BYTES));
   } catch (const engine::FileError& e) {
-    Problem("", e.what());
+    if (e.Code() == ENOENT)
+      Problem("",
+              wantedBy.empty() ? "file not found" : "file not found (named by " + wantedBy + ")");
+    else
+      Problem("", e.what());
+  } catch (const Json::exception& e) {
+    // A parse error, or a number no type can hold (out_of_range) while parsing.
+    Problem("", "malformed JSON: " + WithoutTag(e.what()));
+  } catch (const std::bad_alloc&) {
+    Problem("", "malformed JSON: too large to read");
   }
   return std::nullopt;
 }
@@ -114,7 +120,22 @@ bool JsonFieldReader::FloatValue(const Json& v, const std::string& field, float&
     Problem(field, std::string("expected a number, found ") + KindName(v));
     return false;
   }
-  out = v.get<float>();
+  double wide = v.get<double>();
+  if (!std::isfinite(wide) || std::fabs(wide) > std::numeric_limits<float>::max()) {
+    Problem(field, "number out of range");
+    return false;
+  }
+  out = static_cast<float>(wide);
+  return true;
+}
+
+bool JsonFieldReader::InRange(const std::string& field, double value) {
+  const ContentRange* range = ContentRanges::Find(kind, field);
+  if (!range) return true;
+  if (auto problem = range->Problem(value)) {
+    Problem(field, *problem);
+    return false;
+  }
   return true;
 }
 
@@ -136,13 +157,21 @@ bool JsonFieldReader::IsObject(const Json& v, const std::string& field) {
 bool JsonFieldReader::Int(const Json& object, const std::string& prefix, const char* key,
                           int32_t& out, bool required) {
   const Json* v = Member(object, prefix, key, required);
-  return v && IntValue(*v, Field(prefix, key), out);
+  int32_t value = 0;
+  if (!v || !IntValue(*v, Field(prefix, key), value) || !InRange(Field(prefix, key), value))
+    return false;
+  out = value;
+  return true;
 }
 
 bool JsonFieldReader::Float(const Json& object, const std::string& prefix, const char* key,
                             float& out, bool required) {
   const Json* v = Member(object, prefix, key, required);
-  return v && FloatValue(*v, Field(prefix, key), out);
+  float value = 0;
+  if (!v || !FloatValue(*v, Field(prefix, key), value) || !InRange(Field(prefix, key), value))
+    return false;
+  out = value;
+  return true;
 }
 
 bool JsonFieldReader::String(const Json& object, const std::string& prefix, const char* key,

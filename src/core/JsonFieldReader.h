@@ -1,7 +1,8 @@
 #pragma once
 // Reads typed fields out of one content file's JSON, recording a problem (file
 // and field) for each field that is missing or of the wrong type instead of
-// stopping. Field paths read like "Decorations.Rows[2][4]".
+// stopping. Field paths read like "Decorations.Rows[2][4]". Every number read
+// by key is held to its bound in ContentRanges under the reader's `kind`.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,11 +16,14 @@ class JsonFieldReader {
  public:
   using Json = nlohmann::json;
 
-  JsonFieldReader(std::string file, std::vector<ContentProblem>& problems)
-      : file(std::move(file)), problems(&problems) {}
+  // `kind` names the file's entry in ContentRanges (its configuration class).
+  JsonFieldReader(std::string file, std::vector<ContentProblem>& problems, std::string kind = "")
+      : file(std::move(file)), kind(std::move(kind)), problems(&problems) {}
 
-  // Reads and parses `relative` under `dir`; records a missing file (naming
-  // `wantedBy` when given) or malformed JSON and returns none.
+  // Reads and parses the reader's file under `dir`; records a missing file
+  // (naming `wantedBy` when given), one that cannot be read or is too large,
+  // or malformed JSON (a number too large for any type included) and returns
+  // none. The file is never changed.
   std::optional<Json> Parse(const std::string& dir, const std::string& wantedBy = "");
 
   const std::string& File() const { return file; }
@@ -56,6 +60,10 @@ class JsonFieldReader {
   bool IsObject(const Json& value, const std::string& field);
 
  private:
+  // The field's bound in ContentRanges, checked; false with a problem recorded.
+  bool InRange(const std::string& field, double value);
+
   std::string file;
+  std::string kind;
   std::vector<ContentProblem>* problems;
 };

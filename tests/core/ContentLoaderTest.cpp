@@ -2,6 +2,7 @@
 // of it (reported with file and field), several problems at once, and the
 // game's own content.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "core/ContentLoader.h"
 #include "core/TemplateNames.h"
+#include "core/content/ContentRanges.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Paths.h"
 #include "support/ScratchDir.h"
@@ -346,4 +348,108 @@ TEST(ContentLoaderTest, GameContentLoadsCleanAndKeepsItsCurve) {
   const auto& g = *content->Gameplay;
   EXPECT_LT(g.FlyightDuration, 1.0f);
   EXPECT_EQ(g.InputLayerMask & 0b1001, 0b1000);
+}
+
+// Every bound of the range table is enforced on the field it names: a value
+// just outside it, on either side, is the one problem of an otherwise good
+// folder. A row naming a field no reader reads fails here.
+TEST(ContentLoaderTest, EveryBoundOfTheRangeTableIsEnforcedOnItsField) {
+  for (const ContentRange& range : ContentRanges::All()) {
+    std::string kind = range.kind;
+    std::string file = kind == ContentRanges::LEVEL_KIND ? "Levels/First.json" : kind + ".json";
+    std::vector<double> outside = {range.minExclusive ? range.min : range.min - 1};
+    if (range.max != ContentRange::NO_LIMIT) outside.push_back(range.max + 1);
+    for (double value : outside) {
+      SCOPED_TRACE(kind + " " + range.field + " = " + std::to_string(value));
+      ContentCopy copy;
+      copy.Edit(file, [&](Json& j) {
+        // Members the fixture leaves out (optional objects) are added whole,
+        // every other member of the table under the same object in range.
+        std::string parent = range.field;
+        parent = parent.substr(0, parent.rfind('.') == std::string::npos ? 0 : parent.rfind('.'));
+        for (const ContentRange& other : ContentRanges::All()) {
+          std::string field = other.field;
+          if (other.kind != kind || parent.empty() || field.rfind(parent + ".", 0) != 0) continue;
+          Json& object = j[Json::json_pointer("/" + parent)];
+          std::string member = field.substr(parent.size() + 1);
+          // Whole numbers are read as integers or decimals alike.
+          if (!object.contains(member))
+            object[member] = static_cast<int64_t>(other.min) + (other.minExclusive ? 1 : 0);
+        }
+        std::string pointer = range.field;
+        std::replace(pointer.begin(), pointer.end(), '.', '/');
+        j[Json::json_pointer("/" + pointer)] = static_cast<int64_t>(value);
+      });
+      ContentLoader loader = copy.Load();
+      ASSERT_EQ(loader.Problems().size(), 1u) << Describe(loader.Problems());
+      EXPECT_EQ(loader.Problems()[0].file, "_Configuration/" + file);
+      EXPECT_EQ(loader.Problems()[0].field, range.field);
+    }
+  }
+}
+
+// A small file must not make the loader allocate for the size it claims, and
+// numbers no type can hold, oversized files and unreadable files are each a
+// problem of their own file while the other files are still checked.
+TEST(ContentLoaderTest, HostileFilesAreReportedByNameWithoutStoppingTheLoad) {
+  struct Case {
+    const char* what;
+    std::function<void(const ContentCopy&)> damage;
+    std::string file;
+    std::string field;
+    std::string message;
+  };
+  const std::string first = "_Configuration/Levels/First.json";
+  const std::string gameplay = "_Configuration/GameplayConfiguration.json";
+  const std::string huge = R"({"Level":"Level_Small","ColorSet":"Duo","StartHeight":1,
+    "EnemiesToDefeat":6,"VikingsToDefeat":0,"VikingsFrequency":0,
+    "Decorations":{"GridSize":{"x":SIDE,"y":4},"Rows":[]}})";
+  auto sized = [&](const char* side) {
+    std::string text = huge;
+    for (size_t at; (at = text.find("SIDE")) != std::string::npos;) text.replace(at, 4, side);
+    return text;
+  };
+  const std::vector<Case> cases = {
+      {"a 10000 x 10000 grid in a small file",
+       [&](auto& c) { c.Replace("Levels/First.json", sized("10000")); }, first,
+       "Decorations.GridSize.x", "must be at most 64, is 10000"},
+      {"a 100000 x 100000 grid", [&](auto& c) { c.Replace("Levels/First.json", sized("100000")); },
+       first, "Decorations.GridSize.x", "must be at most 64"},
+      {"an integer beyond any type",
+       [](auto& c) { c.Replace("GameplayConfiguration.json", R"({"CameraMargin": 1e400})"); },
+       gameplay, "", "malformed JSON"},
+      {"a decimal too large for the game",
+       [](auto& c) {
+         c.Edit("GameplayConfiguration.json", [](Json& j) { j["CameraMargin"] = 1e300; });
+       },
+       gameplay, "CameraMargin", "number out of range"},
+      {"a file over the size bound",
+       [](auto& c) {
+         c.Replace("GameplayConfiguration.json",
+                   std::string(ContentRanges::MAX_FILE_BYTES + 1, ' '));
+       },
+       gameplay, "", "more than the"},
+      {"a symbolic link loop",
+       [](auto& c) {
+         c.Remove("GameplayConfiguration.json");
+         ASSERT_EQ(
+             ::symlink("GameplayConfiguration.json", c.Path("GameplayConfiguration.json").c_str()),
+             0);
+       },
+       gameplay, "", "symbolic links"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContentCopy copy;
+    c.damage(copy);
+    // A second file's problem is found too: the load goes on past the first.
+    copy.Edit("Levels/Second.json", [](Json& j) { j["EnemiesToDefeat"] = 0; });
+    ContentLoader loader = copy.Load();
+    ASSERT_EQ(loader.Problems().size(), 2u) << Describe(loader.Problems());
+    auto found = std::find_if(loader.Problems().begin(), loader.Problems().end(),
+                              [&](const ContentProblem& q) { return q.file == c.file; });
+    ASSERT_NE(found, loader.Problems().end()) << Describe(loader.Problems());
+    EXPECT_EQ(found->field, c.field);
+    EXPECT_NE(found->message.find(c.message), std::string::npos) << found->message;
+  }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "platform/storage/Paths.h"
@@ -60,13 +61,24 @@ bool Files::IsDirectory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string Files::ReadAllText(const std::string& path) {
+std::string Files::ReadAllText(const std::string& path, uint64_t maxBytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FileError("Cannot open", path, Reason(errno));
+  if (fd < 0) {
+    int error = errno;
+    throw FileError("Cannot open", path, Reason(error), error);
+  }
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    throw FileError("Cannot read", path, "it is a folder");
+    throw FileError("Cannot read", path, "it is a folder", EISDIR);
+  }
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    throw FileError("Cannot read", path,
+                    "it is " + std::to_string(st.st_size) + " bytes, more than the " +
+                        std::to_string(maxBytes) + " it may have",
+                    EFBIG);
   }
   std::string text;
   char buffer[16384];
@@ -80,6 +92,13 @@ std::string Files::ReadAllText(const std::string& path) {
     }
     if (n == 0) break;
     text.append(buffer, static_cast<size_t>(n));
+    // A file that grows while it is read (or a device) is bounded too.
+    if (text.size() > maxBytes) {
+      ::close(fd);
+      throw FileError("Cannot read", path,
+                      "it is more than the " + std::to_string(maxBytes) + " bytes it may have",
+                      EFBIG);
+    }
   }
   ::close(fd);
   return text;
@@ -191,6 +210,26 @@ std::vector<std::string> Files::List(const std::string& dir) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::vector<std::string> Files::RemoveStaleTemporaries(const std::string& dir,
+                                                       int64_t minAgeSeconds) {
+  std::vector<std::string> removed;
+  if (!IsDirectory(dir)) return removed;
+  const time_t now = ::time(nullptr);
+  for (const auto& name : List(dir)) {
+    // The pattern WriteAllText uses: "." + target + ".tmp-" + six characters.
+    auto mark = name.rfind(".tmp-");
+    if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2 ||
+        name.size() != mark + 5 + 6)
+      continue;
+    std::string path = Paths::Join(dir, name);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (now - st.st_mtime < minAgeSeconds) continue;
+    if (::unlink(path.c_str()) == 0) removed.push_back(name);
+  }
+  return removed;
 }
 
 }  // namespace engine

@@ -19,7 +19,9 @@ class Files {
   static bool IsFile(const std::string& path);
   static bool IsDirectory(const std::string& path);
 
-  static std::string ReadAllText(const std::string& path);
+  // Throws FileError (code EFBIG) for a file larger than `maxBytes`, before
+  // reading it, so that no file can make a reader take unbounded memory.
+  static std::string ReadAllText(const std::string& path, uint64_t maxBytes = UINT64_MAX);
   // Atomic whole-file write (see above). The target's folder must exist.
   static void WriteAllText(const std::string& path, const std::string& text);
   // Appends to the file (created when missing) and flushes it to disk.
@@ -39,6 +41,11 @@ class Files {
   static void CreateDirectories(const std::string& path);
   // Names (not paths) of the entries of a folder, sorted.
   static std::vector<std::string> List(const std::string& dir);
+  // Removes the temporary files that an interrupted atomic write left in `dir`
+  // (".<name>.tmp-XXXXXX") and that are older than `minAgeSeconds`; returns
+  // their names. A write still going on elsewhere is younger than that.
+  static std::vector<std::string> RemoveStaleTemporaries(const std::string& dir,
+                                                         int64_t minAgeSeconds = 60);
 };
 
 }  // namespace engine

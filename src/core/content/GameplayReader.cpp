@@ -1,0 +1,29 @@
+#include "core/content/GameplayReader.h"
+
+void GameplayReader::Read(ContentReading& reading) {
+  JsonFieldReader r = reading.Reader(ContentReading::ConfigFile(GameplayConfiguration::CLASS_NAME),
+                                     GameplayConfiguration::CLASS_NAME);
+  auto json = reading.Open(r);
+  if (!json) return;
+  auto g = std::make_shared<GameplayConfiguration>();
+  g->SetName(GameplayConfiguration::CLASS_NAME);
+  // Bounds of every number: ContentRanges.
+  r.Bool(*json, "", "PreloadLevelOnStartup", g->PreloadLevelOnStartup);
+  r.Float(*json, "", "CameraMargin", g->CameraMargin);
+  r.Vec3(*json, "", "CameraOffset", g->CameraOffset);
+  if (r.Int(*json, "", "InputLayerMask", g->InputLayerMask)) {
+    uint32_t mask = static_cast<uint32_t>(g->InputLayerMask);
+    if (!(mask & (1u << 3)))
+      r.Problem("InputLayerMask", "must select layer 3 (Input), where enemies can be tapped");
+    if (mask & 1u)
+      r.Problem("InputLayerMask",
+                "must not select layer 0 (Default), where the tutorials park enemies");
+  }
+  r.Float(*json, "", "RunSpeedMultiplier", g->RunSpeedMultiplier);
+  r.Float(*json, "", "WalkSpeedMultiplier", g->WalkSpeedMultiplier);
+  r.Float(*json, "", "SpawnInterval", g->SpawnInterval);
+  r.Float(*json, "", "FlyightDuration", g->FlyightDuration);
+  r.Int(*json, "", "MinComboToShow", g->MinComboToShow);
+  r.Int(*json, "", "MinComboForModifier", g->MinComboForModifier);
+  reading.Content().Gameplay = g;
+}
