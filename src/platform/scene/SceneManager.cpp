@@ -66,7 +66,10 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
   }
   scene.EndBuild(scene.GetContainer());
   auto listeners = listeners_;
-  for (auto& [id, listener] : listeners) Log::Guard([&] { listener(previous, name); });
+  for (auto& entry : listeners) {
+    auto& listener = entry.second;  // named, not bound: a lambda may capture it on every compiler
+    Log::Guard([&] { listener(previous, name); });
+  }
   return true;
 }
 
