@@ -1,18 +1,31 @@
-// The windowed game's speed, under a real window (run it as it is: without a
-// display it starts itself again under xvfb-run):
-// - the frame at the busiest moment of the largest level, 540 x 960: a full
-//   7 x 10 grid, three ten-deep queues, and the volley, the falling enemies
-//   and their puffs of the biggest cluster's tap; one frame is the game's
-//   update plus the render until the GPU is done, as a share of 16.7 ms
-//   (goal: at most 0.25);
-// - the time from the process's start to its first presented frame, from the
-//   game's own report of it, as a share of 100 ms (goal: at most 1).
-// Both shares are printed on the last line.
+// The windowed game against the floor, measured side by side in one run (run
+// it as it is: without a display it starts itself again under xvfb-run).
+//
+// The floor is a bare window: the same 540 x 960 window, context and 4x
+// anti-aliased target as the game's, that clears and draws one triangle.
+// - BM_Frames: a bare frame and the busiest frame, turn about, each until the
+//   GPU is done; the busiest is the moment after the tap on the biggest
+//   cluster of the largest level with the most to draw (a full grid, ten-deep
+//   queues, the volley, the falling enemies and their puffs), the game's
+//   update included;
+// - BM_Start: the bare window and the game as programs of their own, turn
+//   about: the time from the process's start to its first presented frame,
+//   and the peak resident memory of each (and of the game run headless);
+// - BM_LevelFigures: what the GPU is asked to draw in the busiest frame of
+//   the tutorial level, of a mid level and of the largest level (draw calls,
+//   triangles, instances), which says more than the CPU time on a noisy box.
+// The last line holds the ratios: busiest frame / bare frame, first frame /
+// bare first frame, resident memory above the bare window's, headless memory,
+// and the busiest frame's draw calls and triangles.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,8 +46,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/gl/GlProgram.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlWindow.h"
+#include "platform/gl/WindowedRun.h"
 #include "platform/input/Input.h"
 #include "platform/render/DrawQueue.h"
 #include "platform/render/RenderWorld.h"
@@ -44,20 +59,129 @@ namespace {
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-constexpr double kBudgetMs = 1000.0 / 60.0;
-constexpr double kFirstFrameGoalMs = 100.0;
 constexpr const char* kChildFlag = "TAPFORT_BENCH_UNDER_XVFB";
+constexpr const char* kBareChildArg = "--bare-window-child";
+constexpr int kStartFrames = 60;  // frames each start-up program runs before it exits
 
 std::string SelfPath() {
   char self[4096] = {0};
   return readlink("/proc/self/exe", self, sizeof self - 1) > 0 ? std::string(self) : std::string();
 }
 
-// The largest level in a hidden window, played up to `frames` frames after
-// the tap on its biggest cluster.
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+engine::GlWindow::Options HiddenWindow() {
+  engine::GlWindow::Options o;
+  o.width = kWidth;
+  o.height = kHeight;
+  o.visible = false;
+  o.resizable = false;
+  return o;
+}
+
+// The floor: clear, one triangle, resolve the anti-aliased target into the
+// window, as few GL objects as that takes.
+class BareScene {
+ public:
+  bool Init(std::string& error) {
+    const char* vertex = R"(#version 300 es
+void main() {
+  vec2 p = vec2(float(gl_VertexID == 1), float(gl_VertexID == 2));
+  gl_Position = vec4(p - 0.5, 0.0, 1.0);
+}
+)";
+    const char* fragment = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0, 0.8, 0.2, 1.0); }
+)";
+    if (!program.Build("bare triangle", vertex, fragment, &error)) return false;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const GLsizei samples = std::clamp(maxSamples, 0, 4);
+    glGenVertexArrays(1, &vao);
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(2, buffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, kWidth, kHeight);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, kWidth,
+                                     kHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              buffers[1]);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      error = "the bare window's anti-aliased target is incomplete";
+      return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+  }
+  ~BareScene() {
+    if (!fbo) return;
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(2, buffers);
+    glDeleteVertexArrays(1, &vao);
+  }
+  void Draw() {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0.19f, 0.3f, 0.47f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    program.Use();
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+ private:
+  engine::GlProgram program;
+  GLuint vao = 0, fbo = 0, buffers[2] = {0, 0};
+};
+
+// The bare window as a program: its first presented frame after the process
+// started (printed the way the game prints its own), then more frames.
+int BareWindowChild() {
+  engine::GlWindow window;
+  std::string error;
+  engine::GlWindow::Options o = HiddenWindow();
+  o.visible = true;  // as the game's window
+  if (!window.Open(o, &error)) {
+    std::fprintf(stderr, "bare window: %s\n", error.c_str());
+    return 1;
+  }
+  BareScene scene;
+  if (!scene.Init(error)) {
+    std::fprintf(stderr, "bare window: %s\n", error.c_str());
+    return 1;
+  }
+  for (int frame = 1; frame <= kStartFrames; ++frame) {
+    window.PollEvents();
+    scene.Draw();
+    window.SwapBuffers();
+    if (frame == 1)
+      std::printf("First frame shown %.1f ms after the process started\n",
+                  engine::SecondsSinceProcessStart() * 1000.0);
+  }
+  return 0;
+}
+
+// A level in a hidden window, played up to the tap on its biggest cluster.
 class Battlefield {
  public:
-  bool Open(std::string& error) {
+  enum class Which { Tutorial, Mid, Largest };
+
+  bool Open(Which which, std::string& error) {
     engine::Log::SetMirrorToStderr(false);
     MessengerInternal::ResetForTesting();
     data = std::filesystem::temp_directory_path() / ("tapfort-bench-" + std::to_string(getpid()));
@@ -70,30 +194,36 @@ class Battlefield {
       return false;
     }
     content = loader.Content();
-    // The largest grid of the level list, with the tallest formation.
-    int largest = 0;
-    for (size_t i = 0; i < content->Levels->Levels.size(); ++i) {
-      const auto& l = *content->Levels->Levels[i];
-      const auto& best = *content->Levels->Levels[static_cast<size_t>(largest)];
-      const int area = l.Decorations.GridSize().x * l.Decorations.GridSize().y;
-      const int bestArea = best.Decorations.GridSize().x * best.Decorations.GridSize().y;
-      if (area > bestArea || (area == bestArea && l.StartHeight > best.StartHeight))
-        largest = static_cast<int>(i);
+    const auto& levels = content->Levels->Levels;
+    int index = 0;
+    if (which != Which::Tutorial) {
+      // The largest grid of the level list, with the tallest formation.
+      for (size_t i = 0; i < levels.size(); ++i) {
+        const auto& l = *levels[i];
+        const auto& best = *levels[static_cast<size_t>(index)];
+        const int area = l.Decorations.GridSize().x * l.Decorations.GridSize().y;
+        const int bestArea = best.Decorations.GridSize().x * best.Decorations.GridSize().y;
+        if (area > bestArea || (area == bestArea && l.StartHeight > best.StartHeight))
+          index = static_cast<int>(i);
+      }
     }
-    levelName = content->Levels->Levels[static_cast<size_t>(largest)]->Name();
-    PlayerProgress progress;
-    progress.Level = largest;
-    progress.TutorialDone = progress.FirstTutorialShown = progress.ModIntroduced = true;
+    if (which == Which::Mid) {
+      // Half way through the list, or the level before when that is the largest.
+      const int largest = index;
+      index = static_cast<int>(levels.size() / 2);
+      if (index == largest) index = std::max(1, index - 1);
+    }
+    levelName = levels[static_cast<size_t>(index)]->Name();
+    PlayerProgress progress;  // the tutorial: a new player's progress
+    if (which != Which::Tutorial) {
+      progress.Level = index;
+      progress.TutorialDone = progress.FirstTutorialShown = progress.ModIntroduced = true;
+    }
     PlayerProgressHelper::SavePlayerProgress(progress);
 
     game = std::make_unique<engine::Engine>();
     game->SetScreenSize(kWidth, kHeight);
-    engine::GlWindow::Options o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.visible = false;
-    o.resizable = false;
-    if (!window.Open(o, &error) || !renderer.Init(&error)) return false;
+    if (!window.Open(HiddenWindow(), &error) || !renderer.Init(&error)) return false;
     window.Attach(*game);
     MainScene::Register(*game, content);
     watch = std::make_unique<TurnWatch>(*game);
@@ -132,6 +262,19 @@ class Battlefield {
   void Advance(int frames) {
     for (int i = 0; i < frames; ++i) game->Tick(1.0 / 60.0);
   }
+  // Which of the next 150 frames has the most to draw (the field plays on past it).
+  int AdvanceToBusiest() {
+    int best = 0;
+    size_t most = 0;
+    std::vector<size_t> loads;
+    for (int frame = 0; frame < 150; ++frame) {
+      loads.push_back(Load());
+      Advance(1);
+    }
+    for (size_t i = 0; i < loads.size(); ++i)
+      if (loads[i] > most) most = loads[i], best = static_cast<int>(i);
+    return best;
+  }
   // One frame as the window shows it, the GPU finished.
   void Frame(double dt) {
     window.PollEvents();
@@ -140,6 +283,8 @@ class Battlefield {
     window.SwapBuffers();
     glFinish();
   }
+  const engine::GlRenderer::Stats& Stats() const { return renderer.LastStats(); }
+  void MakeCurrent() { window.MakeCurrent(); }
 
   std::string levelName;
 
@@ -152,87 +297,213 @@ class Battlefield {
   std::unique_ptr<TurnWatch> watch;
 };
 
-double firstFrameMs = -1;
-
-// The frame after the tap with the most to draw, found on a first run.
-int BusiestFrame(std::string& error, std::string& level, size_t& load) {
-  Battlefield scan;
-  if (!scan.Open(error) || !scan.Tap()) {
-    if (error.empty()) error = "the largest level gave no tap";
-    return -1;
+// A level's busiest frame: found on a first run, reached on a second one
+// with the same seed, rendered there. Null with the reason when the level
+// gives no tap.
+std::unique_ptr<Battlefield> AtBusiestFrame(Battlefield::Which which, std::string& error,
+                                            int& frame) {
+  {
+    Battlefield scan;
+    if (!scan.Open(which, error) || !scan.Tap()) {
+      if (error.empty()) error = "the level gave no tap";
+      return nullptr;
+    }
+    frame = scan.AdvanceToBusiest();
   }
-  level = scan.levelName;
-  int best = 0;
-  load = 0;
-  for (int frame = 0; frame < 150; ++frame) {
-    const size_t now = scan.Load();
-    if (now > load) load = now, best = frame;
-    scan.Advance(1);
+  auto field = std::make_unique<Battlefield>();
+  if (!field->Open(which, error) || !field->Tap()) {
+    if (error.empty()) error = "the level gave no tap";
+    return nullptr;
   }
-  return best;
+  field->Advance(frame);
+  field->Frame(1.0 / 60.0);  // warm: meshes uploaded, atlas built
+  field->Frame(0.0);
+  return field;
 }
 
-void BM_BusiestFrame(benchmark::State& state) {
-  std::string error, level;
-  size_t load = 0;
-  const int frame = BusiestFrame(error, level, load);
-  Battlefield field;
-  if (frame < 0 || !field.Open(error) || !field.Tap()) {
-    state.SkipWithError(error.empty() ? "no battlefield" : error.c_str());
-    return;
-  }
-  field.Advance(frame);
-  field.Frame(1.0 / 60.0);  // warm: meshes uploaded, atlas built
-  // The moment held still: the frame's whole update runs, its clock does not move on.
-  for (auto _ : state) field.Frame(0.0);
-  state.counters["drawn"] = static_cast<double>(load);
-  state.counters["frame_after_tap"] = frame;
-  state.SetLabel(level);
-}
-BENCHMARK(BM_BusiestFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// A program run to its end: what it printed, and its peak resident memory.
+struct ChildRun {
+  bool ok = false;
+  std::string output;
+  double peakMB = 0;
+};
 
-// The game's own report: "First frame shown N ms after the process started".
-double FirstFrameOnce(const std::string& program) {
-  const std::string data =
-      (std::filesystem::temp_directory_path() / ("tapfort-first-" + std::to_string(getpid())))
-          .string();
-  const std::string command = "'" + program + "' --data-dir '" + data + "' --frames 1 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
+ChildRun RunChild(const std::vector<std::string>& args) {
+  ChildRun run;
+  int out[2];
+  if (pipe(out) != 0) return run;
+  const pid_t pid = fork();
+  if (pid < 0) return run;
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(out[1], STDERR_FILENO);
+    close(out[0]);
+    close(out[1]);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(out[0], buffer, sizeof buffer)) > 0)
+    run.output.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return run;
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+  return run;
+}
+
+// "First frame shown N ms", as the game and the bare window print it; < 0 if absent.
+double FirstFrameMs(const std::string& output) {
+  const char* at = std::strstr(output.c_str(), "First frame shown ");
   double ms = -1;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe)) {
-    const char* at = std::strstr(line, "First frame shown ");
-    if (at) std::sscanf(at, "First frame shown %lf ms", &ms);
-  }
-  pclose(pipe);
-  std::error_code ignored;
-  std::filesystem::remove_all(data, ignored);
+  if (at) std::sscanf(at, "First frame shown %lf ms", &ms);
   return ms;
 }
 
-void BM_FirstFrame(benchmark::State& state) {
-  const std::string program =
-      (std::filesystem::path(SelfPath()).parent_path() / "tapfort").string();
+struct StartFigures {
+  double bareFirstMs = -1, gameFirstMs = -1;
+  double bareMB = 0, gameMB = 0, headlessMB = 0;
+} start;
+
+// First, while this process is small: a child's peak resident memory counts
+// the pages it was forked with until it execs.
+void BM_Start(benchmark::State& state) {
+  const std::string self = SelfPath();
+  const std::string program = (std::filesystem::path(self).parent_path() / "tapfort").string();
   if (!std::filesystem::exists(program)) {
     state.SkipWithError("no tapfort program beside the benchmark");
     return;
   }
-  std::vector<double> samples;
+  const std::string data =
+      (std::filesystem::temp_directory_path() / ("tapfort-start-" + std::to_string(getpid())))
+          .string();
+  const std::string frames = std::to_string(kStartFrames);
+  std::vector<double> bareMs, gameMs, bareMB, gameMB, headlessMB;
   for (auto _ : state) {
-    const double ms = FirstFrameOnce(program);
-    if (ms < 0) {
-      state.SkipWithError("the game did not report its first frame");
+    // Turn about, so that a busy moment on the machine falls on both alike.
+    const ChildRun bare = RunChild({self, kBareChildArg});
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+    const ChildRun game = RunChild({program, "--data-dir", data, "--frames", frames});
+    std::filesystem::remove_all(data, ignored);
+    const ChildRun headless =
+        RunChild({program, "--headless", "--data-dir", data, "--frames", frames});
+    std::filesystem::remove_all(data, ignored);
+    const double bareFirst = FirstFrameMs(bare.output), gameFirst = FirstFrameMs(game.output);
+    if (!bare.ok || !game.ok || !headless.ok || bareFirst < 0 || gameFirst < 0) {
+      const std::string why = !bare.ok || bareFirst < 0 ? "the bare window: " + bare.output
+                              : !headless.ok            ? "the headless game: " + headless.output
+                                                        : "the game: " + game.output;
+      state.SkipWithError(why.substr(0, 300).c_str());
       return;
     }
-    samples.push_back(ms);
-    state.SetIterationTime(ms / 1000.0);
+    bareMs.push_back(bareFirst);
+    gameMs.push_back(gameFirst);
+    bareMB.push_back(bare.peakMB);
+    gameMB.push_back(game.peakMB);
+    headlessMB.push_back(headless.peakMB);
+    state.SetIterationTime(gameFirst / 1000.0);
   }
-  std::sort(samples.begin(), samples.end());
-  firstFrameMs = samples[samples.size() / 2];
-  state.counters["median_ms"] = firstFrameMs;
+  start = {Median(bareMs), Median(gameMs), Median(bareMB), Median(gameMB), Median(headlessMB)};
+  state.counters["bare_first_ms"] = start.bareFirstMs;
+  state.counters["game_first_ms"] = start.gameFirstMs;
+  state.counters["bare_MB"] = start.bareMB;
+  state.counters["game_MB"] = start.gameMB;
+  state.counters["headless_MB"] = start.headlessMB;
 }
-BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The bare frame and the busiest frame turn about in two windows, so that
+// whatever else the machine does falls on both alike; each is the median of
+// its frames.
+double bareFrameMs = 0, busiestFrameMs = 0;
+
+void BM_Frames(benchmark::State& state) {
+  std::string error;
+  int frame = 0;
+  auto field = AtBusiestFrame(Battlefield::Which::Largest, error, frame);
+  engine::GlWindow bareWindow;
+  BareScene bare;
+  if (!field || !bareWindow.Open(HiddenWindow(), &error) || !bare.Init(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+  };
+  std::vector<double> bareMs, busiestMs;
+  for (auto _ : state) {
+    bareWindow.MakeCurrent();
+    const auto t0 = Clock::now();
+    bareWindow.PollEvents();
+    bare.Draw();
+    bareWindow.SwapBuffers();
+    glFinish();
+    const auto t1 = Clock::now();
+    field->MakeCurrent();
+    const auto t2 = Clock::now();
+    // The moment held still: the frame's whole update runs, its clock does not move on.
+    field->Frame(0.0);
+    const auto t3 = Clock::now();
+    bareMs.push_back(ms(t0, t1));
+    busiestMs.push_back(ms(t2, t3));
+    state.SetIterationTime(std::chrono::duration<double>(t3 - t2).count());
+  }
+  bareFrameMs = Median(bareMs);
+  busiestFrameMs = Median(busiestMs);
+  state.counters["bare_ms"] = bareFrameMs;
+  state.counters["busiest_ms"] = busiestFrameMs;
+  state.counters["draw_calls"] = field->Stats().drawCalls;
+  state.counters["triangles"] = field->Stats().triangles;
+  state.counters["frame_after_tap"] = frame;
+  state.SetLabel(field->levelName);
+}
+BENCHMARK(BM_Frames)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+
+engine::GlRenderer::Stats busiest;
+
+// The GPU's work per level: a table of its own, and the largest level's on the last line.
+void BM_LevelFigures(benchmark::State& state) {
+  struct Row {
+    const char* what;
+    Battlefield::Which which;
+  };
+  const Row rows[] = {{"tutorial", Battlefield::Which::Tutorial},
+                      {"mid level", Battlefield::Which::Mid},
+                      {"largest level", Battlefield::Which::Largest}};
+  std::string table;
+  for (auto _ : state) {
+    table.clear();
+    for (const Row& row : rows) {
+      std::string error;
+      int frame = 0;
+      auto field = AtBusiestFrame(row.which, error, frame);
+      if (!field) {
+        state.SkipWithError((std::string(row.what) + ": " + error).c_str());
+        return;
+      }
+      const auto& s = field->Stats();
+      char line[256];
+      std::snprintf(line, sizeof line,
+                    "%-14s %-10s frame %3d after the tap: %3d draw calls, %7d triangles, "
+                    "%4d instances, %3d blobs, %3d sprites, %3d UI quads\n",
+                    row.what, field->levelName.c_str(), frame, s.drawCalls, s.triangles,
+                    s.instances, s.blobs, s.sprites, s.overlayQuads);
+      table += line;
+      if (row.which == Battlefield::Which::Largest) busiest = s;
+    }
+  }
+  std::printf("%s", table.c_str());
+}
+BENCHMARK(BM_LevelFigures)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 bool HasDisplay() {
   const char* d = std::getenv("DISPLAY");
@@ -242,6 +513,7 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], kBareChildArg) == 0) return BareWindowChild();
   if (!HasDisplay() && !std::getenv(kChildFlag)) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
       std::printf("no display and no xvfb-run: nothing measured\n");
@@ -254,11 +526,15 @@ int main(int argc, char** argv) {
     return status == 0 ? 0 : 1;
   }
   return BenchReport::RunAll(argc, argv, [](const BenchReport& report) {
-    const double busiestFrameMs = report.RealSeconds("BM_BusiestFrame/min_time:2.000") * 1000.0;
     std::printf(
-        "busiest frame of the largest level, 540x960 = %.3f of 16.7 ms (goal <= 0.25); "
-        "first frame after start = %.3f of 100 ms (goal <= 1)\n",
-        busiestFrameMs / kBudgetMs, firstFrameMs / kFirstFrameGoalMs);
+        "busiest frame / bare frame = %.2f (goal <= 2.0); first frame / bare first frame = %.3f "
+        "(goal <= 1.05); resident memory above the bare window = %.1f MB (goal <= 12), headless "
+        "%.1f MB (goal <= 16); busiest frame: %d draw calls (goal <= 40), %d triangles, %d "
+        "instances\n",
+        bareFrameMs > 0 ? busiestFrameMs / bareFrameMs : 0.0,
+        start.bareFirstMs > 0 ? start.gameFirstMs / start.bareFirstMs : 0.0,
+        start.gameMB - start.bareMB, start.headlessMB, busiest.drawCalls, busiest.triangles,
+        busiest.instances);
     return report.failed ? 1 : 0;
   });
 }

@@ -633,6 +633,7 @@ void GlRenderer::DrawBatches(const DrawQueue& queue, const View& view, bool tran
     glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(count));
     stats_.drawCalls += 1;
+    stats_.triangles += static_cast<int>(gpu->indexCount / 3 * static_cast<GLsizei>(count));
     stats_.instances += static_cast<int>(count);
   }
   glFrontFace(GL_CCW);
@@ -660,6 +661,7 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
   glBindVertexArray(blobVao_);
   glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(blobs.size()));
   stats_.drawCalls += 1;
+  stats_.triangles += static_cast<int>(blobs.size()) * 2;
   stats_.blobs = static_cast<int>(blobs.size());
 
   // 2. Darken the colour by it: colour * (1 - alpha of the target).
@@ -671,6 +673,7 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   stats_.drawCalls += 1;
+  stats_.triangles += 1;
 
   // 3. Opaque again, for whatever blends on top.
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
@@ -715,6 +718,7 @@ void GlRenderer::DrawSprites(const std::vector<DrawQueue::Sprite>& sprites, cons
   glBindVertexArray(spriteVao_);
   glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(sprites.size()));
   stats_.drawCalls += 1;
+  stats_.triangles += static_cast<int>(sprites.size()) * 2;
   stats_.sprites += static_cast<int>(sprites.size());
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -798,6 +802,7 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t)));
     stats_.drawCalls += 1;
+    stats_.triangles += static_cast<int>(end - start) * 2;
     start = end;
   }
   stats_.overlayQuads = static_cast<int>(quads.size());

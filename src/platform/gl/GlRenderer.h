@@ -32,6 +32,7 @@ class GlRenderer {
   };
   struct Stats {
     int drawCalls = 0;
+    int triangles = 0;  // every draw's, instances and full-screen passes included
     int instances = 0;
     int blobs = 0;
     int sprites = 0;

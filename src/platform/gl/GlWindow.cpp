@@ -195,6 +195,10 @@ void GlWindow::Attach(Engine& engine) {
   engine.Screen().refreshRate = RefreshRate();
 }
 
+void GlWindow::MakeCurrent() {
+  if (window_) glfwMakeContextCurrent(window_);
+}
+
 void GlWindow::PollEvents() { glfwPollEvents(); }
 
 void GlWindow::SwapBuffers() { glfwSwapBuffers(window_); }

@@ -40,6 +40,8 @@ class GlWindow {
   // Screen size, input and application events go to `engine` from now on.
   void Attach(Engine& engine);
 
+  // Makes this window's context the current one (after another window's).
+  void MakeCurrent();
   void PollEvents();
   void SwapBuffers();
   // 0: as fast as possible, 1: every display refresh, ...
