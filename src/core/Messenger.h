@@ -3,7 +3,7 @@
 // priority and anyone broadcasts; every listener runs before Broadcast returns,
 // lowest priority first, equal priorities in the order they subscribed.
 //
-//   Messenger::AddListener(Message::OnTap, this, &GridManager::FindNode, -10);
+//   Messenger::AddListener(Message::OnTap, this, &GridManager::FindNode, ListenerPriority::GRID);
 //   Messenger::RemoveListener(Message::OnTap, this, &GridManager::FindNode);
 //   Messenger::Broadcast(Message::OnTap, enemy);
 //   Messenger::Broadcast<bool>(Message::OnCombo, comboCount, vikingCount, [&](bool won) { ... });

@@ -1,6 +1,6 @@
 // The event bus: call order, the duplicate and removal rules, each failure and
 // its text, re-entrant listeners, value-returning broadcasts, and the
-// subscribe-on-enable convention of components.
+// subscribe-on-enable convention of components with their listener tables.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/GameState.h"
+#include "core/ListenerSet.h"
 #include "core/Messenger.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -376,16 +377,24 @@ TEST_F(MessengerTest, FreeFunctionsAndKeyedCallablesHaveTheirOwnIdentity) {
   EXPECT_EQ(journal_, (Journal{"other:3"}));
 }
 
-// The convention of the game's components: subscribe when enabled, unsubscribe
-// the same set when disabled.
+// The convention of the game's components: one table of listeners, added
+// when enabled and removed, row for row, when disabled.
 class TapCounter : public engine::Component {
  public:
-  void OnEnable() override {
-    Messenger::AddListener(Message::OnTap, this, &TapCounter::Count, -10);
-  }
-  void OnDisable() override { Messenger::RemoveListener(Message::OnTap, this, &TapCounter::Count); }
+  void OnEnable() override { LISTENERS.AddAll(this); }
+  void OnDisable() override { LISTENERS.RemoveAll(this); }
   void Count(int) { ++taps; }
+  void Won() { ++runs; }
   int taps = 0;
+  int runs = 0;
+
+ private:
+  static const ListenerSet<TapCounter> LISTENERS;
+};
+
+constinit const ListenerSet<TapCounter> TapCounter::LISTENERS{
+    Listen<&TapCounter::Count>(Message::OnTap, ListenerPriority::GRID),
+    Listen<&TapCounter::Won>(Message::Run, ListenerPriority::DEFAULT),
 };
 
 TEST_F(MessengerTest, ComponentsListenOnlyWhileEnabled) {
@@ -400,18 +409,72 @@ TEST_F(MessengerTest, ComponentsListenOnlyWhileEnabled) {
     engine.Tick(1.0 / 60);
 
     Messenger::Broadcast(Message::OnTap, 1);
+    Messenger::Broadcast(Message::Run);
     object->SetActive(false);
+    EXPECT_FALSE(MessengerInternal::HasEntry(Message::OnTap));
+    EXPECT_FALSE(MessengerInternal::HasEntry(Message::Run));
     Messenger::Broadcast(Message::OnTap, 2);
+    Messenger::Broadcast(Message::Run);
     object->SetActive(true);
     Messenger::Broadcast(Message::OnTap, 3);
     EXPECT_EQ(counter->taps, 2);
+    EXPECT_EQ(counter->runs, 1);
 
     scene.Destroy(object);
     engine.Tick(1.0 / 60);
     EXPECT_FALSE(MessengerInternal::HasEntry(Message::OnTap))
         << "a destroyed component leaves nothing behind";
+    EXPECT_FALSE(MessengerInternal::HasEntry(Message::Run));
   }
   engine::Log::SetMirrorToStderr(true);
+}
+
+// A listener table outside any component: each row's handler writes its name.
+struct Table {
+  Journal* journal;
+  void First(int v) { journal->push_back("first:" + std::to_string(v)); }
+  void Second(int v) { journal->push_back("second:" + std::to_string(v)); }
+  void Early(int v) { journal->push_back("early:" + std::to_string(v)); }
+  void Run() { journal->push_back("run"); }
+  static const ListenerSet<Table> ROWS;
+};
+constinit const ListenerSet<Table> Table::ROWS{
+    Listen<&Table::First>(Message::OnTap, ListenerPriority::DEFAULT),
+    Listen<&Table::Second>(Message::OnTap, ListenerPriority::DEFAULT),
+    Listen<&Table::Early>(Message::OnTap, ListenerPriority::GRID),
+    Listen<&Table::Run>(Message::Run, ListenerPriority::DEFAULT),
+};
+
+TEST_F(MessengerTest, AListenerSetAddsItsRowsInTableOrderAtTheirPriorities) {
+  Table table{&journal_};
+  Table::ROWS.AddAll(&table);
+  Messenger::Broadcast(Message::OnTap, 4);
+  EXPECT_EQ(journal_, (Journal{"early:4", "first:4", "second:4"}));
+  Table::ROWS.RemoveAll(&table);
+  EXPECT_FALSE(MessengerInternal::HasEntry(Message::OnTap));
+  EXPECT_FALSE(MessengerInternal::HasEntry(Message::Run));
+}
+
+TEST_F(MessengerTest, ARefusedRowLeavesNoneOfTheSetBehind) {
+  // Run already has a listener of another signature, so the last row is refused.
+  int key = 0;
+  Messenger::AddListener(Message::Run, &key, [](int) {});
+  Table table{&journal_};
+  EXPECT_THROW(Table::ROWS.AddAll(&table), ListenerException);
+  EXPECT_FALSE(MessengerInternal::HasEntry(Message::OnTap))
+      << "the rows added before the refused one are taken back";
+  EXPECT_EQ(MessengerInternal::ListenerCount(Message::Run), 1u);
+}
+
+TEST_F(MessengerTest, RemovingASetTriesEveryRowBeforeReportingARefusal) {
+  Table table{&journal_};
+  Table::ROWS.AddAll(&table);
+  Messenger::RemoveListener(Message::OnTap, &table, &Table::First);
+  Messenger::RemoveListener(Message::OnTap, &table, &Table::Second);
+  Messenger::RemoveListener(Message::OnTap, &table, &Table::Early);
+  // OnTap is now unknown to the bus: its rows are refused, Run's is still removed.
+  EXPECT_THROW(Table::ROWS.RemoveAll(&table), ListenerException);
+  EXPECT_FALSE(MessengerInternal::HasEntry(Message::Run));
 }
 
 TEST(MessageTest, NamesAreTheValuesAsWrittenInCode) {
