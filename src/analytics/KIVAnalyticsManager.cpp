@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "core/Messenger.h"
+#include "core/ListenerSet.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Analytics.h"
 #include "platform/scene/Scene.h"
@@ -14,15 +14,14 @@ void KIVAnalyticsManager::InjectDependencies(engine::Container& c) {
 
 void KIVAnalyticsManager::DependencyInjection(GameManager* manager) { gameManager = manager; }
 
-void KIVAnalyticsManager::OnEnable() {
-  Messenger::AddListener(Message::PostGameStateChange, this,
-                         &KIVAnalyticsManager::OnGameStateChange, 0);
-}
+constinit const ListenerSet<KIVAnalyticsManager> KIVAnalyticsManager::LISTENERS{
+    Listen<&KIVAnalyticsManager::OnGameStateChange>(Message::PostGameStateChange,
+                                                    ListenerPriority::DEFAULT),
+};
 
-void KIVAnalyticsManager::OnDisable() {
-  Messenger::RemoveListener(Message::PostGameStateChange, this,
-                            &KIVAnalyticsManager::OnGameStateChange);
-}
+void KIVAnalyticsManager::OnEnable() { LISTENERS.AddAll(this); }
+
+void KIVAnalyticsManager::OnDisable() { LISTENERS.RemoveAll(this); }
 
 void KIVAnalyticsManager::OnGameStateChange(GameState gameState, GameState) {
   auto& analytics = gameObject().GetScene().GetEngine().Service<engine::Analytics>();

@@ -6,6 +6,9 @@
 
 class GameManager;
 
+template <class C>
+class ListenerSet;
+
 class KIVAnalyticsManager : public engine::Component {
  public:
   void InjectDependencies(engine::Container& container) override;
@@ -19,5 +22,8 @@ class KIVAnalyticsManager : public engine::Component {
   void OnGameStateChange(GameState gameState, GameState previousGameState);
 
  private:
+  // Its bus listeners, added by OnEnable and removed by OnDisable.
+  static const ListenerSet<KIVAnalyticsManager> LISTENERS;
+
   GameManager* gameManager = nullptr;
 };

@@ -4,7 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/LevelData.h"
-#include "core/Messenger.h"
+#include "core/ListenerSet.h"
 #include "enemies/EnemyManager.h"
 #include "grid/GridManager.h"
 #include "input/PlayerInput.h"
@@ -12,10 +12,6 @@
 #include "platform/time/Time.h"
 
 namespace {
-// Before and after every game listener of the same message.
-constexpr int32_t FIRST = -1000;
-constexpr int32_t LAST = 1000;
-
 template <class T>
 T* FromScene(engine::Engine& engine) {
   engine::Scene* scene = engine.Scenes().ActiveScene();
@@ -24,26 +20,22 @@ T* FromScene(engine::Engine& engine) {
 }
 }  // namespace
 
-TurnWatch::TurnWatch(engine::Engine& e) : engine(e) {
-  // A tap starts a turn when the grid locks input while the tap is being told.
-  Messenger::AddListener(
-      Message::OnTap, &inTap, [this](Enemy*) { inTap = true; }, FIRST);
-  Messenger::AddListener(
-      Message::OnTap, &turns, [this](Enemy*) { inTap = false; }, LAST);
-  Messenger::AddListener(
-      Message::LockInput, this, [this](bool lockedNow) { OnLockInput(lockedNow); }, LAST);
-  Messenger::AddListener(
-      Message::PostGameStateChange, this,
-      [this](GameState next, GameState previous) { OnStateChanged(next, previous); }, LAST);
-}
+// A tap starts a turn when the grid locks input while the tap is being told:
+// the watch hears the tap before and after every game listener.
+constinit const ListenerSet<TurnWatch> TurnWatch::LISTENERS{
+    Listen<&TurnWatch::OnTapBegins>(Message::OnTap, ListenerPriority::OBSERVER_FIRST),
+    Listen<&TurnWatch::OnTapEnds>(Message::OnTap, ListenerPriority::OBSERVER_LAST),
+    Listen<&TurnWatch::OnLockInput>(Message::LockInput, ListenerPriority::OBSERVER_LAST),
+    Listen<&TurnWatch::OnStateChanged>(Message::PostGameStateChange,
+                                       ListenerPriority::OBSERVER_LAST),
+};
+
+TurnWatch::TurnWatch(engine::Engine& e) : engine(e) { LISTENERS.AddAll(this); }
 
 TurnWatch::~TurnWatch() {
   // A bus already cleared (between tests) has nothing left to remove.
   try {
-    Messenger::RemoveListener(Message::OnTap, &inTap, [](Enemy*) {});
-    Messenger::RemoveListener(Message::OnTap, &turns, [](Enemy*) {});
-    Messenger::RemoveListener(Message::LockInput, this, [](bool) {});
-    Messenger::RemoveListener(Message::PostGameStateChange, this, [](GameState, GameState) {});
+    LISTENERS.RemoveAll(this);
   } catch (const std::exception&) {
   }
 }

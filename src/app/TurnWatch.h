@@ -16,6 +16,8 @@ class GridManager;
 class EnemyManager;
 class Level;
 class Enemy;
+template <class C>
+class ListenerSet;
 
 class TurnWatch {
  public:
@@ -54,6 +56,11 @@ class TurnWatch {
   bool Settled() const;
 
  private:
+  // Its bus listeners, added by the constructor and removed by the destructor.
+  static const ListenerSet<TurnWatch> LISTENERS;
+
+  void OnTapBegins(Enemy*) { inTap = true; }
+  void OnTapEnds(Enemy*) { inTap = false; }
   void OnStateChanged(GameState next, GameState previous);
   void OnLockInput(bool lockedNow);
 

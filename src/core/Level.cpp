@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/GameplayConfiguration.h"
 #include "core/LevelsConfiguration.h"
+#include "core/ListenerSet.h"
 #include "core/Messenger.h"
 #include "input/SecondTutorial.h"
 #include "persistence/GameData.h"
@@ -39,23 +40,18 @@ void Level::Awake() {
   }
 }
 
-void Level::OnEnable() {
-  Messenger::AddListener(Message::StartTutorial, this, &Level::StartTutorial, 0);
-  Messenger::AddListener(Message::StartLevel, this, &Level::SetEnemiesLeft, 0);
-  Messenger::AddListener(Message::LoadLevel, this, &Level::LoadLevel, 0);
-  Messenger::AddListener(Message::UpdateHP, this, &Level::UpdateHP, 0);
-  Messenger::AddListener(Message::OnAttack, this, &Level::ShakeCastle, 0);
-  Messenger::AddListener(Message::OnCombo, this, &Level::UpdateEnemiesLeft, -10);
-}
+constinit const ListenerSet<Level> Level::LISTENERS{
+    Listen<&Level::StartTutorial>(Message::StartTutorial, ListenerPriority::LEVEL),
+    Listen<&Level::SetEnemiesLeft>(Message::StartLevel, ListenerPriority::LEVEL),
+    Listen<&Level::LoadLevel>(Message::LoadLevel, ListenerPriority::LEVEL),
+    Listen<&Level::UpdateHP>(Message::UpdateHP, ListenerPriority::DEFAULT),
+    Listen<&Level::ShakeCastle>(Message::OnAttack, ListenerPriority::DEFAULT),
+    Listen<&Level::UpdateEnemiesLeft>(Message::OnCombo, ListenerPriority::LEVEL_ANSWER),
+};
 
-void Level::OnDisable() {
-  Messenger::RemoveListener(Message::StartTutorial, this, &Level::StartTutorial);
-  Messenger::RemoveListener(Message::StartLevel, this, &Level::SetEnemiesLeft);
-  Messenger::RemoveListener(Message::LoadLevel, this, &Level::LoadLevel);
-  Messenger::RemoveListener(Message::UpdateHP, this, &Level::UpdateHP);
-  Messenger::RemoveListener(Message::OnAttack, this, &Level::ShakeCastle);
-  Messenger::RemoveListener(Message::OnCombo, this, &Level::UpdateEnemiesLeft);
-}
+void Level::OnEnable() { LISTENERS.AddAll(this); }
+
+void Level::OnDisable() { LISTENERS.RemoveAll(this); }
 
 engine::Vec3 Level::CastlePosition() const {
   return sliderPivot ? sliderPivot->Position() : transform().Position();

@@ -17,6 +17,9 @@ class GameData;
 class ArrowsManager;
 class SecondTutorial;
 
+template <class C>
+class ListenerSet;
+
 class Level : public engine::Component {
  public:
   // Creates the level object from a level template; its components are injected.
@@ -63,6 +66,9 @@ class Level : public engine::Component {
   void GetRandomVisuals();
 
  private:
+  // Its bus listeners, added by OnEnable and removed by OnDisable.
+  static const ListenerSet<Level> LISTENERS;
+
   ::AssetsConfiguration* assetsConfig = nullptr;
   GameplayConfiguration* gameplayConfig = nullptr;
   LevelsConfiguration* levelsConfig = nullptr;

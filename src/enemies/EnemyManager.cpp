@@ -10,6 +10,7 @@
 #include "core/Level.h"
 #include "core/LevelData.h"
 #include "core/LevelsConfiguration.h"
+#include "core/ListenerSet.h"
 #include "core/Messenger.h"
 #include "grid/GridManager.h"
 #include "persistence/GameData.h"
@@ -41,25 +42,20 @@ void EnemyManager::DependencyInjection(AssetsConfiguration* assets, GameplayConf
 }
 
 // The grid's start listeners run at -10, so the grid exists when the queues are built.
-void EnemyManager::OnEnable() {
-  Messenger::AddListener(Message::StartTutorial, this, &EnemyManager::StartTutorial, -5);
-  Messenger::AddListener(Message::StartLevel, this, &EnemyManager::SpawnEnemies, -5);
-  Messenger::AddListener(Message::LoadLevel, this, &EnemyManager::LoadEnemies, -5);
-  Messenger::AddListener(Message::EnemiesApproach, this, &EnemyManager::UpdatePositions, 0);
-  Messenger::AddListener(Message::AttackCastle, this, &EnemyManager::AttackCastle, 0);
-  Messenger::AddListener(Message::Run, this, &EnemyManager::Run, 0);
-  Messenger::AddListener(Message::ShowSecondTutorial, this, &EnemyManager::PrepSecondTutorial, 0);
-}
+constinit const ListenerSet<EnemyManager> EnemyManager::LISTENERS{
+    Listen<&EnemyManager::StartTutorial>(Message::StartTutorial, ListenerPriority::ENEMY_MANAGER),
+    Listen<&EnemyManager::SpawnEnemies>(Message::StartLevel, ListenerPriority::ENEMY_MANAGER),
+    Listen<&EnemyManager::LoadEnemies>(Message::LoadLevel, ListenerPriority::ENEMY_MANAGER),
+    Listen<&EnemyManager::UpdatePositions>(Message::EnemiesApproach, ListenerPriority::DEFAULT),
+    Listen<&EnemyManager::AttackCastle>(Message::AttackCastle, ListenerPriority::DEFAULT),
+    Listen<&EnemyManager::Run>(Message::Run, ListenerPriority::DEFAULT),
+    Listen<&EnemyManager::PrepSecondTutorial>(Message::ShowSecondTutorial,
+                                              ListenerPriority::DEFAULT),
+};
 
-void EnemyManager::OnDisable() {
-  Messenger::RemoveListener(Message::StartTutorial, this, &EnemyManager::StartTutorial);
-  Messenger::RemoveListener(Message::StartLevel, this, &EnemyManager::SpawnEnemies);
-  Messenger::RemoveListener(Message::LoadLevel, this, &EnemyManager::LoadEnemies);
-  Messenger::RemoveListener(Message::EnemiesApproach, this, &EnemyManager::UpdatePositions);
-  Messenger::RemoveListener(Message::AttackCastle, this, &EnemyManager::AttackCastle);
-  Messenger::RemoveListener(Message::Run, this, &EnemyManager::Run);
-  Messenger::RemoveListener(Message::ShowSecondTutorial, this, &EnemyManager::PrepSecondTutorial);
-}
+void EnemyManager::OnEnable() { LISTENERS.AddAll(this); }
+
+void EnemyManager::OnDisable() { LISTENERS.RemoveAll(this); }
 
 std::vector<Enemy*> EnemyManager::AllEnemies() const {
   std::vector<Enemy*> all;

@@ -20,6 +20,9 @@ class GridNode;
 class GameData;
 class Level;
 
+template <class C>
+class ListenerSet;
+
 class EnemyManager : public engine::Component {
  public:
   void InjectDependencies(engine::Container& container) override;
@@ -63,6 +66,9 @@ class EnemyManager : public engine::Component {
   static constexpr int32_t QUEUE_SIZE = 10;
 
  private:
+  // Its bus listeners, added by OnEnable and removed by OnDisable.
+  static const ListenerSet<EnemyManager> LISTENERS;
+
   // The queues, one per spawn point of the level object, head 1.5 units
   // behind the entry row.
   void InitQueues();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/LevelsConfiguration.h"
-#include "core/Messenger.h"
+#include "core/ListenerSet.h"
 #include "platform/core/Container.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
@@ -70,17 +70,15 @@ void GridGround::InjectDependencies(engine::Container& c) {
 
 void GridGround::DependencyInjection(LevelsConfiguration* levels) { levelsConfig = levels; }
 
-void GridGround::OnEnable() {
-  Messenger::AddListener(Message::StartTutorial, this, &GridGround::StartTutorial, 0);
-  Messenger::AddListener(Message::StartLevel, this, &GridGround::StartLevel, 0);
-  Messenger::AddListener(Message::LoadLevel, this, &GridGround::LoadLevel, 0);
-}
+constinit const ListenerSet<GridGround> GridGround::LISTENERS{
+    Listen<&GridGround::StartTutorial>(Message::StartTutorial, ListenerPriority::DEFAULT),
+    Listen<&GridGround::StartLevel>(Message::StartLevel, ListenerPriority::DEFAULT),
+    Listen<&GridGround::LoadLevel>(Message::LoadLevel, ListenerPriority::DEFAULT),
+};
 
-void GridGround::OnDisable() {
-  Messenger::RemoveListener(Message::StartTutorial, this, &GridGround::StartTutorial);
-  Messenger::RemoveListener(Message::StartLevel, this, &GridGround::StartLevel);
-  Messenger::RemoveListener(Message::LoadLevel, this, &GridGround::LoadLevel);
-}
+void GridGround::OnEnable() { LISTENERS.AddAll(this); }
+
+void GridGround::OnDisable() { LISTENERS.RemoveAll(this); }
 
 void GridGround::StartTutorial() { LayForLevel(); }
 void GridGround::StartLevel(Level*) { LayForLevel(); }

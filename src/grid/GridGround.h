@@ -11,6 +11,9 @@
 
 class LevelsConfiguration;
 
+template <class C>
+class ListenerSet;
+
 class GridGround : public engine::Component {
  public:
   // Heights of the layers above the ground plane, so none flickers through another.
@@ -32,6 +35,9 @@ class GridGround : public engine::Component {
   int32_t CellCount() const { return cells; }
 
  private:
+  // Its bus listeners, added by OnEnable and removed by OnDisable.
+  static const ListenerSet<GridGround> LISTENERS;
+
   void StartTutorial();
   void StartLevel(Level* level);
   void LoadLevel(const GameData& gameData);

@@ -10,7 +10,7 @@
 #include "core/GameplayConfiguration.h"
 #include "core/Level.h"
 #include "core/LevelsConfiguration.h"
-#include "core/Messenger.h"
+#include "core/ListenerSet.h"
 #include "enemies/Enemy.h"
 #include "grid/ParticleManager.h"
 #include "persistence/GameData.h"
@@ -49,26 +49,20 @@ void GridManager::DependencyInjection(AssetsConfiguration* assets, LevelsConfigu
   barricadeFactory = factory;
 }
 
-void GridManager::OnEnable() {
-  Messenger::AddListener(Message::StartTutorial, this, &GridManager::StartTutorial, -10);
-  Messenger::AddListener(Message::StartLevel, this,
-                         static_cast<void (GridManager::*)(Level*)>(&GridManager::GenerateGrid),
-                         -10);
-  Messenger::AddListener(
-      Message::LoadLevel, this,
-      static_cast<void (GridManager::*)(const GameData&)>(&GridManager::GenerateGrid), -10);
-  Messenger::AddListener(Message::OnTap, this, &GridManager::FindNode, -10);
-}
+// At GRID priority the grid stands, and a tap's elimination has begun, before
+// any other listener of the same message runs.
+constinit const ListenerSet<GridManager> GridManager::LISTENERS{
+    Listen<&GridManager::StartTutorial>(Message::StartTutorial, ListenerPriority::GRID),
+    Listen<static_cast<void (GridManager::*)(Level*)>(&GridManager::GenerateGrid)>(
+        Message::StartLevel, ListenerPriority::GRID),
+    Listen<static_cast<void (GridManager::*)(const GameData&)>(&GridManager::GenerateGrid)>(
+        Message::LoadLevel, ListenerPriority::GRID),
+    Listen<&GridManager::FindNode>(Message::OnTap, ListenerPriority::GRID),
+};
 
-void GridManager::OnDisable() {
-  Messenger::RemoveListener(Message::StartTutorial, this, &GridManager::StartTutorial);
-  Messenger::RemoveListener(Message::StartLevel, this,
-                            static_cast<void (GridManager::*)(Level*)>(&GridManager::GenerateGrid));
-  Messenger::RemoveListener(
-      Message::LoadLevel, this,
-      static_cast<void (GridManager::*)(const GameData&)>(&GridManager::GenerateGrid));
-  Messenger::RemoveListener(Message::OnTap, this, &GridManager::FindNode);
-}
+void GridManager::OnEnable() { LISTENERS.AddAll(this); }
+
+void GridManager::OnDisable() { LISTENERS.RemoveAll(this); }
 
 void GridManager::GenerateGrid(Level* level) {
   arrowsManager = level ? level->ArrowsManager : nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The battle grid of the current level: a W x H array of cells holding the
 // enemy assigned to each, an optional barricade and a freeze flag. Built from
-// scratch by whichever start message arrives (at priority -10, before every
+// scratch by whichever start message arrives (at the grid's priority, before every
 // other listener of it). It also runs the cluster rules and the elimination.
 #include <cstdint>
 #include <memory>
@@ -23,6 +23,8 @@ class ArrowsManager;
 class GameData;
 class Level;
 class Enemy;
+template <class C>
+class ListenerSet;
 
 class GridManager : public engine::Component {
  public:
@@ -117,6 +119,9 @@ class GridManager : public engine::Component {
   int32_t VikingCombo() const { return vikingCombo; }
 
  private:
+  // Its bus listeners, added by OnEnable and removed by OnDisable.
+  static const ListenerSet<GridManager> LISTENERS;
+
   // Builds the grid for the game manager's current level.
   void Build();
 

@@ -2,7 +2,7 @@
 
 #include "core/AssetsConfiguration.h"
 #include "core/Level.h"
-#include "core/Messenger.h"
+#include "core/ListenerSet.h"
 #include "input/HandPulse.h"
 #include "platform/scene/Scene.h"
 
@@ -10,15 +10,14 @@ void FirstTutorial::Awake() {
   if (auto* level = GetComponent<Level>()) assetsConfig = level->AssetsConfiguration();
 }
 
-void FirstTutorial::OnEnable() {
-  Messenger::AddListener(Message::ShowFirstTutorial, this, &FirstTutorial::ShowHand, 0);
-  Messenger::AddListener(Message::OnTap, this, &FirstTutorial::HideHand, 0);
-}
+constinit const ListenerSet<FirstTutorial> FirstTutorial::LISTENERS{
+    Listen<&FirstTutorial::ShowHand>(Message::ShowFirstTutorial, ListenerPriority::DEFAULT),
+    Listen<&FirstTutorial::HideHand>(Message::OnTap, ListenerPriority::DEFAULT),
+};
 
-void FirstTutorial::OnDisable() {
-  Messenger::RemoveListener(Message::ShowFirstTutorial, this, &FirstTutorial::ShowHand);
-  Messenger::RemoveListener(Message::OnTap, this, &FirstTutorial::HideHand);
-}
+void FirstTutorial::OnEnable() { LISTENERS.AddAll(this); }
+
+void FirstTutorial::OnDisable() { LISTENERS.RemoveAll(this); }
 
 void FirstTutorial::ShowHand(engine::Vec3 position) {
   hand = gameObject().GetScene().Instantiate(assetsConfig->HandPrefab, position,

@@ -9,6 +9,9 @@
 class AssetsConfiguration;
 class Enemy;
 
+template <class C>
+class ListenerSet;
+
 class FirstTutorial : public engine::Component {
  public:
   // Takes the AssetsConfiguration from the Level on the same object.
@@ -28,6 +31,9 @@ class FirstTutorial : public engine::Component {
   engine::GameObject* Hand() const { return hand.Get(); }
 
  private:
+  // Its bus listeners, added by OnEnable and removed by OnDisable.
+  static const ListenerSet<FirstTutorial> LISTENERS;
+
   AssetsConfiguration* assetsConfig = nullptr;
   engine::Weak<engine::GameObject> hand;
 };

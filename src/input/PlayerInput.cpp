@@ -1,6 +1,7 @@
 #include "input/PlayerInput.h"
 
 #include "core/GameplayConfiguration.h"
+#include "core/ListenerSet.h"
 #include "core/Messenger.h"
 #include "enemies/Enemy.h"
 #include "platform/core/Container.h"
@@ -16,16 +17,20 @@ void PlayerInput::Awake() {
   mCam = engine::Camera::Main();
 }
 
+constinit const ListenerSet<PlayerInput> PlayerInput::LISTENERS{
+    Listen<&PlayerInput::ToggleInput>(Message::LockInput, ListenerPriority::DEFAULT),
+};
+
 void PlayerInput::OnEnable() {
   input->Player().Enable();
   input->Player().Tap()->performed.Subscribe(this, &PlayerInput::OnTap);
-  Messenger::AddListener(Message::LockInput, this, &PlayerInput::ToggleInput, 0);
+  LISTENERS.AddAll(this);
 }
 
 void PlayerInput::OnDisable() {
   input->Player().Disable();
   input->Player().Tap()->performed.Unsubscribe(this, &PlayerInput::OnTap);
-  Messenger::RemoveListener(Message::LockInput, this, &PlayerInput::ToggleInput);
+  LISTENERS.RemoveAll(this);
 }
 
 void PlayerInput::OnDestroy() {

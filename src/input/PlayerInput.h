@@ -13,6 +13,9 @@
 
 class GameplayConfiguration;
 
+template <class C>
+class ListenerSet;
+
 class PlayerInput : public engine::Component {
  public:
   // How far a tap ray reaches, in world units.
@@ -40,6 +43,9 @@ class PlayerInput : public engine::Component {
   InputController* Controller() const { return input.get(); }
 
  private:
+  // Its bus listeners, added by OnEnable and removed by OnDisable.
+  static const ListenerSet<PlayerInput> LISTENERS;
+
   GameplayConfiguration* gameplayConfiguration = nullptr;
   std::unique_ptr<InputController> input;
   engine::Camera* mCam = nullptr;

@@ -2,20 +2,19 @@
 
 #include <stdexcept>
 
-#include "core/Messenger.h"
+#include "core/ListenerSet.h"
 #include "input/HandPulse.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Scene.h"
 
-void SecondTutorial::OnEnable() {
-  Messenger::AddListener(Message::ShowSecondTutorial, this, &SecondTutorial::ShowTutorial, 0);
-  Messenger::AddListener(Message::OnTap, this, &SecondTutorial::HideHand, 0);
-}
+constinit const ListenerSet<SecondTutorial> SecondTutorial::LISTENERS{
+    Listen<&SecondTutorial::ShowTutorial>(Message::ShowSecondTutorial, ListenerPriority::DEFAULT),
+    Listen<&SecondTutorial::HideHand>(Message::OnTap, ListenerPriority::DEFAULT),
+};
 
-void SecondTutorial::OnDisable() {
-  Messenger::RemoveListener(Message::ShowSecondTutorial, this, &SecondTutorial::ShowTutorial);
-  Messenger::RemoveListener(Message::OnTap, this, &SecondTutorial::HideHand);
-}
+void SecondTutorial::OnEnable() { LISTENERS.AddAll(this); }
+
+void SecondTutorial::OnDisable() { LISTENERS.RemoveAll(this); }
 
 void SecondTutorial::ShowTutorial(engine::Vec3 pos) {
   engine::Scene& scene = gameObject().GetScene();

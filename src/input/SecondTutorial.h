@@ -10,6 +10,9 @@
 
 class Enemy;
 
+template <class C>
+class ListenerSet;
+
 class SecondTutorial : public engine::Component {
  public:
   // The Level hands over the two templates when it is created.
@@ -35,6 +38,9 @@ class SecondTutorial : public engine::Component {
   engine::GameObject* DarkBackground() const { return darkBckgd.Get(); }
 
  private:
+  // Its bus listeners, added by OnEnable and removed by OnDisable.
+  static const ListenerSet<SecondTutorial> LISTENERS;
+
   engine::Weak<engine::GameObject> darkBckgd;
   engine::Weak<engine::GameObject> hand;
 };

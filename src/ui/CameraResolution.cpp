@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Messenger.h"
+#include "core/ListenerSet.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Screen.h"
@@ -12,17 +12,16 @@ void CameraResolution::Awake() {
 }
 
 // After the grid, the enemies and the level object, before the HUD.
-void CameraResolution::OnEnable() {
-  Messenger::AddListener(Message::StartTutorial, this, &CameraResolution::StartTutorial, 5);
-  Messenger::AddListener(Message::StartLevel, this, &CameraResolution::StartLevel, 5);
-  Messenger::AddListener(Message::LoadLevel, this, &CameraResolution::LoadLevel, 5);
-}
+constinit const ListenerSet<CameraResolution> CameraResolution::LISTENERS{
+    Listen<&CameraResolution::StartTutorial>(Message::StartTutorial,
+                                             ListenerPriority::CAMERA_ADAPTER),
+    Listen<&CameraResolution::StartLevel>(Message::StartLevel, ListenerPriority::CAMERA_ADAPTER),
+    Listen<&CameraResolution::LoadLevel>(Message::LoadLevel, ListenerPriority::CAMERA_ADAPTER),
+};
 
-void CameraResolution::OnDisable() {
-  Messenger::RemoveListener(Message::StartTutorial, this, &CameraResolution::StartTutorial);
-  Messenger::RemoveListener(Message::StartLevel, this, &CameraResolution::StartLevel);
-  Messenger::RemoveListener(Message::LoadLevel, this, &CameraResolution::LoadLevel);
-}
+void CameraResolution::OnEnable() { LISTENERS.AddAll(this); }
+
+void CameraResolution::OnDisable() { LISTENERS.RemoveAll(this); }
 
 float CameraResolution::SizeFor(float width, float height) const {
   if (orthoSize16_9 > orthoSize20_9) return orthoSize16_9;

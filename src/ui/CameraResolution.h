@@ -11,6 +11,9 @@ namespace engine {
 class Camera;
 }
 
+template <class C>
+class ListenerSet;
+
 class CameraResolution : public engine::Component {
  public:
   // Aspect ratios (width / height) at which the two sizes apply.
@@ -34,4 +37,8 @@ class CameraResolution : public engine::Component {
 
   // The size Set() gives for a screen of this many pixels.
   float SizeFor(float width, float height) const;
+
+ private:
+  // Its bus listeners, added by OnEnable and removed by OnDisable.
+  static const ListenerSet<CameraResolution> LISTENERS;
 };

@@ -6,7 +6,7 @@
 #include "core/GameplayConfiguration.h"
 #include "core/Level.h"
 #include "core/LevelsConfiguration.h"
-#include "core/Messenger.h"
+#include "core/ListenerSet.h"
 #include "persistence/GameData.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/animation/Animator.h"
@@ -62,27 +62,20 @@ void GUIGameplay::Awake() {
   if (levelTMP) levelTMP->text = "Level " + std::to_string(gameManager->Progress.Level + 1);
 }
 
-void GUIGameplay::OnEnable() {
-  Messenger::AddListener(Message::StartTutorial, this, &GUIGameplay::HideGUI, 10);
-  Messenger::AddListener(Message::StartLevel, this, &GUIGameplay::ShowEnemiesLeft, 10);
-  Messenger::AddListener(Message::LoadLevel, this, &GUIGameplay::LoadEnemiesLeft, 10);
-  Messenger::AddListener(Message::OnAttack, this, &GUIGameplay::UpdateSlider, 0);
-  Messenger::AddListener(Message::OnCombo, this, &GUIGameplay::UpdateEnemiesLeft, 0);
-  Messenger::AddListener(Message::OnTap, this, &GUIGameplay::HideTutorial1, 0);
-  Messenger::AddListener(Message::OnTap, this, &GUIGameplay::HideTutorial2, 0);
-  Messenger::AddListener(Message::ShowSecondTutorial, this, &GUIGameplay::ShowTutorial2, 0);
-}
+constinit const ListenerSet<GUIGameplay> GUIGameplay::LISTENERS{
+    Listen<&GUIGameplay::HideGUI>(Message::StartTutorial, ListenerPriority::HUD),
+    Listen<&GUIGameplay::ShowEnemiesLeft>(Message::StartLevel, ListenerPriority::HUD),
+    Listen<&GUIGameplay::LoadEnemiesLeft>(Message::LoadLevel, ListenerPriority::HUD),
+    Listen<&GUIGameplay::UpdateSlider>(Message::OnAttack, ListenerPriority::DEFAULT),
+    Listen<&GUIGameplay::UpdateEnemiesLeft>(Message::OnCombo, ListenerPriority::DEFAULT),
+    Listen<&GUIGameplay::HideTutorial1>(Message::OnTap, ListenerPriority::DEFAULT),
+    Listen<&GUIGameplay::HideTutorial2>(Message::OnTap, ListenerPriority::DEFAULT),
+    Listen<&GUIGameplay::ShowTutorial2>(Message::ShowSecondTutorial, ListenerPriority::DEFAULT),
+};
 
-void GUIGameplay::OnDisable() {
-  Messenger::RemoveListener(Message::StartTutorial, this, &GUIGameplay::HideGUI);
-  Messenger::RemoveListener(Message::StartLevel, this, &GUIGameplay::ShowEnemiesLeft);
-  Messenger::RemoveListener(Message::LoadLevel, this, &GUIGameplay::LoadEnemiesLeft);
-  Messenger::RemoveListener(Message::OnAttack, this, &GUIGameplay::UpdateSlider);
-  Messenger::RemoveListener(Message::OnCombo, this, &GUIGameplay::UpdateEnemiesLeft);
-  Messenger::RemoveListener(Message::OnTap, this, &GUIGameplay::HideTutorial1);
-  Messenger::RemoveListener(Message::OnTap, this, &GUIGameplay::HideTutorial2);
-  Messenger::RemoveListener(Message::ShowSecondTutorial, this, &GUIGameplay::ShowTutorial2);
-}
+void GUIGameplay::OnEnable() { LISTENERS.AddAll(this); }
+
+void GUIGameplay::OnDisable() { LISTENERS.RemoveAll(this); }
 
 void GUIGameplay::PlaceSlider(Level* level) {
   if (slider && level) MoveTo(*slider, level->CastlePosition());

@@ -27,6 +27,9 @@ class Slider;
 class Text;
 }  // namespace engine::ui
 
+template <class C>
+class ListenerSet;
+
 class GUIGameplay : public engine::Component {
  public:
   static constexpr const char* firstTutorialAppearName = "tut_frame1_appear";
@@ -81,6 +84,9 @@ class GUIGameplay : public engine::Component {
   bool IsAnnouncing() const { return announcement.IsRunning(); }
 
  private:
+  // Its bus listeners, added by OnEnable and removed by OnDisable.
+  static const ListenerSet<GUIGameplay> LISTENERS;
+
   // Moves the health bar over the level's castle on screen.
   void PlaceSlider(Level* level);
   void ShowCounters(int32_t enemies, int32_t vikings, Level* level);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/GUIConfiguration.h"
-#include "core/Messenger.h"
+#include "core/ListenerSet.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 #include "ui/KIV_GUIEventSystemLock.h"
@@ -17,13 +17,14 @@ void GUIManager::DependencyInjection(GUIScreen::Factory* factory, GUIConfigurati
   guiConfiguration = configuration;
 }
 
-void GUIManager::OnEnable() {
-  Messenger::AddListener(Message::PreGameStateChange, this, &GUIManager::OnGameStatePreChange, 0);
-}
+constinit const ListenerSet<GUIManager> GUIManager::LISTENERS{
+    Listen<&GUIManager::OnGameStatePreChange>(Message::PreGameStateChange,
+                                              ListenerPriority::DEFAULT),
+};
 
-void GUIManager::OnDisable() {
-  Messenger::RemoveListener(Message::PreGameStateChange, this, &GUIManager::OnGameStatePreChange);
-}
+void GUIManager::OnEnable() { LISTENERS.AddAll(this); }
+
+void GUIManager::OnDisable() { LISTENERS.RemoveAll(this); }
 
 GUIScreen* GUIManager::GetGUIScreen(GUIScreenType type, bool autoSetup, bool autoOpen) {
   for (const OpenedScreen& opened : allOpenedUIScreens)

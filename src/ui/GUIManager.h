@@ -11,6 +11,9 @@
 
 class GUIConfiguration;
 
+template <class C>
+class ListenerSet;
+
 class GUIManager : public engine::Component {
  public:
   // Delays from the state change to the popup, in seconds of real time.
@@ -39,6 +42,9 @@ class GUIManager : public engine::Component {
   std::vector<GUIScreen*> AllOpenedUIScreens() const;
 
  private:
+  // Its bus listeners, added by OnEnable and removed by OnDisable.
+  static const ListenerSet<GUIManager> LISTENERS;
+
   struct OpenedScreen {
     engine::Weak<GUIScreen> screen;
     ::GUIScreenType type;
