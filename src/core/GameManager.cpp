@@ -108,11 +108,14 @@ void GameManager::LoadLevel() {
   CurrentLevel = levelFactory->Create(CurrentLevelData->Level);
   levelConfig->GridSize = CurrentLevelData->Decorations.GridSize();
   // A snapshot taken with another layout of the level (a cell or queue out of
-  // range) cannot be rebuilt: the level starts afresh instead.
+  // range), or one no game could have saved (two enemies on a cell, a fallen
+  // castle, ...), cannot be played: the level starts afresh instead, and the
+  // levels won are kept.
   if (Progress.IsLevelSaved && CurrentGameData) {
-    const std::string misfit =
-        EnemyManager::SnapshotMisfit(*CurrentGameData, levelConfig->GridSize,
-                                     static_cast<int>(CurrentLevel->SpawnTransforms.size()));
+    const std::string misfit = EnemyManager::SnapshotMisfit(
+        *CurrentGameData, levelConfig->GridSize,
+        static_cast<int>(CurrentLevel->SpawnTransforms.size()),
+        CurrentLevelData->ColorSet ? &CurrentLevelData->ColorSet->Colors : nullptr);
     if (!misfit.empty()) {
       engine::Log::Warning("The snapshot does not fit level \"" + CurrentLevelData->Name() +
                            "\": " + misfit + "; it is dropped and the level starts afresh");
@@ -129,8 +132,7 @@ void GameManager::OnLevelWin() {
   if (gameState != ::GameState::Gameplay) return;
   SetGameState(::GameState::GameOverWin);
   Progress.TutorialDone = true;
-  Progress.Level += 1;
-  Progress.globalLevelDoneCount += 1;
+  Progress.CountLevelWon();
   Progress.IsLevelSaved = false;
   UpdateProgress();
   SetGameState(::GameState::Menu);

@@ -255,35 +255,61 @@ void EnemyManager::PrepSecondTutorial(engine::Vec3) {
 // ---- Resumed level ---------------------------------------------------------
 
 std::string EnemyManager::SnapshotMisfit(const GameData& data, engine::Vec2Int gridSize,
-                                         int queueCount) {
+                                         int queueCount, const std::vector<MatColor>* colors) {
   auto cell = [](engine::Vec2Int v) {
     return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
   };
   auto onGrid = [&gridSize](engine::Vec2Int v) {
     return v.x >= 0 && v.y >= 0 && v.x < gridSize.x && v.y < gridSize.y;
   };
+  const std::string snapshot = "the snapshot of \"" + data.LevelName + "\"";
+  if (data.CastleHP <= 0)
+    return snapshot + " has a fallen castle (" + std::to_string(data.CastleHP) + " hit points)";
+  if (data.EnemiesLeft < 0 || data.VikingsLeft < 0 ||
+      (data.EnemiesLeft == 0 && data.VikingsLeft == 0))
+    return snapshot + " counts " + std::to_string(data.EnemiesLeft) + " enemies and " +
+           std::to_string(data.VikingsLeft) + " vikings left, which no level being played has";
+  if (data.Enemies.empty())
+    return snapshot + " has no enemy while enemies are still to be defeated";
   const std::string grid =
       std::to_string(gridSize.x) + " x " + std::to_string(gridSize.y) + " grid";
+  // What stands on each cell and waits in each slot, by index: inside the
+  // bounds checked first, so the tables stay as small as the level.
+  std::vector<char> cellTaken(static_cast<size_t>(std::max(0, gridSize.x * gridSize.y)), 0);
+  std::vector<char> slotTaken(static_cast<size_t>(std::max(0, queueCount)) * QUEUE_SIZE, 0);
+  auto cellAt = [&](engine::Vec2Int v) -> char& {
+    return cellTaken[static_cast<size_t>(v.y) * gridSize.x + v.x];
+  };
   for (size_t i = 0; i < data.Enemies.size(); ++i) {
     const EnemyData& d = data.Enemies[i];
-    const std::string which =
-        "enemy " + std::to_string(i) + " of the snapshot of \"" + data.LevelName + "\"";
+    const std::string which = "enemy " + std::to_string(i) + " of " + snapshot;
     if (d.IsGrid) {
       if (!onGrid(d.GridIndex))
         return which + " stands on cell " + cell(d.GridIndex) + ", outside the " + grid;
+      if (cellAt(d.GridIndex)++)
+        return which + " stands on cell " + cell(d.GridIndex) + " with another enemy";
     } else if (d.QueueNumber < 0 || d.QueueNumber >= queueCount) {
       return which + " waits in queue " + std::to_string(d.QueueNumber) + ", but the level has " +
              std::to_string(queueCount) + " queues";
     } else if (d.QueueIndex < 0 || d.QueueIndex >= QUEUE_SIZE) {
       return which + " waits in slot " + std::to_string(d.QueueIndex) +
              ", but a queue has slots 0.." + std::to_string(QUEUE_SIZE - 1);
+    } else if (slotTaken[static_cast<size_t>(d.QueueNumber) * QUEUE_SIZE + d.QueueIndex]++) {
+      return which + " waits in slot " + std::to_string(d.QueueIndex) + " of queue " +
+             std::to_string(d.QueueNumber) + " with another enemy";
     }
+    // Fire and ice enemies carry no colour; every other colour is the level's.
+    if (colors && d.Color != MatColor::None &&
+        std::find(colors->begin(), colors->end(), d.Color) == colors->end())
+      return which + " is " + MatColorName(d.Color) + ", a colour the level does not use";
   }
   for (size_t i = 0; i < data.Barricades.size(); ++i) {
     const BarricadeData& b = data.Barricades[i];
+    const std::string which = "barricade " + std::to_string(i) + " of " + snapshot;
     if (!onGrid(b.Index))
-      return "barricade " + std::to_string(i) + " of the snapshot of \"" + data.LevelName +
-             "\" stands on cell " + cell(b.Index) + ", outside the " + grid;
+      return which + " stands on cell " + cell(b.Index) + ", outside the " + grid;
+    if (cellAt(b.Index)++)
+      return which + " stands on cell " + cell(b.Index) + " with an enemy or another barricade";
   }
   return {};
 }

@@ -58,9 +58,12 @@ class EnemyManager : public engine::Component {
   bool AnyEnemyMoving() const;
 
   // Why a snapshot cannot be rebuilt on a grid of `gridSize` with `queueCount`
-  // queues (a cell, queue or slot index out of range), or empty when it fits.
+  // queues and the level's `colors` (when given), or empty when it can: a cell,
+  // queue or slot out of range, two things on one cell or slot, a colour the
+  // level does not use, a fallen castle, counters that say the level is won or
+  // below zero, or no enemy at all while enemies are still to be defeated.
   static std::string SnapshotMisfit(const GameData& gameData, engine::Vec2Int gridSize,
-                                    int queueCount);
+                                    int queueCount, const std::vector<MatColor>* colors = nullptr);
 
   // Slots of every queue.
   static constexpr int32_t QUEUE_SIZE = 10;

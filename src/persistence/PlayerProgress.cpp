@@ -28,3 +28,8 @@ void PlayerProgress::SpendCoins(int32_t coins) {
   currency =
       static_cast<int32_t>(std::clamp<int64_t>(left, 0, std::numeric_limits<int32_t>::max()));
 }
+
+void PlayerProgress::CountLevelWon() {
+  Level = std::min(Level, MAX_LEVEL - 1) + 1;
+  globalLevelDoneCount = std::min(globalLevelDoneCount, MAX_LEVEL - 1) + 1;
+}

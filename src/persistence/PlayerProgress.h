@@ -14,6 +14,10 @@ class PlayerProgress {
   using DateTime = std::chrono::local_time<std::chrono::microseconds>;
   // 1 January of year 1, 00:00.
   static DateTime ZeroDate();
+  // The most levels won (and levels done) a record holds: a file claiming more
+  // is not used, and winning stops counting there, so the level shown
+  // (Level + 2 at most) never overflows.
+  static constexpr int32_t MAX_LEVEL = 1000000000;
 
   int32_t Level = 0;  // levels won; selects the next level
   int32_t globalLevelDoneCount = 0;
@@ -36,6 +40,8 @@ class PlayerProgress {
   // appQuitDateTime ← ZeroDate() + appQuitTime minutes.
   void FillData();
   void AddCoins(int32_t newCoins);
+  // A level won: Level and globalLevelDoneCount up by one, up to MAX_LEVEL.
+  void CountLevelWon();
   // Never below zero.
   void SpendCoins(int32_t coins);
 };

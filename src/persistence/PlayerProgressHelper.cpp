@@ -1,5 +1,6 @@
 #include "persistence/PlayerProgressHelper.h"
 
+#include <cerrno>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -158,6 +159,12 @@ GameData ReadGameData(const Json& j) {
   return g;
 }
 
+// The progress file this run could not read (or set aside): never saved over.
+std::string& Untouchable() {
+  static std::string path;
+  return path;
+}
+
 // Keeps the unusable file for whoever wants to look at it; never overwrites an
 // earlier one.
 std::string SetAside(const std::string& path) {
@@ -168,9 +175,14 @@ std::string SetAside(const std::string& path) {
   return aside;
 }
 
+// Written at once, so that the next start finds a file; play goes on without.
 PlayerProgress FreshRecord() {
   PlayerProgress fresh;
-  PlayerProgressHelper::SavePlayerProgress(fresh);
+  try {
+    PlayerProgressHelper::SavePlayerProgress(fresh);
+  } catch (const engine::FileError& e) {
+    engine::Log::Warning(std::string("Fresh progress could not be saved: ") + e.what());
+  }
   return fresh;
 }
 
@@ -199,26 +211,33 @@ std::string PlayerProgressHelper::ToJson(const PlayerProgress& p) {
 }
 
 bool PlayerProgressHelper::FromJson(const std::string& text, PlayerProgress& out,
-                                    std::string& problem) {
+                                    std::string& problem, std::string* snapshotProblem) {
   Json j;
   try {
     j = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // A syntax error, or a number that no type can hold (1e400).
     problem = std::string("not valid JSON: ") + e.what();
     return false;
   }
   try {
     Reader r(j, "");
     PlayerProgress p;
-    r.Int("Level", p.Level, 0);
-    r.Int("globalLevelDoneCount", p.globalLevelDoneCount);
+    r.Int("Level", p.Level, 0, PlayerProgress::MAX_LEVEL);
+    r.Int("globalLevelDoneCount", p.globalLevelDoneCount, 0, PlayerProgress::MAX_LEVEL);
     r.Bool("FirstTutorialShown", p.FirstTutorialShown);
     r.Bool("TutorialDone", p.TutorialDone);
     r.Bool("ModIntroduced", p.ModIntroduced);
     r.Bool("IsLevelSaved", p.IsLevelSaved);
     r.Int("currency", p.currency);
-    if (const Json* g = r.Find("GameData"); g && !g->is_null())
-      p.GameData = std::make_shared<GameData>(ReadGameData(*g));
+    if (const Json* g = r.Find("GameData"); g && !g->is_null()) {
+      try {
+        p.GameData = std::make_shared<GameData>(ReadGameData(*g));
+      } catch (const BadField& e) {
+        if (snapshotProblem) *snapshotProblem = e.what();
+        p.IsLevelSaved = false;
+      }
+    }
     r.Bool("musicOn", p.musicOn);
     r.Bool("sfxOn", p.sfxOn);
     r.Bool("hapticOn", p.hapticOn);
@@ -229,32 +248,56 @@ bool PlayerProgressHelper::FromJson(const std::string& text, PlayerProgress& out
   } catch (const BadField& e) {
     problem = e.what();
     return false;
+  } catch (const Json::exception& e) {
+    problem = e.what();
+    return false;
   }
 }
 
 void PlayerProgressHelper::SavePlayerProgress(const PlayerProgress* progress) {
   if (!progress) return;
-  engine::Files::WriteAllText(SaveFilePath(), Encryptor::EncryptBase64(ToJson(*progress)));
+  const std::string path = SaveFilePath();
+  if (path == Untouchable()) return;  // said once, when the file was found unreadable
+  engine::Files::WriteAllText(path, Encryptor::EncryptBase64(ToJson(*progress)));
 }
 
 PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
   const std::string path = SaveFilePath();
-  if (!engine::Files::Exists(path)) return FreshRecord();
-  std::string text = engine::Files::ReadAllText(path);
+  if (Untouchable() == path) Untouchable().clear();  // a new start tries the file again
+  auto keepOff = [&path](const std::string& why) {
+    Untouchable() = path;
+    engine::Log::Warning("Progress file '" + path + "' " + why +
+                         "; it is left as it is, and this run plays on fresh progress that is "
+                         "not saved over it");
+    return PlayerProgress();
+  };
+
+  std::string text, problem;
+  try {
+    text = engine::Files::ReadAllText(path, MAX_FILE_BYTES);
+  } catch (const engine::FileError& e) {
+    if (e.Code() == ENOENT) return FreshRecord();
+    if (e.Code() != EFBIG) return keepOff(std::string("cannot be read (") + e.what() + ")");
+    problem = "too large";
+  }
   // A line break added by a hand edit or a shell tool is not damage.
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
     text.pop_back();
-  if (text.empty()) return FreshRecord();
+  if (text.empty() && problem.empty()) return FreshRecord();
 
-  std::string problem;
-  std::string decoded;
+  std::string decoded, snapshotProblem;
   PlayerProgress progress;
-  if (!engine::Base64::Decode(text, decoded, &problem)) {
+  if (!problem.empty()) {
+    // too large: set aside below
+  } else if (!engine::Base64::Decode(text, decoded, &problem)) {
     problem = "not Base64 (" + problem + ")";
   } else if (size_t at = 0; !engine::Utf8::IsValid(decoded, &at)) {
     problem = "not UTF-8 text (bad byte at offset " + std::to_string(at) + ")";
-  } else if (FromJson(decoded, progress, problem)) {
-    if (progress.IsLevelSaved && !progress.GameData) {
+  } else if (FromJson(decoded, progress, problem, &snapshotProblem)) {
+    if (!snapshotProblem.empty()) {
+      engine::Log::Warning("Progress file '" + path + "': the saved level cannot be used (" +
+                           snapshotProblem + "); it starts afresh, the levels won are kept");
+    } else if (progress.IsLevelSaved && !progress.GameData) {
       // Only the resume is lost; the levels won are kept.
       engine::Log::Warning("Progress file '" + path +
                            "' marks a saved level without its snapshot; starting the level afresh");
@@ -262,7 +305,12 @@ PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
     }
     return progress;
   }
-  std::string aside = SetAside(path);
+  std::string aside;
+  try {
+    aside = SetAside(path);
+  } catch (const engine::FileError& e) {
+    return keepOff("cannot be used (" + problem + ") nor moved aside (" + e.what() + ")");
+  }
   engine::Log::Warning("Progress file '" + path + "' cannot be used: " + problem + "; moved to '" +
                        aside + "' and starting with fresh progress");
   return FreshRecord();

@@ -1,9 +1,14 @@
 #pragma once
 // The progress file "kivpp" in the persistent data folder: one line of Base64
 // of the record's UTF-8 JSON (keys in declaration order, appQuitDateTime left
-// out), written atomically. A file that cannot be used is moved aside to
-// "kivpp.corrupt" with a warning and play goes on with a fresh record, so the
-// player's data is never destroyed.
+// out), written atomically. The player's data is never destroyed:
+// - a file that can be read but not used is moved aside ("kivpp.corrupt",
+//   ".corrupt.2", ...) with a warning and play goes on with a fresh record;
+// - a file that cannot be read at all (permission denied, an I/O error), or not
+//   moved aside, is left as it is: play goes on with a fresh record in memory
+//   that is never saved over it in this run;
+// - a snapshot that cannot be read costs only the snapshot: the record's other
+//   fields are kept, with a warning.
 #include <string>
 
 #include "persistence/PlayerProgress.h"
@@ -12,13 +17,16 @@ class PlayerProgressHelper {
  public:
   static constexpr const char* FILE_NAME = "kivpp";
   static constexpr const char* CORRUPT_SUFFIX = ".corrupt";
+  // Far above any real record (a full 64 x 64 snapshot is under 1 MiB).
+  static constexpr uint64_t MAX_FILE_BYTES = 8 << 20;
 
   // The data folder (fixed by main at start-up) + "/kivpp".
   static std::string SaveFilePath();
-  // The record in the file; a fresh one (written at once) when there is no
-  // usable file. File system failures throw engine::FileError.
+  // The record in the file; a fresh one when there is no usable file (written
+  // at once unless the file could not be read or set aside). Never throws.
   static PlayerProgress ReadPlayerProgress();
-  // Writes the record; nothing for a missing record.
+  // Writes the record; nothing for a missing record, or while the file is one
+  // this run could not read. A failed write throws engine::FileError.
   static void SavePlayerProgress(const PlayerProgress* progress);
   static void SavePlayerProgress(const PlayerProgress& progress) { SavePlayerProgress(&progress); }
 
@@ -26,6 +34,9 @@ class PlayerProgressHelper {
   static std::string ToJson(const PlayerProgress& progress);
   // Reads JSON written by ToJson; absent keys keep the fresh-record values.
   // False with `problem` naming the field for a wrong type or a value the game
-  // cannot use.
-  static bool FromJson(const std::string& text, PlayerProgress& out, std::string& problem);
+  // cannot use. A snapshot that cannot be read is left out (IsLevelSaved
+  // false) and named in `snapshotProblem`; the rest of the record is kept.
+  // Never throws for any text.
+  static bool FromJson(const std::string& text, PlayerProgress& out, std::string& problem,
+                       std::string* snapshotProblem = nullptr);
 };

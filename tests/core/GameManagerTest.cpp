@@ -32,6 +32,9 @@ PlayerProgress Saved(int32_t level, const std::string& levelName, int32_t hp, in
   PlayerProgress p = Record(level, true);
   p.IsLevelSaved = true;
   p.GameData = std::make_shared<GameData>(levelName, hp, enemies, vikings);
+  // A level being played always has enemies waiting.
+  p.GameData->Enemies.push_back(
+      EnemyData(EnemyType::Regular, MatColor::Blue, false, engine::Vec2Int(0, 0), 0, 0));
   return p;
 }
 

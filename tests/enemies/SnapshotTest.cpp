@@ -3,6 +3,7 @@
 // by quitting and resumed at the next start.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -132,40 +133,56 @@ TEST_F(SnapshotTest, TheTutorialLevelTheFirstLevelAndAWaveAfterALossRecordNothin
   }
 }
 
-// A snapshot whose cells or queues lie outside the level as it is now is
-// dropped with a warning naming what does not fit; the level starts afresh.
+// A snapshot whose cells or queues lie outside the level as it is now, or
+// one no game could have saved, is dropped with a warning naming what is
+// wrong; the level starts afresh and the levels won are kept.
 TEST_F(SnapshotTest, ASnapshotThatDoesNotFitItsLevelIsDroppedAndTheLevelStartsAfresh) {
+  using Damage = std::function<void(GameData&)>;
+  auto add = [](EnemyData e) { return Damage([e](GameData& g) { g.Enemies.push_back(e); }); };
   struct Case {
     const char* what;
-    EnemyData enemy;
-    bool barricade;
+    Damage damage;
     const char* mentions;
   } cases[] = {
       {"a cell beyond the last column",
-       {EnemyType::Regular, MatColor::Red, true, {5, 0}, -1, -1},
-       false,
-       "(5, 0)"},
+       add({EnemyType::Regular, MatColor::Red, true, {5, 0}, -1, -1}), "(5, 0)"},
       {"a cell beyond the front row",
-       {EnemyType::Regular, MatColor::Red, true, {0, 7}, -1, -1},
-       false,
-       "(0, 7)"},
-      {"a third queue", {EnemyType::Regular, MatColor::Red, false, {0, 0}, 2, 0}, false, "queue 2"},
-      {"an eleventh queue place",
-       {EnemyType::Regular, MatColor::Red, false, {0, 0}, 1, 10},
-       false,
+       add({EnemyType::Regular, MatColor::Red, true, {0, 7}, -1, -1}), "(0, 7)"},
+      {"a third queue", add({EnemyType::Regular, MatColor::Red, false, {0, 0}, 2, 0}), "queue 2"},
+      {"an eleventh queue place", add({EnemyType::Regular, MatColor::Red, false, {0, 0}, 1, 10}),
        "slot 10"},
       {"a barricade below the entry row",
-       {EnemyType::Regular, MatColor::Red, true, {0, 0}, -1, -1},
-       true,
-       "(1, -1)"},
+       [](GameData& g) { g.Barricades.emplace_back(engine::Vec2Int(1, -1), 3); }, "(1, -1)"},
+      {"two enemies on one cell", add({EnemyType::Fire, MatColor::None, true, {0, 0}, -1, -1}),
+       "(0, 0) with another enemy"},
+      {"two enemies in one queue place",
+       [](GameData& g) {
+         for (int i = 0; i < 2; ++i)
+           g.Enemies.emplace_back(EnemyType::Regular, MatColor::Red, false, engine::Vec2Int(0, 0),
+                                  1, 4);
+       },
+       "slot 4 of queue 1 with another enemy"},
+      {"an enemy on a barricade", add({EnemyType::Regular, MatColor::Red, true, {2, 4}, -1, -1}),
+       "barricade 0"},
+      {"a colour the level does not use",
+       add({EnemyType::Regular, MatColor::Purple, true, {4, 0}, -1, -1}), "Purple"},
+      {"a fallen castle", [](GameData& g) { g.CastleHP = 0; }, "fallen castle"},
+      {"a level already won",
+       [](GameData& g) {
+         g.EnemiesLeft = 0;
+         g.VikingsLeft = 0;
+       },
+       "0 enemies and 0 vikings"},
+      {"a counter below zero", [](GameData& g) { g.VikingsLeft = -1; }, "-1 vikings"},
+      {"no enemy at all", [](GameData& g) { g.Enemies.clear(); }, "no enemy"},
   };
   h.CaptureLog();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PlayerProgress p = TurnHarness::Resume(2, "Snap", kBoard, 2, 7, 1);
-    p.GameData->Enemies.push_back(c.enemy);
-    if (c.barricade) p.GameData->Barricades.emplace_back(engine::Vec2Int(1, -1), 3);
-    h.WriteProgress(p);
+    h.WriteProgress(p);  // the board's colours become the level's
+    c.damage(*p.GameData);
+    PlayerProgressHelper::SavePlayerProgress(p);
     h.logged.clear();
     h.Start();
     EXPECT_EQ(h.Game().CurrentLevelData->Name(), "Snap");
@@ -181,6 +198,7 @@ TEST_F(SnapshotTest, ASnapshotThatDoesNotFitItsLevelIsDroppedAndTheLevelStartsAf
     EXPECT_EQ(h.Level().VikingsLeft, 0);
     EXPECT_EQ(h.Level().CastleHP(), h.content->Levels->MaxHP);
     EXPECT_EQ(h.Grid().Grid(2, 4)->Barricade, nullptr) << "the layout comes from the level table";
+    EXPECT_EQ(h.Game().Progress.Level, 2) << "the levels won are kept";
     ASSERT_TRUE(h.Settle());
   }
 }

@@ -132,10 +132,13 @@ TEST_F(WaveTest, EachQueueServesItsNearestColumnsDeepestCellFirstOuterColumnsFir
 // colour of its own instead of grey, and once empty makes the rest at its
 // spawn point in the same wave.
 TEST_F(WaveTest, ALaterWaveEmptiesAQueueFromItsHeadThenMakesNewEnemiesAtItsSpawnPoint) {
-  h.WriteProgress(
+  PlayerProgress empty =
       TurnHarness::Resume(2, "Wave",
                           {".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. ..",
-                           ".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. .."}));
+                           ".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. .."});
+  empty.GameData->Enemies.push_back(EnemyData(EnemyType::Regular, MatColor::Blue, false,
+                                              engine::Vec2Int(0, 0), 0, 0));  // the head of a queue
+  h.WriteProgress(empty);
   h.Start();
   ASSERT_TRUE(h.Settle());
   EnemyManager& enemies = h.Enemies();
@@ -221,7 +224,10 @@ TEST_F(WaveTest, EveryNthEnemyMadeAtASpawnPointIsAVikingInALevelWithVikings) {
 TEST_F(WaveTest, LeavingMovingUpAndRefillingFollowTheSpawnInterval) {
   h.content->Gameplay->SpawnInterval = 0.2f;
   h.AddLevel("Pair", 2, 7, 4);
-  h.WriteProgress(TurnHarness::Resume(2, "Pair", {"..", "..", "..", "..", "..", "..", ".."}));
+  PlayerProgress empty = TurnHarness::Resume(2, "Pair", {"..", "..", "..", "..", "..", "..", ".."});
+  empty.GameData->Enemies.push_back(EnemyData(EnemyType::Regular, MatColor::Blue, false,
+                                              engine::Vec2Int(0, 0), 0, 0));  // the head of a queue
+  h.WriteProgress(empty);
   h.Start();
   ASSERT_TRUE(h.Settle());
   EnemyManager& enemies = h.Enemies();

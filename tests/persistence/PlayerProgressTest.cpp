@@ -1,7 +1,10 @@
 // The progress record and its file: a fresh record on first start, a faithful
 // round trip, the file's format, and damaged files set aside with nothing lost.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "persistence/Encryptor.h"
@@ -147,11 +150,10 @@ TEST_F(PlayerProgressFileTest, UnusableFileIsSetAsideAndPlayGoesOnFresh) {
       {"negative level", Encryptor::EncryptBase64(R"({"Level":-1})"), "Level is negative"},
       {"bool as text", Encryptor::EncryptBase64(R"({"musicOn":"yes"})"),
        "musicOn is not true or false"},
-      {"unknown enemy kind", Encryptor::EncryptBase64(R"({"GameData":{"Enemies":[{"Type":9}]}})"),
-       "GameData.Enemies[0].Type is out of range"},
-      {"snapshot of the wrong shape",
-       Encryptor::EncryptBase64(R"({"GameData":{"Barricades":{"HP":1}}})"),
-       "GameData.Barricades is not a list"},
+      {"a number no type can hold", Encryptor::EncryptBase64(R"({"Level":3,"currency":1e309})"),
+       "not valid JSON"},
+      {"a level past the most a record holds", Encryptor::EncryptBase64(R"({"Level":2147483647})"),
+       "Level is out of range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -234,4 +236,94 @@ TEST(PlayerProgressTest, FillDataRebuildsTheQuitDateFromMinutes) {
   p.FillData();
   EXPECT_EQ(p.appQuitDateTime,
             PlayerProgress::DateTime(day.time_since_epoch() + hours(7) + std::chrono::minutes(8)));
+}
+
+// A snapshot that cannot be read costs the snapshot and nothing else: the
+// levels won, coins and settings stay, and the file is not set aside.
+TEST_F(PlayerProgressFileTest, AnUnreadableSnapshotCostsOnlyTheSnapshot) {
+  const struct {
+    const char* what;
+    const char* snapshot;
+    const char* problem;
+  } cases[] = {
+      {"unknown enemy kind", R"({"Enemies":[{"Type":9}]})",
+       "GameData.Enemies[0].Type is out of range"},
+      {"colour past None", R"({"Enemies":[{"Color":6}]})",
+       "GameData.Enemies[0].Color is out of range"},
+      {"wrong shape", R"({"Barricades":{"HP":1}})", "GameData.Barricades is not a list"},
+      {"not an object", R"(17)", "GameData is not an object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    warnings.clear();
+    const std::string file = Encryptor::EncryptBase64(
+        std::string(R"({"Level":6,"currency":40,"musicOn":false,"IsLevelSaved":true,"GameData":)") +
+        c.snapshot + "}");
+    dir.Write(PlayerProgressHelper::FILE_NAME, file);
+    PlayerProgress p = PlayerProgressHelper::ReadPlayerProgress();
+    EXPECT_EQ(p.Level, 6);
+    EXPECT_EQ(p.currency, 40);
+    EXPECT_FALSE(p.musicOn);
+    EXPECT_FALSE(p.IsLevelSaved);
+    EXPECT_EQ(p.GameData, nullptr);
+    EXPECT_FALSE(dir.Has("kivpp.corrupt"));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(c.problem), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("levels won are kept"), std::string::npos) << warnings[0];
+  }
+}
+
+// A progress file that is there but cannot be read is never written over:
+// play goes on with a fresh record in memory, saving it leaves the file alone,
+// and the next start (the file readable again) finds the levels won.
+TEST_F(PlayerProgressFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+  const std::string path = dir.File(PlayerProgressHelper::FILE_NAME);
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::function<void()> mend;
+  } cases[] = {
+      {"a folder in its place", [&] { std::filesystem::create_directory(path); },
+       [&] { std::filesystem::remove(path); }},
+      {"a symbolic link loop",
+       [&] { ASSERT_EQ(::symlink(PlayerProgressHelper::FILE_NAME, path.c_str()), 0); },
+       [&] { std::filesystem::remove(path); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    warnings.clear();
+    c.make();
+    PlayerProgress p = PlayerProgressHelper::ReadPlayerProgress();
+    EXPECT_EQ(p.Level, 0);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("not saved over it"), std::string::npos) << warnings[0];
+    p.Level = 3;
+    PlayerProgressHelper::SavePlayerProgress(p);
+    EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+    EXPECT_FALSE(dir.Has("kivpp.corrupt"));
+    c.mend();
+  }
+  // Readable again: the next start reads and saves as usual.
+  dir.Write(PlayerProgressHelper::FILE_NAME, Encryptor::EncryptBase64(R"({"Level":8})"));
+  EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress().Level, 8);
+  PlayerProgress later;
+  later.Level = 9;
+  PlayerProgressHelper::SavePlayerProgress(later);
+  EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress().Level, 9);
+}
+
+TEST(PlayerProgressTest, WinningStopsCountingAtTheMostARecordHolds) {
+  PlayerProgress p;
+  p.Level = PlayerProgress::MAX_LEVEL - 1;
+  p.globalLevelDoneCount = PlayerProgress::MAX_LEVEL;
+  p.CountLevelWon();
+  p.CountLevelWon();
+  EXPECT_EQ(p.Level, PlayerProgress::MAX_LEVEL);
+  EXPECT_EQ(p.globalLevelDoneCount, PlayerProgress::MAX_LEVEL);
+  EXPECT_GT(p.NextGUILevel(), p.Level);
+  std::string problem;
+  PlayerProgress read;
+  EXPECT_TRUE(PlayerProgressHelper::FromJson(PlayerProgressHelper::ToJson(p), read, problem))
+      << problem;
+  EXPECT_EQ(read.Level, PlayerProgress::MAX_LEVEL);
 }

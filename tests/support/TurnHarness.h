@@ -6,6 +6,7 @@
 // pointer, and a journal of the bus messages of a turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -153,7 +154,19 @@ class TurnHarness {
     }
   }
 
+  // A resumed board may use colours the small content's set leaves out: the
+  // level's set is widened to them (appended, so the set's first colours keep
+  // their draws), as the game only ever saves colours of the level's own set.
   void WriteProgress(const PlayerProgress& progress) const {
+    if (progress.GameData)
+      if (auto level = content->Levels->FindLevel(progress.GameData->LevelName)) {
+        auto widened = std::make_shared<ColorSet>(*level->ColorSet);
+        for (const EnemyData& e : progress.GameData->Enemies)
+          if (e.Color != MatColor::None && std::find(widened->Colors.begin(), widened->Colors.end(),
+                                                     e.Color) == widened->Colors.end())
+            widened->Colors.push_back(e.Color);
+        level->ColorSet = widened;
+      }
     PlayerProgressHelper::SavePlayerProgress(progress);
   }
 

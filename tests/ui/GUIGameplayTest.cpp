@@ -86,6 +86,8 @@ TEST_F(HudTest, EachStartShowsItsCountersAndPutsTheHealthBarOverTheCastle) {
   PlayerProgress resumed = Record(3, true);
   resumed.IsLevelSaved = true;
   resumed.GameData = std::make_shared<GameData>("Level_B", 3, 12, 0);
+  resumed.GameData->Enemies.push_back(
+      EnemyData(EnemyType::Regular, MatColor::Blue, false, engine::Vec2Int(0, 0), 0, 0));
   const Case cases[] = {
       {"tutorial level", PlayerProgress(), "10", false, "Level 1", false, true},
       {"fresh level with vikings", Record(1, true), "11", true, "Level 2", true, false},
@@ -118,6 +120,8 @@ TEST_F(HudTest, AResumedLevelTweensTheBarToTheSavedHealthAndEveryHitDoesAgain) {
   PlayerProgress resumed = Record(2, true);
   resumed.IsLevelSaved = true;
   resumed.GameData = std::make_shared<GameData>("Level_C", 2, 12, 0);
+  resumed.GameData->Enemies.push_back(
+      EnemyData(EnemyType::Regular, MatColor::Blue, false, engine::Vec2Int(0, 0), 0, 0));
   const int pulses = engine::Haptics::PulseCount();
   Start(resumed);
   GUIGameplay& hud = Hud();
