@@ -15,6 +15,7 @@
 #include "app/MainScene.h"
 #include "app/TurnWatch.h"
 #include "core/ContentLoader.h"
+#include "devconsole/GUIConfigStorage.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
   }
 
   if (options.seed) engine::Random::InitState(*options.seed);
+  // Values a tester saved in the console hold from the first level on.
+  KIVExtensions::ConfigGUI::GUIConfigStorage::ApplySavedValues(loader.Content()->Configurations());
 
   engine::Engine engine;
   engine.SetScreenSize(options.width, options.height);

@@ -1,5 +1,6 @@
 #include "core/GameplayConfiguration.h"
 
+#include "devconsole/GUISerializable.h"
 #include "persistence/PlayerProgressHelper.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Files.h"
@@ -11,4 +12,21 @@ void GameplayConfiguration::ClearAllGameFiles() {
   engine::Preferences::DeleteAll();
   engine::Preferences::Save();
   engine::Log::Info("All data cleared!");
+}
+
+bool GameplayConfiguration::DeclareTunables() {
+  using namespace KIVExtensions::ConfigGUI;
+  using C = GameplayConfiguration;
+  return
+      // What a tester tunes in the console while playing.
+      GUISerializableTable<C>()
+          .Field("CameraOffset", &C::CameraOffset, FiniteVector())
+          .Field("RunSpeedMultiplier", &C::RunSpeedMultiplier, AtLeast(1.0f))
+          .Field("WalkSpeedMultiplier", &C::WalkSpeedMultiplier, AtLeast(1.0f))
+          .Field("SpawnInterval", &C::SpawnInterval, NonNegative())
+          .Field("FlyightDuration", &C::FlyightDuration, NonNegative())
+          .Field("MinComboToShow", &C::MinComboToShow, AtLeast(int32_t{0}))
+          .Field("MinComboForModifier", &C::MinComboForModifier, AtLeast(int32_t{0}))
+          .Method("ClearAllGameFiles", &C::ClearAllGameFiles)
+          .Register();
 }

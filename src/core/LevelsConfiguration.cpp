@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "devconsole/GUISerializable.h"
+#include "persistence/PlayerProgressHelper.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
 std::shared_ptr<LevelData> LevelsConfiguration::GetReapitingLevel(int32_t levelProgress) const {
@@ -37,4 +40,45 @@ std::shared_ptr<LevelData> LevelsConfiguration::FindLevel(const std::string& ass
   for (const auto& level : Levels)
     if (level && level->Name() == assetName) return level;
   return nullptr;
+}
+
+namespace {
+void DropSnapshot(PlayerProgress& progress) {
+  progress.IsLevelSaved = false;
+  progress.GameData.reset();
+}
+}  // namespace
+
+void LevelsConfiguration::SkipToNextLevel() {
+  PlayerProgress progress = PlayerProgressHelper::ReadPlayerProgress();
+  DropSnapshot(progress);
+  progress.Level += 1;
+  PlayerProgressHelper::SavePlayerProgress(progress);
+  engine::Log::Info("Console: level " + std::to_string(progress.Level) + " counted as won; level " +
+                    std::to_string(progress.GUILevel()) + " is next");
+}
+
+void LevelsConfiguration::ResetToFirstLevel() {
+  PlayerProgress progress = PlayerProgressHelper::ReadPlayerProgress();
+  DropSnapshot(progress);
+  progress.Level = 0;
+  PlayerProgressHelper::SavePlayerProgress(progress);
+  engine::Log::Info("Console: progress reset to level 1");
+}
+
+bool LevelsConfiguration::DeclareTunables() {
+  using namespace KIVExtensions::ConfigGUI;
+  using C = LevelsConfiguration;
+  return
+      // Both Conflict fields change what a saved mid-level snapshot means (its
+      // castle's hit points, the level that follows), so saving them asks first.
+      GUISerializableTable<C>()
+          .Field("LevelRepeatStartIndex", &C::LevelRepeatStartIndex, VariableType::Conflict,
+                 [](const C& levels, int32_t index) {
+                   return index >= 0 && static_cast<size_t>(index) < levels.Levels.size();
+                 })
+          .Field("MaxHP", &C::MaxHP, VariableType::Conflict, AtLeast(int32_t{1}))
+          .Method("SkipToNextLevel", &C::SkipToNextLevel)
+          .Method("ResetToFirstLevel", &C::ResetToFirstLevel)
+          .Register();
 }

@@ -15,6 +15,9 @@ class LevelsConfiguration : public Configuration {
  public:
   static constexpr const char* CLASS_NAME = "LevelsConfiguration";
   const char* ClassName() const override { return CLASS_NAME; }
+  // Adds the table of the members a tester can tune in the console (below the
+  // type, in its source).
+  static bool DeclareTunables();
 
   std::vector<std::shared_ptr<LevelData>> Levels;
   int32_t LevelRepeatStartIndex = 0;  // must be less than the number of levels
@@ -35,6 +38,13 @@ class LevelsConfiguration : public Configuration {
   // A colour of CurrentColorSet, uniformly by entry, from the shared random source.
   // Throws std::logic_error when there is no colour to draw.
   MatColor GetRandomColor() const;
+
+  // Testers' shortcuts in the console, on the progress file (the console runs
+  // outside the game scene, which reads the file when it loads): count the
+  // next level as won, or go back to the first level; both drop a saved
+  // mid-level snapshot.
+  void SkipToNextLevel();
+  void ResetToFirstLevel();
 
   // The first level with that asset name, or nullptr.
   std::shared_ptr<LevelData> FindLevel(const std::string& assetName) const;

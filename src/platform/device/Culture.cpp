@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 
 namespace engine {
@@ -20,40 +21,52 @@ struct LanguageRule {
   const char* decimalSeparator;
   const char* groupSeparator;
   const char* shortDatePattern;
+  const char* longTimePattern;
 };
 
 // Separators and short dates of the languages the game's players mostly use.
 constexpr LanguageRule kLanguages[] = {
-    {"en", ".", ",", "M/d/yyyy"},
-    {"de", ",", ".", "dd.MM.yyyy"},
-    {"fr", ",", kNoBreakSpace, "dd/MM/yyyy"},
-    {"es", ",", ".", "dd/MM/yyyy"},
-    {"it", ",", ".", "dd/MM/yyyy"},
-    {"pt", ",", ".", "dd/MM/yyyy"},
-    {"nl", ",", ".", "dd-MM-yyyy"},
-    {"ru", ",", kNoBreakSpace, "dd.MM.yyyy"},
-    {"uk", ",", kNoBreakSpace, "dd.MM.yyyy"},
-    {"pl", ",", kNoBreakSpace, "dd.MM.yyyy"},
-    {"cs", ",", kNoBreakSpace, "dd.MM.yyyy"},
-    {"sv", ",", kNoBreakSpace, "yyyy-MM-dd"},
-    {"fi", ",", kNoBreakSpace, "d.M.yyyy"},
-    {"nb", ",", kNoBreakSpace, "dd.MM.yyyy"},
-    {"da", ",", ".", "dd-MM-yyyy"},
-    {"tr", ",", ".", "dd.MM.yyyy"},
-    {"ja", ".", ",", "yyyy/MM/dd"},
-    {"zh", ".", ",", "yyyy/M/d"},
-    {"ko", ".", ",", "yyyy-MM-dd"},
+    {"en", ".", ",", "M/d/yyyy", "h:mm:ss tt"},
+    {"de", ",", ".", "dd.MM.yyyy", "HH:mm:ss"},
+    {"fr", ",", kNoBreakSpace, "dd/MM/yyyy", "HH:mm:ss"},
+    {"es", ",", ".", "dd/MM/yyyy", "HH:mm:ss"},
+    {"it", ",", ".", "dd/MM/yyyy", "HH:mm:ss"},
+    {"pt", ",", ".", "dd/MM/yyyy", "HH:mm:ss"},
+    {"nl", ",", ".", "dd-MM-yyyy", "HH:mm:ss"},
+    {"ru", ",", kNoBreakSpace, "dd.MM.yyyy", "HH:mm:ss"},
+    {"uk", ",", kNoBreakSpace, "dd.MM.yyyy", "HH:mm:ss"},
+    {"pl", ",", kNoBreakSpace, "dd.MM.yyyy", "HH:mm:ss"},
+    {"cs", ",", kNoBreakSpace, "dd.MM.yyyy", "HH:mm:ss"},
+    {"sv", ",", kNoBreakSpace, "yyyy-MM-dd", "HH:mm:ss"},
+    {"fi", ",", kNoBreakSpace, "d.M.yyyy", "H.mm.ss"},
+    {"nb", ",", kNoBreakSpace, "dd.MM.yyyy", "HH:mm:ss"},
+    {"da", ",", ".", "dd-MM-yyyy", "HH:mm:ss"},
+    {"tr", ",", ".", "dd.MM.yyyy", "HH:mm:ss"},
+    {"ja", ".", ",", "yyyy/MM/dd", "H:mm:ss"},
+    {"zh", ".", ",", "yyyy/M/d", "H:mm:ss"},
+    {"ko", ".", ",", "yyyy-MM-dd", "HH:mm:ss"},
 };
 
 // Countries that write dates differently from their language's default.
 struct RegionRule {
   const char* name;
   const char* shortDatePattern;
+  const char* longTimePattern;
 };
 constexpr RegionRule kRegions[] = {
-    {"en-GB", "dd/MM/yyyy"}, {"en-AU", "d/MM/yyyy"},  {"en-IE", "dd/MM/yyyy"},
-    {"en-CA", "yyyy-MM-dd"}, {"de-CH", "dd.MM.yyyy"}, {"pt-BR", "dd/MM/yyyy"},
+    {"en-GB", "dd/MM/yyyy", "HH:mm:ss"}, {"en-AU", "d/MM/yyyy", "h:mm:ss tt"},
+    {"en-IE", "dd/MM/yyyy", "HH:mm:ss"}, {"en-CA", "yyyy-MM-dd", "h:mm:ss tt"},
+    {"de-CH", "dd.MM.yyyy", "HH:mm:ss"}, {"pt-BR", "dd/MM/yyyy", "HH:mm:ss"},
 };
+
+// The first of these variables that is set and not empty.
+const char* FirstSet(std::initializer_list<const char*> variables) {
+  for (const char* variable : variables) {
+    const char* value = std::getenv(variable);
+    if (value && value[0] != '\0') return value;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -85,20 +98,24 @@ CultureInfo Culture::FromLocaleName(const std::string& locale) {
     culture.decimalSeparator = rule.decimalSeparator;
     culture.groupSeparator = rule.groupSeparator;
     culture.shortDatePattern = rule.shortDatePattern;
+    culture.longTimePattern = rule.longTimePattern;
     if (culture.name == "de-CH") culture.groupSeparator = "'", culture.decimalSeparator = ".";
     for (const auto& r : kRegions)
-      if (culture.name == r.name) culture.shortDatePattern = r.shortDatePattern;
+      if (culture.name == r.name)
+        culture.shortDatePattern = r.shortDatePattern, culture.longTimePattern = r.longTimePattern;
     return culture;
   }
   return Invariant();
 }
 
 CultureInfo Culture::FromEnvironment() {
-  for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value && value[0] != '\0') return FromLocaleName(value);
-  }
-  return Invariant();
+  const char* numbers = FirstSet({"LC_ALL", "LC_NUMERIC", "LANG"});
+  const char* times = FirstSet({"LC_ALL", "LC_TIME", "LANG"});
+  CultureInfo culture = numbers ? FromLocaleName(numbers) : Invariant();
+  const CultureInfo dates = times ? FromLocaleName(times) : Invariant();
+  culture.shortDatePattern = dates.shortDatePattern;
+  culture.longTimePattern = dates.longTimePattern;
+  return culture;
 }
 
 }  // namespace engine

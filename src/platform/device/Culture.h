@@ -1,8 +1,9 @@
 #pragma once
 // The user's culture: how numbers and dates are written. Taken from the
-// environment (LC_ALL, then LC_NUMERIC, then LANG) on first use; tests set it.
-// Only the separators and the short date pattern are known here, for the
-// common languages; anything else is the invariant culture.
+// environment on first use (numbers from LC_ALL, then LC_NUMERIC, then LANG;
+// dates and times from LC_ALL, then LC_TIME, then LANG); tests set it. Only the
+// separators and the date and time patterns are known here, for the common
+// languages; anything else is the invariant culture.
 #include <string>
 
 namespace engine {
@@ -12,6 +13,10 @@ struct CultureInfo {
   std::string decimalSeparator = ".";
   std::string groupSeparator = ",";
   std::string shortDatePattern = "MM/dd/yyyy";  // d, M, y as in the usual patterns
+  std::string longTimePattern = "HH:mm:ss";     // H, h, m, s, tt as in the usual patterns
+
+  // The default date-and-time pattern: the short date, a space, the long time.
+  std::string DateTimePattern() const { return shortDatePattern + " " + longTimePattern; }
 };
 
 class Culture {

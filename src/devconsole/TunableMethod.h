@@ -1,0 +1,21 @@
+#pragma once
+// A tunable method of a configuration asset type: its declared name, how many
+// parameters it takes, and calling it on an asset (parameterless ones only).
+#include <functional>
+#include <string>
+
+class Configuration;
+
+namespace KIVExtensions::ConfigGUI {
+
+struct TunableMethod {
+  std::string Name;
+  int ParameterCount = 0;
+  std::function<void(Configuration&)> invoker;  // empty for a method with parameters
+
+  void Invoke(Configuration& asset) const {
+    if (invoker) invoker(asset);
+  }
+};
+
+}  // namespace KIVExtensions::ConfigGUI
