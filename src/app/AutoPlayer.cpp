@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "app/BoardModel.h"
+#include "app/LookAhead.h"
 #include "app/MainScene.h"
 #include "app/TurnWatch.h"
 #include "core/GameManager.h"
 #include "core/GameplayConfiguration.h"
+#include "core/LevelsConfiguration.h"
 #include "enemies/Enemy.h"
 #include "grid/GridManager.h"
 #include "input/PlayerInput.h"
@@ -38,9 +41,10 @@ AutoPlayer::AutoPlayer(Mode m, engine::HeadlessRunner& r, TurnWatch& w)
     : mode(m), runner(r), watch(w) {}
 
 std::unique_ptr<AutoPlayer> AutoPlayer::Bot(engine::HeadlessRunner& runner, TurnWatch& watch,
-                                            int levels, std::ostream& out) {
+                                            int levels, std::ostream& out, Skill skill) {
   std::unique_ptr<AutoPlayer> bot(new AutoPlayer(Mode::Bot, runner, watch));
   bot->levels = levels;
+  bot->skill = skill;
   bot->out = &out;
   return bot;
 }
@@ -102,6 +106,34 @@ std::vector<GridNode*> AutoPlayer::Candidates(GridManager& grid, int layerMask) 
   nodes.reserve(found.size());
   for (const Candidate& c : found) nodes.push_back(c.node);
   return nodes;
+}
+
+std::vector<GridNode*> AutoPlayer::SkilledCandidates(GridManager& grid, int layerMask) const {
+  GameManager* game = watch.Game();
+  engine::Scene* scene = runner.GetEngine().Scenes().ActiveScene();
+  engine::Container* container = scene ? scene->GetContainer() : nullptr;
+  if (!game || !game->CurrentLevel || !container || !container->Has<LevelsConfiguration>() ||
+      !container->Has<GameplayConfiguration>())
+    return {};
+  const Level& level = *game->CurrentLevel;
+  const BoardModel board =
+      BoardModel::FromGrid(grid, container->Resolve<LevelsConfiguration>()->StartHeight,
+                           level.EnemiesLeft, level.VikingsLeft, level.CastleHP(),
+                           container->Resolve<GameplayConfiguration>()->MinComboForModifier);
+  // The same reachable, accepted taps as the greedy bot's, in grid order, so
+  // equal scores fall to the same cell every run.
+  std::vector<GridNode*> reachable = Candidates(grid, layerMask);
+  std::sort(reachable.begin(), reachable.end(), [&board](const GridNode* a, const GridNode* b) {
+    return board.Index(a->X, a->Y) < board.Index(b->X, b->Y);
+  });
+  std::vector<int> cells;
+  cells.reserve(reachable.size());
+  for (const GridNode* node : reachable) cells.push_back(board.Index(node->X, node->Y));
+  std::vector<GridNode*> ranked;
+  ranked.reserve(cells.size());
+  for (int i : LookAhead::Rank(board, cells))
+    ranked.push_back(grid.Grid(i / board.Height(), i % board.Height()));
+  return ranked;
 }
 
 bool AutoPlayer::Step() {
@@ -207,7 +239,9 @@ bool AutoPlayer::StepBot() {
 
   GridManager* grid = watch.Grid();
   if (!grid) return true;
-  if (!pending) pending = Candidates(*grid, LayerMask());
+  if (!pending)
+    pending = skill == Skill::Skilled ? SkilledCandidates(*grid, LayerMask())
+                                      : Candidates(*grid, LayerMask());
   if (pending->empty()) {
     EndLevel("stuck");
     return true;

@@ -7,7 +7,9 @@
 // Two ways to choose the taps:
 // - the bot (--autoplay N) plays N levels: whenever the board has settled it
 //   taps an enemy of the largest tappable cluster (ties broken by the shared
-//   random source), tries the next candidate when a tap starts no turn, and
+//   random source) as a casual player does, or, as the skilled bot, the tap
+//   whose two-deep look-ahead scores best (LookAhead), tries the next
+//   candidate when a tap starts no turn, and
 //   reports the level as stuck when none is left. After each level it presses
 //   the popup's level button through the interface's event system, as a
 //   player would (a stuck level has no popup: the scene is reloaded), and
@@ -35,6 +37,9 @@ class Enemy;
 
 class AutoPlayer {
  public:
+  // How the bot chooses among the taps the grid accepts.
+  enum class Skill { Greedy, Skilled };
+
   // Simulated seconds between a level's end and the reload of the scene.
   static constexpr double RELOAD_DELAY = 1.0;
   // Simulated seconds after a press of the level button without a new level
@@ -44,7 +49,8 @@ class AutoPlayer {
   static constexpr double STUCK_AFTER = 120.0;
 
   static std::unique_ptr<AutoPlayer> Bot(engine::HeadlessRunner& runner, TurnWatch& watch,
-                                         int levels, std::ostream& out);
+                                         int levels, std::ostream& out,
+                                         Skill skill = Skill::Greedy);
   static std::unique_ptr<AutoPlayer> Script(engine::HeadlessRunner& runner, TurnWatch& watch,
                                             std::vector<engine::Vec2Int> cells);
 
@@ -59,6 +65,9 @@ class AutoPlayer {
   // The grid enemies a tap can reach whose tap the grid accepts, largest
   // cluster first; equal clusters in random order.
   static std::vector<GridNode*> Candidates(GridManager& grid, int layerMask);
+  // The same taps, best first by the skilled bot's look-ahead on a copy of the
+  // board; empty while no level is being played.
+  std::vector<GridNode*> SkilledCandidates(GridManager& grid, int layerMask) const;
 
  private:
   enum class Mode { Bot, Script };
@@ -76,6 +85,7 @@ class AutoPlayer {
   int LayerMask() const;
 
   Mode mode;
+  Skill skill = Skill::Greedy;
   engine::HeadlessRunner& runner;
   TurnWatch& watch;
   std::ostream* out = nullptr;

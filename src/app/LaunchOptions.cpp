@@ -139,6 +139,51 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
       std::vector<std::pair<int, int>> cells;
       if (!ParseTaps(v, cells, error)) return false;
       taps = std::move(cells);
+    } else if (arg == "--balance") {
+      if (!value(v)) return false;
+      int n = 0;
+      if (!ParseNumber(v, n) || n < 1) {
+        error = "--balance wants a number of starts per level (1 or more), not '" + v + "'";
+        return false;
+      }
+      balance = n;
+    } else if (arg == "--levels") {
+      if (!value(v)) return false;
+      const size_t dash = v.find('-');
+      int a = 0, b = 0;
+      const bool ok = dash == std::string::npos
+                          ? ParseNumber(v, a) && (b = a, true)
+                          : ParseNumber(v.substr(0, dash), a) && ParseNumber(v.substr(dash + 1), b);
+      if (!ok || a < 0 || b < a) {
+        error =
+            "--levels wants level indices A-B (0 is the first level, A <= B) or one index, "
+            "not '" +
+            v + "'";
+        return false;
+      }
+      levels = std::make_pair(a, b);
+    } else if (arg == "--bot") {
+      if (!value(v)) return false;
+      if (v != "greedy" && v != "skilled" && v != "both") {
+        error = "--bot wants greedy, skilled or both, not '" + v + "'";
+        return false;
+      }
+      bot = v;
+    } else if (arg == "--plot") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--plot needs a file name for the PNG";
+        return false;
+      }
+      plot = v;
+    } else if (arg == "--processes") {
+      if (!value(v)) return false;
+      int n = 0;
+      if (!ParseNumber(v, n) || n < 1 || n > 256) {
+        error = "--processes wants a number of processes from 1 to 256, not '" + v + "'";
+        return false;
+      }
+      processes = n;
     } else {
       error = "unknown option '" + arg + "'";
       return false;
@@ -156,6 +201,20 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
   }
   if (autoplay && taps) {
     error = "--autoplay and --taps both choose the taps; give one of them";
+    return false;
+  }
+  if (!balance && (levels || plot || processes || bot != "greedy")) {
+    error = std::string(levels      ? "--levels"
+                        : plot      ? "--plot"
+                        : processes ? "--processes"
+                                    : "--bot") +
+            " belongs to --balance";
+    return false;
+  }
+  if (balance && (autoplay || taps || dumpBoard || screenshot || frames)) {
+    error =
+        "--balance plays the levels itself: drop --autoplay, --taps, --dump-board, "
+        "--screenshot and --frames";
     return false;
   }
   if ((autoplay || taps || dumpBoard) && !headless) {
@@ -195,6 +254,8 @@ std::string LaunchOptions::Usage(const std::string& program) {
          " [--data-dir DIR] [--content-dir DIR] [--size WxH] [--seed N] [--scene NAME]\n"
          "       [--headless] [--frames N] [--screenshot FILE] [--safe-area L,R,T,B]\n"
          "       [--autoplay N | --taps \"x,y;...\"] [--dump-board]\n"
+         "       [--balance N [--levels A-B] [--bot greedy|skilled|both] [--plot FILE.png]\n"
+         "        [--processes P]]\n"
          "       [--check-content] [--help]\n"
          "  --data-dir DIR     where progress, analytics and logs are kept\n"
          "  --content-dir DIR  the configuration and level files (default: the built-in content)\n"
@@ -209,5 +270,12 @@ std::string LaunchOptions::Usage(const std::string& program) {
          "  --taps \"x,y;...\"   (headless) tap the enemies on these cells in turn\n"
          "  --dump-board       (headless) print the grid whenever input is released, and at the "
          "end\n"
+         "  --balance N        start every level N times (seeds 1..N) with a bot and print the\n"
+         "                     win rate, turns, hit points and time per level (no window needed)\n"
+         "  --levels A-B       (balance) only the levels with these indices, 0 the first\n"
+         "  --bot NAME         (balance) greedy (a casual player), skilled (looks two taps\n"
+         "                     ahead) or both\n"
+         "  --plot FILE.png    (balance) draw the win rates per level as a picture\n"
+         "  --processes P      (balance) plays side by side (default: the cores, at most 8)\n"
          "  --check-content    load the content, report problems and exit (2 on a problem)\n";
 }

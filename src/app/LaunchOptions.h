@@ -29,6 +29,13 @@ class LaunchOptions {
   bool dumpBoard = false;  // --dump-board: the grid as text after every settled turn (headless)
   // --taps "x,y;x,y": tap these cells in turn instead of the bot (headless).
   std::optional<std::vector<std::pair<int, int>>> taps;
+  // --balance N [--levels A-B] [--bot greedy|skilled|both] [--plot FILE.png]
+  // [--processes P]: the designers' balance report (headless, no window).
+  std::optional<int> balance;
+  std::optional<std::pair<int, int>> levels;  // zero-based level indices, inclusive
+  std::string bot = "greedy";
+  std::optional<std::string> plot;
+  std::optional<int> processes;
   bool help = false;  // --help / -h
 
   // Reads the arguments after the program name. On a bad argument returns

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
+#include "app/BalanceReport.h"
 #include "app/BoardDump.h"
 #include "app/LaunchOptions.h"
 #include "app/MainScene.h"
@@ -70,6 +71,22 @@ int main(int argc, char** argv) {
     for (const ContentProblem& problem : loader.Problems())
       std::cerr << "  " << problem.ToString() << "\n";
     return 2;
+  }
+
+  if (options.balance) {
+    BalanceReport::Options report;
+    report.runs = *options.balance;
+    if (options.levels) {
+      report.firstLevel = options.levels->first;
+      report.lastLevel = options.levels->second;
+    }
+    if (options.bot == "skilled")
+      report.bots = {AutoPlayer::Skill::Skilled};
+    else if (options.bot == "both")
+      report.bots = {AutoPlayer::Skill::Greedy, AutoPlayer::Skill::Skilled};
+    report.plot = options.plot;
+    report.processes = options.processes.value_or(0);
+    return BalanceReport::Run(report, loader.Content(), std::cout, std::cerr);
   }
 
   if (options.seed) engine::Random::InitState(*options.seed);

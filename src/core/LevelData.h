@@ -19,6 +19,10 @@ class LevelData {
   int32_t VikingsToDefeat = 0;   // 0: the level has no vikings
   int32_t VikingsFrequency = 0;  // every this-many-th new enemy is a viking
   StringTable2D Decorations;
+  // A designer's mark: one of the curve's hard levels. Only the balance
+  // report reads it (to check the level against the hard band and mark it on
+  // the plot); play does not change.
+  bool Hard = false;
 
   // The asset name; a saved snapshot names its level by it.
   const std::string& Name() const { return name; }

@@ -87,6 +87,7 @@ std::shared_ptr<LevelData> Level(ContentReading& reading, const std::string& nam
       level->VikingsToDefeat > 0 && level->VikingsFrequency <= 0)
     r.Problem("VikingsFrequency", "must be positive on a level with vikings, is " +
                                       std::to_string(level->VikingsFrequency));
+  r.Bool(*json, "", "Hard", level->Hard, false);
 
   if (Decorations(r, *json, level->Decorations)) {
     engine::Vec2Int size = level->Decorations.GridSize();

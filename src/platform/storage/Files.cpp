@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -197,6 +198,22 @@ void Files::CreateDirectories(const std::string& path) {
   if (ec) throw FileError("Cannot create folder", path, ec.message());
   if (!IsDirectory(path))
     throw FileError("Cannot create folder", path, "a file of that name exists");
+}
+
+std::string Files::CreateTemporaryDirectory(const std::string& prefix) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = Paths::Join(tmp && *tmp ? tmp : "/tmp", prefix + "XXXXXX");
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (!::mkdtemp(name.data())) throw FileError("Cannot create folder", pattern, Reason(errno));
+  return std::string(name.data());
+}
+
+bool Files::DeleteTree(const std::string& path) {
+  std::error_code ec;
+  const auto removed = fs::remove_all(path, ec);
+  if (ec) throw FileError("Cannot delete", path, ec.message());
+  return removed > 0;
 }
 
 std::vector<std::string> Files::List(const std::string& dir) {

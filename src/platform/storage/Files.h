@@ -39,6 +39,11 @@ class Files {
   static void Move(const std::string& from, const std::string& to);
   // Creates the folder and any missing parents; nothing when it exists.
   static void CreateDirectories(const std::string& path);
+  // A new, empty folder of this run's own in the system's temporary folder
+  // ($TMPDIR, else /tmp), its name starting with `prefix`.
+  static std::string CreateTemporaryDirectory(const std::string& prefix);
+  // Removes a folder and everything in it; false when there was nothing to remove.
+  static bool DeleteTree(const std::string& path);
   // Names (not paths) of the entries of a folder, sorted.
   static std::vector<std::string> List(const std::string& dir);
   // Removes the temporary files that an interrupted atomic write left in `dir`
