@@ -233,6 +233,8 @@ class Battlefield {
   ~Battlefield() {
     watch.reset();
     if (game) game->Scenes().UnloadAll();
+    window.MakeCurrent();  // the GPU objects go with their own context
+    renderer.Release();
     window.Close();
     game.reset();
     std::error_code ignored;
@@ -457,6 +459,7 @@ void BM_Frames(benchmark::State& state) {
     busiestMs.push_back(ms(t2, t3));
     state.SetIterationTime(std::chrono::duration<double>(t3 - t2).count());
   }
+  bareWindow.MakeCurrent();  // the bare scene goes first, in its own context
   bareFrameMs = Median(bareMs);
   busiestFrameMs = Median(busiestMs);
   state.counters["bare_ms"] = bareFrameMs;

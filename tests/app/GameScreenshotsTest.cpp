@@ -115,6 +115,7 @@ class GameScreenshots : public ::testing::Test {
   void TearDown() override {
     watch.reset();
     if (engine) engine->Scenes().UnloadAll();
+    renderer.Release();  // while its context is still there
     window.Close();
     engine.reset();
     MessengerInternal::ResetForTesting();

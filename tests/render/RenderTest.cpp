@@ -1,7 +1,9 @@
 // The windowed backend on a real display (Xvfb when there is none): a lit
 // scene of known colours with a blob shadow, a dissolving block, particles and
-// overlay quads rendered to a PNG and read back; the main loop's screenshot
-// and frame count; window events reaching the engine.
+// overlay quads rendered to a PNG and read back; the renderer letting go of
+// its GPU objects and making them again (a lost context); GL objects owned
+// once; GL errors named with their call; the main loop's screenshot and frame
+// count; window events reaching the engine.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/gl/GlCheck.h"
+#include "platform/gl/GlHandle.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlWindow.h"
 #include "platform/gl/WindowedRun.h"
@@ -137,6 +141,16 @@ class RenderTest : public ::testing::Test {
     s.startColor = Vec4(1, 0.6f, 0.2f, 1);
     s.additive = true;
     fx->AddComponent<ParticleSystem>(s);
+  }
+
+  // The built scene as `renderer` draws it now.
+  Image Draw(GlRenderer& renderer) {
+    DrawQueue queue;
+    queue.Build(engine_.Service<RenderWorld>(), camera_->CullingMask());
+    GlRenderer::View view{camera_->ViewMatrix(), camera_->ProjectionMatrix(),
+                          camera_->BackgroundColor()};
+    renderer.Render(queue, view, nullptr, window_.FramebufferSize(), Vec2(window_.WindowSize()));
+    return renderer.ReadPixels();
   }
 
   Engine engine_;
@@ -271,6 +285,93 @@ TEST_F(RenderTest, LitSceneWithShadowDissolveParticlesAndOverlay) {
   EXPECT_LT(ink, 0.85f) << "and the gaps between them";
   EXPECT_NEAR(share(dot.rect, cyan), 3.14159f / 4, 0.05f) << "a circle fills pi/4 of its square";
   EXPECT_GT(share(ui::Rect{305, 485, 30, 30}, cyan), 0.99f);
+}
+
+// The path a lost context takes: every GPU object let go, then made again
+// from nothing, meshes uploaded again, and the same picture drawn.
+TEST_F(RenderTest, ReleasedRendererMakesItsObjectsAgainAndDrawsTheSamePicture) {
+  REQUIRE_DISPLAY();
+  REQUIRE_WINDOW(240, 320);
+  BuildScene();
+  for (int i = 0; i < 3; ++i) engine_.Tick(1.0 / 60);
+  GlRenderer renderer;
+  std::string error;
+  ASSERT_TRUE(renderer.Init(&error)) << error;
+  const Image before = Draw(renderer);
+  ASSERT_GT(renderer.LastStats().instances, 0);
+
+  renderer.Release();
+  EXPECT_FALSE(renderer.Ready());
+  EXPECT_EQ(Draw(renderer).Width(), 0) << "nothing is drawn or read without GPU objects";
+  EXPECT_EQ(renderer.LastStats().drawCalls, 0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  ASSERT_TRUE(renderer.Init(&error)) << error;
+  const Image after = Draw(renderer);
+  ASSERT_EQ(after.Width(), before.Width());
+  ASSERT_EQ(after.Height(), before.Height());
+  EXPECT_TRUE(after.Pixels() == before.Pixels());
+}
+
+TEST_F(RenderTest, AGlObjectIsDeletedOnceByItsLastOwner) {
+  REQUIRE_DISPLAY();
+  REQUIRE_WINDOW(64, 64);
+  auto made = [] {
+    GlBuffer buffer = GlBuffer::Make();
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.Id());  // a name becomes an object when first bound
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return buffer;
+  };
+  GlBuffer first = made();
+  const GLuint id = first.Id();
+  ASSERT_TRUE(glIsBuffer(id));
+
+  GlBuffer moved = std::move(first);
+  EXPECT_FALSE(first) << "the moved-from handle owns nothing";
+  EXPECT_EQ(moved.Id(), id);
+  first.Reset();
+  EXPECT_TRUE(glIsBuffer(id)) << "resetting an empty handle deletes nothing";
+
+  GlBuffer other = made();
+  const GLuint otherId = other.Id();
+  other = std::move(moved);  // the object it held goes, it takes the moved one
+  EXPECT_FALSE(glIsBuffer(otherId));
+  EXPECT_TRUE(glIsBuffer(id));
+  { GlBuffer last = std::move(other); }
+  EXPECT_FALSE(glIsBuffer(id)) << "deleted when its last owner went";
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(RenderTest, AGlErrorIsLoggedWithItsCallAndPlaceOnce) {
+  REQUIRE_DISPLAY();
+  REQUIRE_WINDOW(64, 64);
+  std::vector<std::string> errors;
+  Log::SetMirrorToStderr(false);
+  const int id = Log::Subscribe([&errors](const LogMessage& m) {
+    if (m.type == LogType::Error) errors.push_back(m.text);
+  });
+  // The same bad call made twice from one place is reported once.
+  for (int i = 0; i < 2; ++i) {
+    glBindBuffer(GL_TEXTURE_2D, 0);  // not a buffer target
+    EXPECT_FALSE(GlCheckErrors("glBindBuffer(GL_TEXTURE_2D, 0)", "Place.cpp", 7));
+  }
+  EXPECT_TRUE(GlCheckErrors("glFlush()", "Place.cpp", 8)) << "the error was taken";
+#ifndef NDEBUG
+  GL(glEnable(GL_TEXTURE_2D));  // not a capability in OpenGL ES
+#endif
+  Log::Unsubscribe(id);
+  Log::SetMirrorToStderr(true);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("GL_INVALID_ENUM"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("glBindBuffer(GL_TEXTURE_2D, 0)"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("Place.cpp:7"), std::string::npos) << errors[0];
+#ifndef NDEBUG
+  ASSERT_EQ(errors.size(), 2u) << "debug builds check the calls made through GL(...)";
+  EXPECT_NE(errors[1].find("glEnable(GL_TEXTURE_2D)"), std::string::npos) << errors[1];
+  EXPECT_NE(errors[1].find("RenderTest.cpp"), std::string::npos) << errors[1];
+#else
+  EXPECT_EQ(errors.size(), 1u);
+#endif
 }
 
 TEST_F(RenderTest, MainLoopRunsFramesAndWritesAScreenshot) {

@@ -9,64 +9,55 @@ namespace {
 std::string InfoLog(GLuint object, bool isProgram) {
   GLint length = 0;
   if (isProgram)
-    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    GL(glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length));
   else
-    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    GL(glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length));
   std::vector<char> text(static_cast<size_t>(length > 0 ? length : 1), '\0');
   if (isProgram)
-    glGetProgramInfoLog(object, length, nullptr, text.data());
+    GL(glGetProgramInfoLog(object, length, nullptr, text.data()));
   else
-    glGetShaderInfoLog(object, length, nullptr, text.data());
+    GL(glGetShaderInfoLog(object, length, nullptr, text.data()));
   return std::string(text.data());
 }
 
-GLuint Compile(GLenum stage, const char* source, const std::string& name, std::string* error) {
-  GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
+GlShaderObject Compile(GLenum stage, const char* source, const std::string& name,
+                       std::string* error) {
+  GLuint id = 0;
+  GL(id = glCreateShader(stage));
+  GlShaderObject shader(id);
+  GL(glShaderSource(id, 1, &source, nullptr));
+  GL(glCompileShader(id));
   GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  GL(glGetShaderiv(id, GL_COMPILE_STATUS, &ok));
   if (!ok) {
     if (error)
       *error = "shader \"" + name + "\" (" + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-               ") does not compile: " + InfoLog(shader, false);
-    glDeleteShader(shader);
-    return 0;
+               ") does not compile: " + InfoLog(id, false);
+    return GlShaderObject();
   }
   return shader;
 }
 
 }  // namespace
 
-GlProgram::~GlProgram() {
-  if (program_) glDeleteProgram(program_);
-}
-
 bool GlProgram::Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
                       std::string* error) {
-  name_ = name;
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name, error);
+  GlShaderObject vs = Compile(GL_VERTEX_SHADER, vertexSource, name, error);
   if (!vs) return false;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  GlShaderObject fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name, error);
+  if (!fs) return false;
+  GlProgramObject program = GlProgramObject::Make();
+  GL(glAttachShader(program.Id(), vs.Id()));
+  GL(glAttachShader(program.Id(), fs.Id()));
+  GL(glLinkProgram(program.Id()));
   GLint ok = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  GL(glGetProgramiv(program.Id(), GL_LINK_STATUS, &ok));
   if (!ok) {
-    if (error) *error = "shader \"" + name + "\" does not link: " + InfoLog(program, true);
-    glDeleteProgram(program);
+    if (error) *error = "shader \"" + name + "\" does not link: " + InfoLog(program.Id(), true);
     return false;
   }
-  if (program_) glDeleteProgram(program_);
-  program_ = program;
+  name_ = name;
+  program_ = std::move(program);
   uniforms_.clear();
   return true;
 }
@@ -74,9 +65,15 @@ bool GlProgram::Build(const std::string& name, const char* vertexSource, const c
 GLint GlProgram::Uniform(const char* name) {
   auto it = uniforms_.find(name);
   if (it != uniforms_.end()) return it->second;
-  GLint location = glGetUniformLocation(program_, name);
+  GLint location = -1;
+  GL(location = glGetUniformLocation(program_.Id(), name));
   uniforms_[name] = location;
   return location;
+}
+
+void GlProgram::Reset() {
+  program_.Reset();
+  uniforms_.clear();
 }
 
 }  // namespace engine

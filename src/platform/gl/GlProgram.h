@@ -6,25 +6,33 @@
 #include <map>
 #include <string>
 
+#include "platform/gl/GlHandle.h"
+#include "platform/gl/GlShaderSource.h"
+
 namespace engine {
 
 class GlProgram {
  public:
   GlProgram() = default;
-  ~GlProgram();
-  GlProgram(const GlProgram&) = delete;
-  GlProgram& operator=(const GlProgram&) = delete;
+  GlProgram(GlProgram&&) = default;
+  GlProgram& operator=(GlProgram&&) = default;
 
-  // False with the compiler's or linker's message, naming the program, in `error`.
+  // False with the compiler's or linker's message, naming the program, in
+  // `error`; a program built before stays as it was.
   bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
              std::string* error);
-  void Use() const { glUseProgram(program_); }
-  GLuint Id() const { return program_; }
+  bool Build(const GlShaderSource& source, std::string* error) {
+    return Build(source.name, source.vertex, source.fragment, error);
+  }
+  void Use() const { GL(glUseProgram(program_.Id())); }
+  GLuint Id() const { return program_.Id(); }
   // -1 when the program has no such (active) uniform.
   GLint Uniform(const char* name);
+  // Deletes the program (Build makes it again).
+  void Reset();
 
  private:
-  GLuint program_ = 0;
+  GlProgramObject program_;
   std::string name_;
   std::map<std::string, GLint> uniforms_;
 };

@@ -9,7 +9,6 @@
 // Needs a current context.
 #include <GLES3/gl3.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +45,11 @@ class GlRenderer {
 
   // Compiles the shaders and makes the buffers. False with the reason.
   bool Init(std::string* error);
+  // Lets go of every GPU object: before the context goes away, or after it
+  // was lost (a browser may take it). Init makes them again; meshes, the font
+  // atlas and textures upload again when next drawn.
+  void Release();
+  bool Ready() const { return gpu_ != nullptr; }
 
   // The engine's scenes from Camera::Main() (only the clear colour and the
   // overlay without one), at `framebuffer` pixels for a screen of
@@ -61,6 +65,7 @@ class GlRenderer {
  private:
   struct GpuMesh;
   struct GpuTexture;
+  struct Gpu;
   void EnsureTarget(Vec2Int size);
   GpuMesh* Upload(const MeshRef& mesh);
   // The atlas and named textures of the UI (white when a name cannot be loaded).
@@ -72,21 +77,7 @@ class GlRenderer {
   void DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, Vec2 windowPoints);
   void Present(Vec2Int size);
 
-  bool ready_ = false;
-  GlProgram meshProgram_, blobProgram_, darkenProgram_, spriteProgram_, overlayProgram_;
-  GLuint instanceBuffer_ = 0, blobBuffer_ = 0, spriteBuffer_ = 0;
-  GLuint quadBuffer_ = 0;  // a unit quad: corners -1..1
-  GLuint blobVao_ = 0, spriteVao_ = 0, emptyVao_ = 0;
-  GLuint overlayVao_ = 0, overlayBuffer_ = 0, overlayIndices_ = 0;
-  GLuint whiteTexture_ = 0;
-  // Anti-aliased target and its resolved copy (what is shown and read).
-  GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
-  GLuint resolveFbo_ = 0, resolveColor_ = 0;
-  Vec2Int targetSize_{0, 0};
-  int samples_ = 4;
-  std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
-  std::map<const ui::FontAtlas*, std::unique_ptr<GpuTexture>> atlases_;
-  std::map<std::string, GLuint> namedTextures_;
+  std::unique_ptr<Gpu> gpu_;  // null until Init, and after Release
   std::vector<float> scratch_;
   DrawQueue queue_;
   ui::DrawList uiList_;

@@ -1,0 +1,231 @@
+#include "platform/gl/GlShaderSource.h"
+
+namespace engine::shaders {
+
+namespace {
+
+// Meshes: soft half-lambert with a faint rim, flat, or lit with a glow; the
+// dissolve cuts holes by a noise threshold that sticks to the model and
+// lights their rims.
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 iParams;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vLocal;
+out vec4 vParams;
+void main() {
+  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vColor = aColor * iColor;
+  vLocal = aPos;
+  vParams = iParams;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vLocal;
+in vec4 vParams;
+uniform int uShader;  // 0 lit, 1 unlit, 2 glow
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+out vec4 fragColor;
+
+float hash(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1);
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float noise(vec3 x) {
+  vec3 i = floor(x);
+  vec3 f = fract(x);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x),
+                 mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
+             mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
+                 mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
+}
+
+void main() {
+  vec3 base = vColor.rgb;
+  vec3 emission = vec3(0.0);
+  float erode = vParams.x;
+  if (erode > 0.0) {
+    float n = noise(vLocal * 5.0) * 0.6 + noise(vLocal * 11.0) * 0.4;
+    // Stretch so that 0 keeps everything and 1 removes everything.
+    n = clamp((n - 0.2) / 0.6, 0.0, 1.0) * 0.98 + 0.01;
+    if (n < erode) discard;
+    float edge = 1.0 - smoothstep(0.0, 0.07, n - erode);
+    emission += vec3(0.75, 0.92, 1.0) * edge * 1.4;
+  }
+  vec3 color;
+  if (uShader == 1) {
+    color = base;
+  } else {
+    vec3 n = normalize(vNormal);
+    float wrap = dot(n, -uLightDir) * 0.5 + 0.5;
+    vec3 v = normalize(uEye - vWorld);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.2;
+    color = base * (uAmbient + uLightColor * (wrap * wrap * 0.7)) + rim * uLightColor * base;
+    if (uShader == 2) color += base * vParams.y;
+  }
+  fragColor = vec4(color + emission, vColor.a);
+}
+)";
+
+// Blob shadows: darkness gathered in the target's alpha with the maximum, so
+// overlapping blobs (the parts of one figure, a crowd) never stack up.
+const char* const kBlobVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iBlob;  // centre x, centre z, radius, strength
+uniform mat4 uViewProj;
+out vec2 vCorner;
+out float vStrength;
+void main() {
+  vCorner = aCorner;
+  vStrength = iBlob.w;
+  vec3 p = vec3(iBlob.x + aCorner.x * iBlob.z, 0.01, iBlob.y + aCorner.y * iBlob.z);
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* const kBlobFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+in float vStrength;
+out vec4 fragColor;
+void main() {
+  float d = length(vCorner);
+  float a = vStrength * (1.0 - smoothstep(0.1, 1.0, d));
+  fragColor = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+const char* const kFullscreenVertex = R"(#version 300 es
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kDarkenFragment = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0); }
+)";
+
+const char* const kSpriteVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPosSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+  vCorner = aCorner;
+  vColor = iColor;
+  vec3 p = iPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * (iPosSize.w * 0.5);
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  float d = length(vCorner);
+  if (d > 1.0) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.35, 1.0, d)));
+}
+)";
+
+// UI quads: rectangles, rounded rectangles and ellipses cut by a distance
+// field (edges smoothed over one framebuffer pixel), optionally only their
+// outline, coloured, or sampling the font atlas (coverage) or a texture.
+const char* const kOverlayVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;   // local x, y from the centre; half width, height
+layout(location = 4) in vec4 aParams;  // corner radius, outline width, shape, texture mode
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+out vec4 vParams;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vShape = aShape;
+  vParams = aParams;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+in vec4 vParams;
+uniform sampler2D uTexture;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+float box(vec2 p, vec2 b, float r) {
+  vec2 q = abs(p) - b + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+  vec2 p = vShape.xy;
+  vec2 half_ = max(vShape.zw, vec2(1e-4));
+  int shape = int(vParams.z + 0.5);
+  int mode = int(vParams.w + 0.5);
+  float d;
+  if (shape == 2) d = (length(p / half_) - 1.0) * min(half_.x, half_.y);
+  else d = box(p, half_, shape == 1 ? clamp(vParams.x, 0.0, min(half_.x, half_.y)) : 0.0);
+  float aa = max(fwidth(d), 1e-4);
+  float cover = clamp(0.5 - d / aa, 0.0, 1.0);
+  // Plain rectangles keep hard edges: glyphs and panels meet without seams.
+  if (shape == 0 && vParams.y <= 0.0) cover = 1.0;
+  if (vParams.y > 0.0) cover *= clamp(0.5 + (d + vParams.y) / aa, 0.0, 1.0);
+  vec4 c = vColor;
+  if (mode == 1) c.a *= texture(uAtlas, vUv).r;
+  else if (mode == 2) c *= texture(uTexture, vUv);
+  fragColor = vec4(c.rgb, c.a * cover);
+}
+)";
+
+}  // namespace
+
+const GlShaderSource kMesh{"mesh", kMeshVertex, kMeshFragment};
+const GlShaderSource kBlobShadow{"blob shadow", kBlobVertex, kBlobFragment};
+const GlShaderSource kShadowDarken{"shadow darken", kFullscreenVertex, kDarkenFragment};
+const GlShaderSource kParticle{"particle", kSpriteVertex, kSpriteFragment};
+const GlShaderSource kOverlay{"overlay", kOverlayVertex, kOverlayFragment};
+
+}  // namespace engine::shaders
