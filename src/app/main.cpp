@@ -23,6 +23,7 @@
 #include "platform/gl/WindowedRun.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/storage/FileError.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/Paths.h"
 
 namespace {
@@ -62,6 +63,15 @@ int main(int argc, char** argv) {
     engine::Paths::PersistentDataPath();  // created now, so a bad folder stops us before play
   } catch (const engine::FileError& e) {
     return Fail(program, std::string("cannot use the data folder: ") + e.what(), false);
+  }
+  // A kill during an atomic write leaves its temporary behind; nothing else
+  // would ever remove it.
+  try {
+    for (const std::string& name :
+         engine::Files::RemoveStaleTemporaries(engine::Paths::PersistentDataPath()))
+      engine::Log::Info("Removed '" + name + "', left by an interrupted save");
+  } catch (const engine::FileError& e) {
+    engine::Log::Warning(std::string("Stale temporary files not removed: ") + e.what());
   }
 
   ContentLoader loader = ContentLoader::FromFolder(engine::Paths::ResourcesPath());

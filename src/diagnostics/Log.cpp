@@ -1,5 +1,6 @@
 #include "diagnostics/Log.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
@@ -44,7 +45,9 @@ Log Log::FromJson(const nlohmann::json& entry, const std::string& where) {
   if (auto it = entry.find("Date"); it != entry.end()) {
     if (!it->is_object()) Fail(where + ".Date", "expected an object with \"value\"");
     if (auto v = it->find("value"); v != it->end()) {
-      if (!v->is_number_integer()) Fail(where + ".Date.value", "expected an integer");
+      if (!v->is_number_integer() ||
+          (v->is_number_unsigned() && v->get<uint64_t>() > uint64_t(INT64_MAX)))
+        Fail(where + ".Date.value", "expected an integer");
       log.Date = JsonDateTime(v->get<int64_t>());
     }
   }

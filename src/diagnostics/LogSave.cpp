@@ -1,6 +1,7 @@
 #include "diagnostics/LogSave.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string_view>
@@ -16,13 +17,6 @@ namespace {
 
 constexpr const char* kHead = "{\"Logs\":[";
 constexpr const char* kTail = "]}";
-
-// The first free name beside the file: GUICONFIG_LOG.corrupt, then .corrupt.2, ...
-std::string CorruptPath(const std::string& path) {
-  std::string aside = path + ".corrupt";
-  for (int n = 2; engine::Files::Exists(aside); ++n) aside = path + ".corrupt." + std::to_string(n);
-  return aside;
-}
 
 }  // namespace
 
@@ -46,6 +40,7 @@ void LogSave::Add(Log log) {
   Append(std::move(log), std::move(json));
   // Someone else may have replaced, cut or removed the file since: then its
   // end is not where this log left it, and only a rewrite is safe.
+  if (untouchable_) return;
   const std::string path = FilePath();
   bool inPlace = fileInStep_ && fileEntries_ < MAX_FILE_LOGS && engine::Files::IsFile(path) &&
                  engine::Files::Size(path) == fileBytes_;
@@ -86,6 +81,7 @@ std::string LogSave::ToJson() const {
 }
 
 void LogSave::SaveLog() {
+  if (untouchable_) return;
   fileInStep_ = false;
   std::string text = ToJson();
   engine::Files::WriteAllText(FilePath(), text);
@@ -100,7 +96,8 @@ std::vector<Log> LogSave::Parse(const std::string& text, const std::string& wher
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(body);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // A syntax error, or a number no type can hold (out_of_range).
     throw std::runtime_error(where + ": not valid JSON (" + e.what() + ")");
   }
   if (!root.is_object()) throw std::runtime_error(where + ": expected an object with \"Logs\"");
@@ -114,24 +111,80 @@ std::vector<Log> LogSave::Parse(const std::string& text, const std::string& wher
   return logs;
 }
 
+std::vector<Log> LogSave::Salvage(const std::string& text) {
+  std::vector<Log> kept;
+  std::string_view body = text;
+  if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+  // Each entry is an object two levels down ({"Logs":[{…},…]}): the parser
+  // hands over every one it completed before the damage stopped it.
+  bool stopped = false;
+  auto entry = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    if (stopped) return false;
+    if (depth == 2 && event == nlohmann::json::parse_event_t::object_end) {
+      try {
+        kept.push_back(Log::FromJson(parsed, ""));
+      } catch (const std::exception&) {
+        stopped = true;  // a bad entry: what follows it is not trusted either
+      }
+      return false;  // not kept in the parsed tree: the entries are taken here
+    }
+    return true;
+  };
+  nlohmann::json::parse(body, entry, false);
+  return kept;
+}
+
 void LogSave::Restore() {
   fileInStep_ = false;
+  untouchable_ = false;
   const std::string path = FilePath();
-  if (!engine::Files::IsFile(path)) return;
-  std::string text = engine::Files::ReadAllText(path);
-  if (text.empty()) {
+  std::string text;
+  try {
+    text = engine::Files::ReadAllText(path, MAX_FILE_BYTES);
+  } catch (const engine::FileError& e) {
+    if (e.Code() == ENOENT) return;
+    if (e.Code() != EFBIG) {
+      untouchable_ = true;
+      engine::Log::Warning(std::string("The stored log cannot be read (") + e.what() +
+                           "); it is left as it is and this run's log is kept in memory only");
+      return;
+    }
+    text.clear();  // too large to read: set aside below, nothing salvaged
+  }
+  bool tooLarge = text.empty() && engine::Files::IsFile(path) && engine::Files::Size(path) > 0;
+  if (text.empty() && !tooLarge) {
     SaveLog();
     return;
   }
   std::vector<Log> restored;
   try {
+    if (tooLarge)
+      throw std::runtime_error(path + ": larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
     restored = Parse(text, path);
-  } catch (const std::runtime_error& e) {
-    // Keep the unreadable file for a person to look at; the game logs on afresh.
-    std::string aside = CorruptPath(path);
-    engine::Files::Move(path, aside);
+  } catch (const std::exception& e) {
+    // Keep the damaged file for a person to look at; the game logs on with
+    // the entries before the damage.
+    restored = tooLarge ? std::vector<Log>() : Salvage(text);
+    std::string aside;
+    try {
+      aside = engine::Files::MoveAside(path);
+    } catch (const engine::FileError& moveError) {
+      untouchable_ = true;
+      engine::Log::Warning(std::string("The stored log could not be read (") + e.what() +
+                           ") nor moved aside (" + moveError.what() +
+                           "); it is left as it is and this run's log is kept in memory only");
+      return;
+    }
+    logs_.clear();
+    serialized_.clear();
+    size_t first = restored.size() > MAX_LOGS ? restored.size() - MAX_LOGS : 0;
+    for (size_t i = first; i < restored.size(); ++i) {
+      std::string json = restored[i].ToJson();
+      Append(std::move(restored[i]), std::move(json));
+    }
     engine::Log::Warning(std::string("The stored log could not be read and was moved to '") +
-                         aside + "'; starting an empty log. " + e.what());
+                         aside + "'; the " + std::to_string(logs_.size()) +
+                         " entries before the damage are kept. " + e.what());
     return;
   }
   logs_.clear();

@@ -40,12 +40,18 @@ class LogSave {
   void Add(Log log);
   // Loads the newest MAX_LOGS entries of the file, if there is one. An empty
   // file is replaced by an empty log. A file that cannot be read as a log
-  // (a crash in the middle of an append leaves one) is moved aside to
-  // GUICONFIG_LOG.corrupt (never overwriting an earlier one), with a warning,
-  // and the log starts empty.
+  // (a crash or a full disk in the middle of an append leaves one) is moved
+  // aside to GUICONFIG_LOG.corrupt (or .corrupt.2, ...: never overwriting an
+  // earlier one), with a warning, and the log goes on with the entries before
+  // the damage. A file that cannot be read at all is left as it is, and this
+  // log is kept in memory only, never written over it. Never throws for any
+  // file contents.
   void Restore();
-  // Writes the whole log to the file, atomically.
+  // Writes the whole log to the file, atomically (nothing while the file is
+  // one Restore could not read).
   void SaveLog();
+  // The most a log file may weigh: 5,500 entries of a long message and trace.
+  static constexpr uint64_t MAX_FILE_BYTES = 64u << 20;
   // Whether the file holds exactly what this log last wrote or read, in its
   // own form and within MAX_FILE_LOGS, so that a capture can append in place.
   // Start-up rewrites the file only when it is not.
@@ -56,6 +62,8 @@ class LogSave {
   // Reads the text of a log file. A missing "Logs" gives no entries. Throws
   // std::runtime_error naming `where`, the entry and the member at fault.
   static std::vector<Log> Parse(const std::string& text, const std::string& where);
+  // The entries of a damaged log text that come before the damage, in order.
+  static std::vector<Log> Salvage(const std::string& text);
 
  private:
   void Append(Log log, std::string json);
@@ -70,6 +78,7 @@ class LogSave {
   // The file as last written or read: its entries (the newest of them those in
   // memory) and its size, where the closing "]}" ends it.
   bool fileInStep_ = false;
+  bool untouchable_ = false;  // the file could not be read: never written over
   size_t fileEntries_ = 0;
   uint64_t fileBytes_ = 0;
 };

@@ -165,16 +165,6 @@ std::string& Untouchable() {
   return path;
 }
 
-// Keeps the unusable file for whoever wants to look at it; never overwrites an
-// earlier one.
-std::string SetAside(const std::string& path) {
-  std::string aside = path + PlayerProgressHelper::CORRUPT_SUFFIX;
-  for (int n = 2; engine::Files::Exists(aside); ++n)
-    aside = path + PlayerProgressHelper::CORRUPT_SUFFIX + "." + std::to_string(n);
-  engine::Files::Move(path, aside);
-  return aside;
-}
-
 // Written at once, so that the next start finds a file; play goes on without.
 PlayerProgress FreshRecord() {
   PlayerProgress fresh;
@@ -307,7 +297,7 @@ PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
   }
   std::string aside;
   try {
-    aside = SetAside(path);
+    aside = engine::Files::MoveAside(path);
   } catch (const engine::FileError& e) {
     return keepOff("cannot be used (" + problem + ") nor moved aside (" + e.what() + ")");
   }

@@ -16,7 +16,6 @@
 class PlayerProgressHelper {
  public:
   static constexpr const char* FILE_NAME = "kivpp";
-  static constexpr const char* CORRUPT_SUFFIX = ".corrupt";
   // Far above any real record (a full 64 x 64 snapshot is under 1 MiB).
   static constexpr uint64_t MAX_FILE_BYTES = 8 << 20;
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "core/ContentLoader.h"
@@ -111,6 +113,20 @@ TEST_F(ProgramTest, AProgressOfThreeWinsStartsTheFourthLevel) {
   ASSERT_TRUE(decodable);
   EXPECT_EQ(p.Level, 3);
   EXPECT_TRUE(p.TutorialDone);
+}
+
+// A save interrupted by a kill leaves its temporary beside the progress
+// file; the next start removes it.
+TEST_F(ProgramTest, AStartRemovesTheTemporaryOfASaveCutShortByAKill) {
+  const std::string data = DataDir();
+  scratch.Write("data/.kivpp.tmp-Zz99Yy", "half a save");
+  std::filesystem::last_write_time(
+      scratch.File("data/.kivpp.tmp-Zz99Yy"),
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  Outcome o = Run("--headless --frames 2 --data-dir " + data);
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_FALSE(scratch.Has("data/.kivpp.tmp-Zz99Yy"));
+  EXPECT_NE(o.err.find(".kivpp.tmp-Zz99Yy"), std::string::npos) << o.err;
 }
 
 }  // namespace

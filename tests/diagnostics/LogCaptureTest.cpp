@@ -261,7 +261,8 @@ TEST_F(LogCaptureTest, TornAppendIsRewrittenByTheNextCaptureOrSetAsideAtTheNextS
     if (restart) {
       manager = &Start();
       EXPECT_EQ(data_.Read(std::string(LogSave::fileName) + ".corrupt"), torn);
-      EXPECT_TRUE(manager->LOG().empty());
+      EXPECT_EQ(Texts(manager->LOG()), (std::vector<std::string>{"one"}))
+          << "the entries before the cut are kept";
     }
     manager->HandleLog("three", "", LogType::Log);
     EXPECT_EQ(StoredTexts(), Texts(manager->LOG()));
@@ -354,18 +355,26 @@ TEST_F(LogCaptureTest, CaptureFollowsTheManagersEnabledState) {
   EXPECT_EQ(Texts(manager.LOG()), std::vector<std::string>{"enabled again"});
 }
 
-TEST_F(LogCaptureTest, UnreadableFileIsMovedAsideAndTheLogStartsEmpty) {
+TEST_F(LogCaptureTest, DamagedFileIsMovedAsideAndTheEntriesBeforeTheDamageAreKept) {
   struct Case {
     const char* name;
     std::string text;
     std::string reason;  // part of the warning
+    std::vector<std::string> kept;
   };
   const std::vector<Case> cases = {
-      {"not JSON", "{\"Logs\":[{\"Date\":", "not valid JSON"},
-      {"not an object", "[1,2]", "expected an object"},
-      {"Logs not a list", R"({"Logs":5})", "\"Logs\" must be a list"},
-      {"unknown log type", R"({"Logs":[{"LogType":3},{"LogType":9}]})", "Logs[1].LogType"},
-      {"text not a string", R"({"Logs":[{"LogString":7}]})", "Logs[0].LogString"},
+      {"not JSON", "{\"Logs\":[{\"Date\":", "not valid JSON", {}},
+      {"not an object", "[1,2]", "expected an object", {}},
+      {"Logs not a list", R"({"Logs":5})", "\"Logs\" must be a list", {}},
+      {"unknown log type",
+       R"({"Logs":[{"LogType":3,"LogString":"a"},{"LogType":9}]})",
+       "Logs[1].LogType",
+       {"a"}},
+      {"text not a string", R"({"Logs":[{"LogString":7}]})", "Logs[0].LogString", {}},
+      {"a number no type can hold",
+       R"({"Logs":[{"LogString":"a"},{"LogString":"b"},{"Date":{"value":1e400}}]})",
+       "not valid JSON",
+       {"a", "b"}},
   };
   std::vector<std::string> warnings;
   int listener = engine::Log::Subscribe([&](const engine::LogMessage& m) {
@@ -384,13 +393,32 @@ TEST_F(LogCaptureTest, UnreadableFileIsMovedAsideAndTheLogStartsEmpty) {
         std::string(LogSave::fileName) + ".corrupt" + (i ? "." + std::to_string(i + 1) : "");
     ASSERT_TRUE(data_.Has(aside)) << aside;
     EXPECT_EQ(data_.Read(aside), c.text);
-    EXPECT_EQ(Stored(), R"({"Logs":[]})");
-    EXPECT_TRUE(manager.LOG().empty());
+    EXPECT_EQ(Texts(manager.LOG()), c.kept);
+    EXPECT_EQ(StoredTexts(), c.kept);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(aside), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
   }
   engine::Log::Unsubscribe(listener);
+}
+
+// A log file that cannot be read at all is left as it is: the run logs in
+// memory and never writes over it.
+TEST_F(LogCaptureTest, AFileThatCannotBeReadIsLeftAsItIs) {
+  engine_.reset();
+  std::filesystem::create_directory(data_.File(LogSave::fileName));
+  std::vector<std::string> warnings;
+  int listener = engine::Log::Subscribe([&](const engine::LogMessage& m) {
+    if (m.type == LogType::Warning) warnings.push_back(m.text);
+  });
+  GUIConfigSceneManager& manager = Start();
+  engine::Log::Unsubscribe(listener);
+  EXPECT_NO_THROW(manager.HandleLog("kept in memory", "", LogType::Log));
+  EXPECT_EQ(Texts(manager.LOG()), (std::vector<std::string>{"kept in memory"}));
+  EXPECT_TRUE(std::filesystem::is_directory(data_.File(LogSave::fileName)));
+  EXPECT_FALSE(data_.Has(std::string(LogSave::fileName) + ".corrupt"));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("left as it is"), std::string::npos) << warnings[0];
 }
 
 TEST_F(LogCaptureTest, OverlayButtonOpensTheConsoleAndHidesThere) {

@@ -78,3 +78,21 @@ TEST_F(AnalyticsTest, TimeIsUtcIsoAndAFailedWriteOnlyWarns) {
   EXPECT_EQ(warnings, 1);
   EXPECT_EQ(seen.size(), 2u);
 }
+
+// A kill in the middle of a report leaves a torn last line: the next run cuts
+// it off before it reports, so every line of the file reads as JSON.
+TEST_F(AnalyticsTest, ATornLastLineIsCutOffBeforeTheNextReport) {
+  const std::string whole =
+      R"({"event":"game_started","levelName":"1","levelComplete":null,"score":null,"time":"t"})";
+  for (const std::string& before : {whole + "\n" + whole.substr(0, 30), whole.substr(0, 12)}) {
+    SCOPED_TRACE(before);
+    dir.Write(Analytics::FILE_NAME, before);
+    engine::Engine engine;
+    engine.Service<Analytics>().GameStarted("2");
+    engine.Service<Analytics>().GameStarted("3");
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), before.find('\n') == std::string::npos ? 2u : 3u);
+    for (const auto& line : lines) EXPECT_NO_THROW(nlohmann::json::parse(line)) << line;
+    EXPECT_EQ(nlohmann::json::parse(lines.back())["levelName"], "3");
+  }
+}

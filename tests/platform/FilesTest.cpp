@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "platform/storage/Files.h"
@@ -128,6 +131,44 @@ TEST(FilesTest, WriteAtUpdatesTheFileInPlace) {
     FileSizeLimit limit(8);
     EXPECT_THROW(Files::WriteAt(path, 3, std::string(16, 'x')), FileError);
   }
+}
+
+// What a reader needs to keep every file: a bounded read that refuses a huge
+// file before reading it, numbered copies that never overwrite each other,
+// and the temporaries of an interrupted write removed once they are stale.
+TEST(FilesTest, BoundedReadsNumberedCopiesAndStaleTemporaries) {
+  testsupport::ScratchDir dir;
+  dir.Write("big", std::string(100, 'x'));
+  EXPECT_EQ(Files::ReadAllText(dir.File("big"), 100).size(), 100u);
+  try {
+    Files::ReadAllText(dir.File("big"), 99);
+    ADD_FAILURE() << "read past its bound";
+  } catch (const engine::FileError& e) {
+    EXPECT_EQ(e.Code(), EFBIG);
+  }
+
+  for (const char* text : {"first", "second", "third"}) {
+    dir.Write("kept", text);
+    Files::MoveAside(dir.File("kept"));
+  }
+  EXPECT_EQ(dir.Read("kept.corrupt"), "first");
+  EXPECT_EQ(dir.Read("kept.corrupt.2"), "second");
+  EXPECT_EQ(dir.Read("kept.corrupt.3"), "third");
+
+  // Left by a kill between the temporary's creation and its rename.
+  dir.Write(".kivpp.tmp-Ab12Cd", "half");
+  dir.Write(".kivpp.tmp-Ef34Gh", "a write going on now");
+  dir.Write(".hidden", "not ours");
+  dir.Write("kivpp.tmp-Ab12Cd", "not ours either");
+  const std::filesystem::file_time_type old =
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* name : {".kivpp.tmp-Ab12Cd", ".hidden", "kivpp.tmp-Ab12Cd"})
+    std::filesystem::last_write_time(dir.File(name), old);
+  EXPECT_EQ(Files::RemoveStaleTemporaries(dir.Path()),
+            (std::vector<std::string>{".kivpp.tmp-Ab12Cd"}));
+  EXPECT_TRUE(dir.Has(".kivpp.tmp-Ef34Gh"));
+  EXPECT_TRUE(dir.Has(".hidden"));
+  EXPECT_TRUE(dir.Has("kivpp.tmp-Ab12Cd"));
 }
 
 TEST(PathsTest, DataFolderFollowsTheEnvironmentUnlessSet) {

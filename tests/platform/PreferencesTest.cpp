@@ -2,6 +2,9 @@
 // damaged file that is set aside rather than lost.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
 #include "platform/core/Log.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Paths.h"
@@ -59,20 +62,44 @@ TEST_F(PreferencesTest, DeleteKeyAndDeleteAllReachTheFileOnSave) {
   EXPECT_FALSE(Preferences::HasKey("b"));
 }
 
-TEST_F(PreferencesTest, DamagedFileIsSetAsideWithAWarning) {
-  dir.Write(Preferences::FILE_NAME, "{\"coins\": 4");
+// Each damaged file is set aside under its own number (a second one never
+// overwrites the first copy), with one warning, and the store starts empty.
+TEST_F(PreferencesTest, DamagedFilesAreSetAsideEachUnderItsOwnNumber) {
+  const std::string damaged[] = {
+      "{\"coins\": 4",                  // cut short
+      "{\"coins\": 1e400}",             // a number no type can hold
+      "[1, 2]",                         // not an object
+      std::string((1 << 20) + 1, ' '),  // larger than any settings file
+  };
   std::vector<std::string> warnings;
   int id = engine::Log::Subscribe([&](const engine::LogMessage& m) {
     if (m.type == engine::LogType::Warning) warnings.push_back(m.text);
   });
-  Preferences::Reload();
+  for (size_t i = 0; i < std::size(damaged); ++i) {
+    SCOPED_TRACE(i);
+    warnings.clear();
+    dir.Write(Preferences::FILE_NAME, damaged[i]);
+    Preferences::Reload();
+    EXPECT_FALSE(Preferences::HasKey("coins"));
+    EXPECT_EQ(warnings.size(), 1u);
+    Preferences::SetInt("coins", 1);
+    Preferences::Save();
+  }
   engine::Log::Unsubscribe(id);
+  const std::string aside = std::string(Preferences::FILE_NAME) + ".corrupt";
+  for (size_t i = 0; i < std::size(damaged); ++i)
+    EXPECT_EQ(dir.Read(i ? aside + "." + std::to_string(i + 1) : aside), damaged[i]) << i;
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("coins"), 1);
+}
 
-  EXPECT_FALSE(Preferences::HasKey("coins"));
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find(Preferences::FILE_NAME), std::string::npos);
-  EXPECT_EQ(dir.Read(std::string(Preferences::FILE_NAME) + ".corrupt"), "{\"coins\": 4");
-  Preferences::SetInt("coins", 1);
-  Preferences::Save();
-  EXPECT_EQ(dir.Read(std::string(Preferences::FILE_NAME) + ".corrupt"), "{\"coins\": 4");
+// A file that cannot be read at all is not set aside, and saving leaves it be.
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsNeverSavedOver) {
+  std::filesystem::create_directory(dir.File(Preferences::FILE_NAME));
+  Preferences::Reload();
+  Preferences::SetInt("coins", 3);
+  EXPECT_NO_THROW(Preferences::Save());
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File(Preferences::FILE_NAME)));
+  EXPECT_FALSE(dir.Has(std::string(Preferences::FILE_NAME) + ".corrupt"));
+  EXPECT_EQ(Preferences::GetInt("coins"), 3) << "the run goes on in memory";
 }

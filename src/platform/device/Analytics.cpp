@@ -68,10 +68,29 @@ std::string Analytics::ToJsonLine(const AnalyticsEvent& event) {
   return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+void Analytics::RepairTornLine(const std::string& path) {
+  if (repaired_ == path) return;
+  repaired_ = path;
+  if (!Files::IsFile(path)) return;
+  // A report is far shorter than this: a line start is within it.
+  constexpr uint64_t kTail = 64 * 1024;
+  const uint64_t size = Files::Size(path);
+  const std::string tail = Files::ReadTail(path, kTail);
+  if (tail.empty() || tail.back() == '\n') return;
+  const size_t lineStart = tail.rfind('\n');
+  const uint64_t keep = lineStart == std::string::npos
+                            ? (size > tail.size() ? size - tail.size() : 0)
+                            : size - tail.size() + lineStart + 1;
+  Files::Truncate(path, keep);
+  Log::Warning("Analytics: the last line of '" + path + "' was torn (" +
+               std::to_string(size - keep) + " bytes of an unfinished report); it is cut off");
+}
+
 void Analytics::Report(AnalyticsEvent event) {
   event.time = FormatUtc(clock_());
   if (writeToFile_) {
     try {
+      RepairTornLine(FilePath());
       Files::AppendText(FilePath(), ToJsonLine(event) + "\n");
     } catch (const std::exception& e) {
       Log::Warning(std::string("Analytics report not written: ") + e.what());

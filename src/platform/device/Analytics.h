@@ -5,6 +5,8 @@
 //   {"event":"game_finished","levelName":"3","levelComplete":true,"score":0,"time":"…Z"}
 // with "properties" added only when extra properties were given. A report that
 // cannot be written is logged as a warning: analytics never stops the game.
+// A line torn by a kill in the middle of a report is cut off before the first
+// report of a run, so that the next one starts a line of its own.
 #include <chrono>
 #include <functional>
 #include <map>
@@ -47,8 +49,11 @@ class Analytics {
 
  private:
   void Report(AnalyticsEvent event);
+  // Cuts a torn last line off the file, once per file and run.
+  void RepairTornLine(const std::string& path);
 
   bool writeToFile_ = true;
+  std::string repaired_;  // the file whose end was checked
   Clock clock_;
   std::map<int, std::function<void(const AnalyticsEvent&)>> listeners_;
   int nextId_ = 1;

@@ -179,6 +179,53 @@ void Files::WriteAt(const std::string& path, uint64_t offset, const std::string&
   if (::close(fd) != 0) throw FileError("Cannot write in", path, "close: " + Reason(errno));
 }
 
+std::string Files::MoveAside(const std::string& path) {
+  std::string aside = path + ".corrupt";
+  struct stat st;
+  for (int n = 2; ::lstat(aside.c_str(), &st) == 0; ++n)
+    aside = path + ".corrupt." + std::to_string(n);
+  Move(path, aside);
+  return aside;
+}
+
+std::string Files::ReadTail(const std::string& path, uint64_t maxBytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    int error = errno;
+    throw FileError("Cannot open", path, Reason(error), error);
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw FileError("Cannot read", path, "not a file");
+  }
+  uint64_t size = static_cast<uint64_t>(st.st_size);
+  uint64_t from = size > maxBytes ? size - maxBytes : 0;
+  std::string text(static_cast<size_t>(size - from), '\0');
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n =
+        ::pread(fd, text.data() + done, text.size() - done, static_cast<off_t>(from + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  text.resize(done);
+  return text;
+}
+
+void Files::Truncate(const std::string& path, uint64_t size) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) throw FileError("Cannot open", path, Reason(errno));
+  if (::ftruncate(fd, static_cast<off_t>(size)) != 0 || ::fsync(fd) != 0) {
+    int error = errno;
+    ::close(fd);
+    throw FileError("Cannot cut", path, Reason(error));
+  }
+  ::close(fd);
+}
+
 bool Files::Delete(const std::string& path) {
   std::error_code ec;
   bool removed = fs::remove(path, ec);

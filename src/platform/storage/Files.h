@@ -33,6 +33,14 @@ class Files {
   // stay. Not atomic: an interrupted write leaves part of `text` behind.
   static void WriteAt(const std::string& path, uint64_t offset, const std::string& text);
 
+  // Moves a file that cannot be used aside for a person to look at: to
+  // "<path>.corrupt", or the first of "<path>.corrupt.2", ".corrupt.3", ...
+  // that is free, so an earlier copy is never overwritten. Returns the new path.
+  static std::string MoveAside(const std::string& path);
+  // The last `maxBytes` bytes of a file (all of a smaller one).
+  static std::string ReadTail(const std::string& path, uint64_t maxBytes);
+  // Cuts a file to its first `size` bytes, in place, and flushes it to disk.
+  static void Truncate(const std::string& path, uint64_t size);
   // Removes a file or an empty folder; false when there was nothing to remove.
   static bool Delete(const std::string& path);
   // Renames within one file system, replacing a file already at `to`.

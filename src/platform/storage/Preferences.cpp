@@ -1,5 +1,6 @@
 #include "platform/storage/Preferences.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
@@ -12,7 +13,8 @@ namespace engine {
 namespace {
 
 struct PrefsState {
-  std::string loadedFrom;  // the file the values came from; empty: not loaded
+  std::string loadedFrom;    // the file the values came from; empty: not loaded
+  bool untouchable = false;  // that file could not be read: never saved over
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
 };
 
@@ -23,13 +25,14 @@ PrefsState& State() {
 
 // Puts an unreadable file aside, so that a bad edit costs nothing but the settings.
 void SetAside(const std::string& path, const std::string& problem) {
-  std::string aside = path + ".corrupt";
   try {
-    Files::Move(path, aside);
+    std::string aside = Files::MoveAside(path);
     Log::Warning("Player prefs '" + path + "' " + problem + "; moved to '" + aside +
                  "', starting empty");
   } catch (const FileError& e) {
-    Log::Warning("Player prefs '" + path + "' " + problem + "; starting empty (" + e.what() + ")");
+    State().untouchable = true;
+    Log::Warning("Player prefs '" + path + "' " + problem +
+                 "; starting empty and leaving it as it is (" + e.what() + ")");
   }
 }
 
@@ -38,10 +41,25 @@ PrefsState& Loaded() {
   std::string path = Preferences::FilePath();
   if (s.loadedFrom == path) return s;
   s.loadedFrom = path;
+  s.untouchable = false;
   s.values = nlohmann::ordered_json::object();
-  if (!Files::IsFile(path)) return s;
+  std::string text;
   try {
-    auto parsed = nlohmann::ordered_json::parse(Files::ReadAllText(path));
+    text = Files::ReadAllText(path, Preferences::MAX_FILE_BYTES);
+  } catch (const FileError& e) {
+    if (e.Code() == ENOENT) return s;
+    if (e.Code() == EFBIG) {
+      SetAside(path, "is too large");
+      return s;
+    }
+    s.untouchable = true;
+    Log::Warning(
+        std::string("Player prefs unreadable, starting empty and leaving the file as it is: ") +
+        e.what());
+    return s;
+  }
+  try {
+    auto parsed = nlohmann::ordered_json::parse(text);
     if (!parsed.is_object()) {
       SetAside(path, "is not a JSON object");
       return s;
@@ -49,10 +67,9 @@ PrefsState& Loaded() {
     for (auto& [key, value] : parsed.items()) {
       if (value.is_number() || value.is_string()) s.values[key] = value;
     }
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // A syntax error, or a number no type can hold (out_of_range).
     SetAside(path, std::string("is not valid JSON (") + e.what() + ")");
-  } catch (const FileError& e) {
-    Log::Warning(std::string("Player prefs unreadable, starting empty: ") + e.what());
   }
   return s;
 }
@@ -101,7 +118,11 @@ void Preferences::DeleteKey(const std::string& key) { Loaded().values.erase(key)
 
 void Preferences::DeleteAll() { Loaded().values = nlohmann::ordered_json::object(); }
 
-void Preferences::Save() { Files::WriteAllText(FilePath(), Loaded().values.dump(2)); }
+void Preferences::Save() {
+  PrefsState& s = Loaded();
+  if (s.untouchable) return;  // said when it was found unreadable
+  Files::WriteAllText(FilePath(), s.values.dump(2));
+}
 
 void Preferences::Reload() {
   State().loadedFrom.clear();

@@ -3,7 +3,9 @@
 // held in memory and written by Save() to one JSON file in the persistent data
 // folder (atomically). A key holds one kind of value; asking for another kind
 // gives the fallback. The file is read on first use, and again whenever the
-// data folder has changed since.
+// data folder has changed since. A file that is not a JSON object is moved
+// aside (preferences.json.corrupt, .corrupt.2, ...) and the store starts
+// empty; one that cannot be read at all is left as it is and never saved over.
 #include <string>
 
 namespace engine {
@@ -22,7 +24,11 @@ class Preferences {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
-  // Writes the store to its file. Throws FileError when that fails.
+  // The largest file read; settings are a few hundred bytes.
+  static constexpr unsigned long long MAX_FILE_BYTES = 1 << 20;
+
+  // Writes the store to its file (nothing while the file is one that could not
+  // be read). Throws FileError when that fails.
   static void Save();
 
   // The file's path in the current data folder.
