@@ -14,19 +14,20 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == last;
 }
 
-// "540x960": both positive.
+// "540x960": both positive, at most MAX_SIDE.
 bool ParseSize(const std::string& text, int& w, int& h) {
   auto x = text.find('x');
   if (x == std::string::npos) return false;
   int pw = 0, ph = 0;
   if (!ParseNumber(text.substr(0, x), pw) || !ParseNumber(text.substr(x + 1), ph)) return false;
-  if (pw <= 0 || ph <= 0) return false;
+  if (pw <= 0 || ph <= 0 || pw > LaunchOptions::MAX_SIDE || ph > LaunchOptions::MAX_SIDE)
+    return false;
   w = pw;
   h = ph;
   return true;
 }
 
-// "L,R,T,B": four whole numbers, none negative.
+// "L,R,T,B": four whole numbers from 0 to MAX_SIDE.
 bool ParseInsets(const std::string& text, LaunchOptions::SafeAreaInsets& out) {
   int values[4] = {0, 0, 0, 0};
   size_t begin = 0;
@@ -35,7 +36,8 @@ bool ParseInsets(const std::string& text, LaunchOptions::SafeAreaInsets& out) {
     if ((comma == std::string::npos) != (i == 3)) return false;
     const std::string part =
         text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
-    if (!ParseNumber(part, values[i]) || values[i] < 0) return false;
+    if (!ParseNumber(part, values[i]) || values[i] < 0 || values[i] > LaunchOptions::MAX_SIDE)
+      return false;
     begin = comma + 1;
   }
   out = {values[0], values[1], values[2], values[3]};
@@ -86,7 +88,8 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
     } else if (arg == "--size") {
       if (!value(v)) return false;
       if (!ParseSize(v, width, height)) {
-        error = "--size wants WIDTHxHEIGHT in pixels, e.g. 540x960, not '" + v + "'";
+        error = "--size wants WIDTHxHEIGHT in pixels from 1 to " + std::to_string(MAX_SIDE) +
+                " each, e.g. 540x960, not '" + v + "'";
         return false;
       }
     } else if (arg == "--seed") {
@@ -117,10 +120,8 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
       if (!value(v)) return false;
       SafeAreaInsets insets;
       if (!ParseInsets(v, insets)) {
-        error =
-            "--safe-area wants four whole numbers of pixels L,R,T,B (0 or more), e.g. 0,0,80,40, "
-            "not '" +
-            v + "'";
+        error = "--safe-area wants four whole numbers of pixels L,R,T,B (0 to " +
+                std::to_string(MAX_SIDE) + "), e.g. 0,0,80,40, not '" + v + "'";
         return false;
       }
       safeArea = insets;
@@ -193,8 +194,8 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
     error = "--screenshot needs the window: drop --headless";
     return false;
   }
-  if (safeArea &&
-      (safeArea->left + safeArea->right >= width || safeArea->top + safeArea->bottom >= height)) {
+  if (safeArea && (int64_t(safeArea->left) + safeArea->right >= width ||
+                   int64_t(safeArea->top) + safeArea->bottom >= height)) {
     error = "--safe-area leaves nothing of the " + std::to_string(width) + "x" +
             std::to_string(height) + " screen";
     return false;

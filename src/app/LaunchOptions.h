@@ -9,6 +9,11 @@
 
 class LaunchOptions {
  public:
+  // The largest window side (and safe-area inset) asked for: what a window
+  // system and a GL framebuffer can be trusted to give, and small enough that
+  // sums of sides and insets never overflow.
+  static constexpr int MAX_SIDE = 8192;
+
   std::optional<std::string> dataDir;     // --data-dir DIR
   std::optional<std::string> contentDir;  // --content-dir DIR
   int width = 540;                        // --size WxH

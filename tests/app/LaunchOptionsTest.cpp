@@ -57,6 +57,10 @@ TEST(LaunchOptions, RefusesWhatItCannotUseAndSaysWhat) {
       {{"--size", "540"}, "'540'"},
       {{"--size", "0x960"}, "'0x960'"},
       {{"--size", "540x"}, "'540x'"},
+      {{"--size", "100000x100000"}, "from 1 to 8192"},
+      {{"--size", "8193x960"}, "'8193x960'"},
+      {{"--safe-area", "2147483647,2147483647,0,0"}, "0 to 8192"},
+      {{"--safe-area", "8192,8192,0,0"}, "leaves nothing"},
       {{"--data-dir", ""}, "--data-dir"},
       {{"--scene"}, "--scene needs a value"},
   };
