@@ -244,6 +244,20 @@ bool PlayerProgressHelper::FromJson(const std::string& text, PlayerProgress& out
   }
 }
 
+bool PlayerProgressHelper::Decode(const std::string& text, PlayerProgress& out,
+                                  std::string& problem, std::string* snapshotProblem) {
+  std::string decoded;
+  if (!engine::Base64::Decode(text, decoded, &problem)) {
+    problem = "not Base64 (" + problem + ")";
+    return false;
+  }
+  if (size_t at = 0; !engine::Utf8::IsValid(decoded, &at)) {
+    problem = "not UTF-8 text (bad byte at offset " + std::to_string(at) + ")";
+    return false;
+  }
+  return FromJson(decoded, out, problem, snapshotProblem);
+}
+
 void PlayerProgressHelper::SavePlayerProgress(const PlayerProgress* progress) {
   if (!progress) return;
   const std::string path = SaveFilePath();
@@ -275,15 +289,9 @@ PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
     text.pop_back();
   if (text.empty() && problem.empty()) return FreshRecord();
 
-  std::string decoded, snapshotProblem;
+  std::string snapshotProblem;
   PlayerProgress progress;
-  if (!problem.empty()) {
-    // too large: set aside below
-  } else if (!engine::Base64::Decode(text, decoded, &problem)) {
-    problem = "not Base64 (" + problem + ")";
-  } else if (size_t at = 0; !engine::Utf8::IsValid(decoded, &at)) {
-    problem = "not UTF-8 text (bad byte at offset " + std::to_string(at) + ")";
-  } else if (FromJson(decoded, progress, problem, &snapshotProblem)) {
+  if (problem.empty() && Decode(text, progress, problem, &snapshotProblem)) {
     if (!snapshotProblem.empty()) {
       engine::Log::Warning("Progress file '" + path + "': the saved level cannot be used (" +
                            snapshotProblem + "); it starts afresh, the levels won are kept");

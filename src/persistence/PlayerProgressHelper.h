@@ -38,4 +38,8 @@ class PlayerProgressHelper {
   // Never throws for any text.
   static bool FromJson(const std::string& text, PlayerProgress& out, std::string& problem,
                        std::string* snapshotProblem = nullptr);
+  // The file's text (line breaks at its end already dropped) to a record:
+  // Base64, then UTF-8, then FromJson. Never throws for any text.
+  static bool Decode(const std::string& text, PlayerProgress& out, std::string& problem,
+                     std::string* snapshotProblem = nullptr);
 };
