@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "app/BattleTemplates.h"
+#include "app/ConsoleScene.h"
 #include "app/LevelTemplates.h"
 #include "app/ScreenTemplates.h"
 #include "app/TutorialTemplates.h"
@@ -24,6 +25,8 @@
 void MainScene::Register(engine::Engine& engine, std::shared_ptr<GameContent> content) {
   RegisterTemplates(engine.Templates());
   engine.Scenes().Register(NAME, [content](engine::Scene& scene) { Build(scene, *content); });
+  // The developer console edits the same assets.
+  ConsoleScene::Register(engine, content);
 }
 
 void MainScene::RegisterTemplates(engine::TemplateRegistry& registry) {

@@ -26,8 +26,8 @@ class MainScene {
   static constexpr float CAMERA_SIZE_TALL = 11.7f;
   static constexpr const char* EVENT_SYSTEM_OBJECT = "EventSystem";
 
-  // Registers the game's templates and the scene. The content is shared by
-  // every load of the scene for the whole run.
+  // Registers the game's templates, the scene and the console's scene. The
+  // content is shared by every load of either scene for the whole run.
   static void Register(engine::Engine& engine, std::shared_ptr<GameContent> content);
   static void RegisterTemplates(engine::TemplateRegistry& registry);
   static void Build(engine::Scene& scene, const GameContent& content);

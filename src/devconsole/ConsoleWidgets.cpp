@@ -79,6 +79,7 @@ Button* ConsoleWidgets::PushButton(RectTransform& rect, const std::string& capti
   Text* label =
       Label(*captionRect, caption, ConsoleStyle::kButtonSize, Vec4(1), TextAnchor::MiddleCenter);
   label->bold = true;
+  label->wrap = false;
   return button;
 }
 
@@ -94,11 +95,7 @@ Toggle* ConsoleWidgets::Switch(RectTransform& rect) {
   Image* knobImage = Panel(*knob, Vec4(1), 0);
   knobImage->shape = Image::Shape::Circle;
   knobImage->raycastTarget = false;
-  auto* animation = rect.gameObject().AddComponent<SwitchToggle>();
-  animation->uiHandleRectTransform = knob;
-  animation->toggle = toggle;
-  animation->backgroundActiveColor = ConsoleStyle::kGood;
-  animation->handleActiveColor = Vec4(1);
+  rect.gameObject().AddComponent<SwitchToggle>(knob, toggle, ConsoleStyle::kGood, Vec4(1));
   return toggle;
 }
 

@@ -23,6 +23,13 @@ class SwitchToggle : public engine::Component {
   engine::Vec4 handleActiveColor{1.0f};
   engine::ui::Toggle* toggle = nullptr;
 
+  SwitchToggle(engine::ui::RectTransform* handle, engine::ui::Toggle* control,
+               engine::Vec4 backgroundOn, engine::Vec4 handleOn)
+      : uiHandleRectTransform(handle),
+        backgroundActiveColor(backgroundOn),
+        handleActiveColor(handleOn),
+        toggle(control) {}
+
   void OnSwitch(bool on);
 
   void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "devconsole/GUIConfigSO.h"
 #include "diagnostics/AspNetData.h"
 #include "diagnostics/HttpsLogSender.h"
 #include "platform/core/Engine.h"
@@ -17,7 +18,6 @@ namespace KIVExtensions::ConfigGUI {
 
 namespace {
 
-constexpr const char* kMainScene = "Main";
 // Above every screen of the game, so the console is always one tap away.
 constexpr int kOverlaySortingOrder = 1000;
 
@@ -135,7 +135,8 @@ void GUIConfigSceneManager::HandleLog(const std::string& logString, const std::s
 }
 
 void GUIConfigSceneManager::GoToGame() {
-  gameObject().GetScene().GetEngine().Scenes().LoadScene(kMainScene);
+  // The settings are read on every call, as the designers may point them elsewhere.
+  gameObject().GetScene().GetEngine().Scenes().LoadScene(GUIConfigSO::Load().MainScene);
 }
 
 void GUIConfigSceneManager::GoToSettings() {

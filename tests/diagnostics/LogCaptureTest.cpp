@@ -450,6 +450,8 @@ TEST_F(LogCaptureTest, OverlayButtonOpensTheConsoleAndHidesThere) {
   EXPECT_FALSE(overlay->ActiveSelf());
   EXPECT_EQ(click(), nullptr);  // hidden: nothing to tap in the console
 
+  // Back to the scene the console's settings name.
+  content_.Write("GUIConfigSO.json", R"({"MainScene":"Main"})");
   manager.GoToGame();
   Frames(1);
   EXPECT_EQ(engine_->Scenes().ActiveName(), "Main");

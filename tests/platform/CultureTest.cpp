@@ -41,16 +41,20 @@ TEST(CultureTest, LocaleNamesGiveSeparatorsAndDates) {
 TEST(CultureTest, EnvironmentOrderAndOverride) {
   // Put the machine's locale back afterwards.
   std::vector<std::pair<const char*, std::optional<std::string>>> saved;
-  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LANG"}) {
     const char* value = std::getenv(name);
     saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
   }
   setenv("LC_ALL", "", 1);
   setenv("LC_NUMERIC", "de_DE.UTF-8", 1);
+  setenv("LC_TIME", "en_GB.UTF-8", 1);
   setenv("LANG", "en_US.UTF-8", 1);
   Culture::Reset();
   EXPECT_EQ(Culture::Current().decimalSeparator,
             ",");  // LC_NUMERIC before LANG; empty LC_ALL skipped
+  // Dates follow LC_TIME, numbers LC_NUMERIC.
+  EXPECT_EQ(Culture::Current().DateTimePattern(), "dd/MM/yyyy HH:mm:ss");
+  unsetenv("LC_TIME");
 
   auto french = Culture::FromLocaleName("fr_FR");
   Culture::SetCurrent(french);

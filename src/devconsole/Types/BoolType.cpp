@@ -17,10 +17,7 @@ GUIInputConfig* BoolType::Build(engine::Transform& parent) {
   auto* switchRect = ConsoleWidgets::Rect(controls->transform(), "Switch", Vec2(0, 0.5f),
                                           Vec2(0, 0.5f), Vec2(0, 0.5f));
   engine::ui::Toggle* toggle = ConsoleWidgets::Switch(*switchRect);
-  auto* editor = row->gameObject().AddComponent<BoolType>();
-  editor->fieldName = label;
-  editor->toggle = toggle;
-  return editor;
+  return row->gameObject().AddComponent<BoolType>(label, toggle);
 }
 
 void BoolType::OnEnable() {

@@ -18,6 +18,9 @@ class BoolType : public GUIInputConfig {
   engine::ui::Text* fieldName = nullptr;
   engine::ui::Toggle* toggle = nullptr;
 
+  BoolType(engine::ui::Text* label, engine::ui::Toggle* control)
+      : fieldName(label), toggle(control) {}
+
   static GUIInputConfig* Build(engine::Transform& parent);
 
   TunableKind GetInputType() const override { return TunableKind::Bool; }

@@ -12,10 +12,7 @@ namespace KIVExtensions::ConfigGUI::Types {
 GUIInputConfig* FloatType::Build(engine::Transform& parent) {
   EditorRow row =
       BuildInputRow(parent, "FloatType", 1, engine::ui::InputField::ContentType::Standard);
-  auto* editor = row.row->gameObject().AddComponent<FloatType>();
-  editor->fieldName = row.fieldName;
-  editor->valueInput = row.inputs[0];
-  return editor;
+  return row.row->gameObject().AddComponent<FloatType>(row.fieldName, row.inputs[0]);
 }
 
 void FloatType::OnEnable() {

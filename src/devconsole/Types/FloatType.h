@@ -21,6 +21,9 @@ class FloatType : public GUIInputConfig {
   engine::ui::Text* fieldName = nullptr;
   engine::ui::InputField* valueInput = nullptr;
 
+  FloatType(engine::ui::Text* label, engine::ui::InputField* input)
+      : fieldName(label), valueInput(input) {}
+
   static GUIInputConfig* Build(engine::Transform& parent);
 
   TunableKind GetInputType() const override { return TunableKind::Float; }

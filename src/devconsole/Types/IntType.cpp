@@ -12,10 +12,7 @@ namespace KIVExtensions::ConfigGUI::Types {
 GUIInputConfig* IntType::Build(engine::Transform& parent) {
   EditorRow row =
       BuildInputRow(parent, "IntType", 1, engine::ui::InputField::ContentType::IntegerNumber);
-  auto* editor = row.row->gameObject().AddComponent<IntType>();
-  editor->fieldName = row.fieldName;
-  editor->valueInput = row.inputs[0];
-  return editor;
+  return row.row->gameObject().AddComponent<IntType>(row.fieldName, row.inputs[0]);
 }
 
 void IntType::OnEnable() {

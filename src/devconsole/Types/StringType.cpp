@@ -11,10 +11,7 @@ namespace KIVExtensions::ConfigGUI::Types {
 GUIInputConfig* StringType::Build(engine::Transform& parent) {
   EditorRow row =
       BuildInputRow(parent, "StringType", 1, engine::ui::InputField::ContentType::Standard);
-  auto* editor = row.row->gameObject().AddComponent<StringType>();
-  editor->fieldName = row.fieldName;
-  editor->valueInput = row.inputs[0];
-  return editor;
+  return row.row->gameObject().AddComponent<StringType>(row.fieldName, row.inputs[0]);
 }
 
 void StringType::OnEnable() {

@@ -21,6 +21,9 @@ class StringType : public GUIInputConfig {
   engine::ui::Text* fieldName = nullptr;
   engine::ui::InputField* valueInput = nullptr;
 
+  StringType(engine::ui::Text* label, engine::ui::InputField* input)
+      : fieldName(label), valueInput(input) {}
+
   static GUIInputConfig* Build(engine::Transform& parent);
 
   TunableKind GetInputType() const override { return TunableKind::String; }

@@ -7,6 +7,7 @@ namespace KIVExtensions::ConfigGUI::Types {
 class Vector3Type : public VectorEditor<engine::Vec3, 3, TunableKind::Vector3> {
  public:
   using Vector3Serialize = Serialize;
+  using VectorEditor<engine::Vec3, 3, TunableKind::Vector3>::VectorEditor;
   static GUIInputConfig* Build(engine::Transform& parent) {
     return BuildRow<Vector3Type>(parent, "Vector3Type");
   }

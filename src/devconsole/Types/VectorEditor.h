@@ -29,6 +29,10 @@ class VectorEditor : public GUIInputConfig {
   engine::ui::InputField* yInput = nullptr;
   engine::ui::InputField* zInput = nullptr;  // 3D kinds only
 
+  VectorEditor(engine::ui::Text* label, engine::ui::InputField* x, engine::ui::InputField* y,
+               engine::ui::InputField* z)
+      : fieldName(label), xInput(x), yInput(y), zInput(z) {}
+
   TunableKind GetInputType() const override { return KIND; }
   void SetInputField(const TunableValue& inputField, const std::string& label) override {
     value = GetValue<Vector>(inputField);
@@ -72,12 +76,8 @@ class VectorEditor : public GUIInputConfig {
     EditorRow row = BuildInputRow(parent, name, N,
                                   IS_INT ? engine::ui::InputField::ContentType::IntegerNumber
                                          : engine::ui::InputField::ContentType::Standard);
-    auto* editor = row.row->gameObject().template AddComponent<Editor>();
-    editor->fieldName = row.fieldName;
-    editor->xInput = row.inputs[0];
-    editor->yInput = row.inputs[1];
-    editor->zInput = N > 2 ? row.inputs[2] : nullptr;
-    return editor;
+    return row.row->gameObject().template AddComponent<Editor>(
+        row.fieldName, row.inputs[0], row.inputs[1], N > 2 ? row.inputs[2] : nullptr);
   }
 
  private:

@@ -56,7 +56,7 @@ std::string CultureFormat::FormatFloat(float value, const CultureInfo& culture) 
   const int exponent = std::atoi(e.c_str() + ePos + 1);
 
   std::string out = negative ? "-" : "";
-  if (exponent < -5 || exponent >= 15) {
+  if (exponent < -4 || exponent >= 15) {
     out += digits[0];
     if (digits.size() > 1) out += culture.decimalSeparator + digits.substr(1);
     char tail[16];

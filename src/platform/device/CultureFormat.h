@@ -21,8 +21,8 @@ struct OverflowError : std::runtime_error {
 class CultureFormat {
  public:
   // The general format: the fewest digits that read back as the same float,
-  // fixed-point unless the exponent is below -5 or at least 15 ("1E+15",
-  // "1E-06"), with the culture's decimal separator and no group separators.
+  // fixed-point unless the exponent is below -4 or at least 15 ("1E+15",
+  // "1E-05"), with the culture's decimal separator and no group separators.
   static std::string FormatFloat(float value, const CultureInfo& culture = Culture::Current());
   // Leading and trailing white space, a leading sign, digits with the
   // culture's group separators, its decimal separator, an exponent. Values

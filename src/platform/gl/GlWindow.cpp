@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/device/Share.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UISystem.h"
 
@@ -184,6 +185,8 @@ bool GlWindow::Open(const Options& options, std::string* error) {
 
 void GlWindow::Close() {
   if (!window_) return;
+  if (clipboardInstalled_) Share::SetClipboardWriter({});
+  clipboardInstalled_ = false;
   glfwDestroyWindow(window_);
   window_ = nullptr;
   if (--openWindows == 0) glfwTerminate();
@@ -193,6 +196,15 @@ void GlWindow::Attach(Engine& engine) {
   engine_ = &engine;
   OnResize();
   engine.Screen().refreshRate = RefreshRate();
+#ifndef __EMSCRIPTEN__
+  // Shared text goes on the desktop's clipboard (the desktop has no share sheet).
+  GLFWwindow* window = window_;
+  Share::SetClipboardWriter([window](const std::string& text) {
+    glfwSetClipboardString(window, text.c_str());
+    return true;
+  });
+  clipboardInstalled_ = true;
+#endif
 }
 
 void GlWindow::MakeCurrent() {

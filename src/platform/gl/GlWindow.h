@@ -68,6 +68,7 @@ class GlWindow {
   Vec2 ToScreen(double x, double y) const;
 
   GLFWwindow* window_ = nullptr;
+  bool clipboardInstalled_ = false;
   Engine* engine_ = nullptr;
   bool focused_ = true;
   bool iconified_ = false;

@@ -1,0 +1,334 @@
+#include "devconsole/GUIConfig.h"
+
+#include <algorithm>
+
+#include "core/Configuration.h"
+#include "devconsole/GUISerializable.h"
+#include "devconsole/HeaderController.h"
+#include "devconsole/LogSection.h"
+#include "devconsole/Types/MethodType.h"
+#include "diagnostics/GUIConfigSceneManager.h"
+#include "platform/core/Log.h"
+#include "platform/device/Share.h"
+#include "platform/scene/GameObject.h"
+#include "platform/storage/Preferences.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RecyclingList.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Utf8.h"
+
+namespace KIVExtensions::ConfigGUI {
+
+// ---- start-up and storage actions ----
+
+void GUIConfig::Awake() {
+  try {
+    StartUp();
+  } catch (const std::exception& e) {
+    // Discovery's error (or a file the console cannot write) ends the start-up
+    // here: the form stays empty and the error reaches the captured log.
+    engine::Log::Exception(e);
+  }
+}
+
+void GUIConfig::StartUp() {
+  storage_ = std::make_unique<GUIConfigStorage>(configurations, GUIConfigSO::Load());
+  storage_->CheckDir();
+  storage_->ReadSaveExists();
+  engine::Time::SetVSyncCount(0);
+  engine::Time::SetTargetFrameRate(engine::ui::Screen::RefreshRate());
+  if (WarningPanel) WarningPanel->SetActive(false);
+  if (WarningPanelDefault) WarningPanelDefault->SetActive(false);
+  const bool serialize = storage_->Settings().SerializeChangesAfterBuild;
+  if (ResetToDefaultButton) ResetToDefaultButton->SetActive(serialize);
+  storage_->FindVariables();
+  if (serialize) {
+    if (storage_->SerializeExists().Exists) storage_->ReadVariablesFromPrefs();
+    storage_->SaveVariablesInPrefs();
+  }
+  GenerateGUI();
+  ReadMethods();
+}
+
+void GUIConfig::TrySaveVariables() {
+  for (GUIInputConfig* editor : savedFields) {
+    if (editor->ConflictingVariable() != VariableType::Conflict || !editor->FieldObject()) continue;
+    if (!(editor->FieldInfo().Read(*editor->FieldObject()) == editor->GetInputField())) {
+      if (WarningPanel) WarningPanel->SetActive(true);
+      return;
+    }
+  }
+  SaveVariables();
+}
+
+void GUIConfig::SaveVariables() {
+  for (GUIInputConfig* editor : savedFields) {
+    if (!editor->FieldObject()) continue;
+    FieldInfoData data{editor->ConflictingVariable(), editor->FieldInfo(), editor->FieldObject(),
+                       nullptr};
+    GUIConfigStorage::Apply(data, editor->GetInputField(),
+                            "the console's " + editor->FieldInfo().Name + " row");
+  }
+  if (storage_) storage_->SaveVariablesInPrefs();
+  GoToGame();
+}
+
+void GUIConfig::ClearDataAndSave() {
+  GUIConfigStorage::DeleteProgress();
+  SaveVariables();
+}
+
+void GUIConfig::CancelSave() {
+  if (auto* manager = GUIConfigSceneManager::Instance()) manager->GoToSettings();
+}
+
+void GUIConfig::SetVariablesToDefaultPrompt() {
+  if (WarningPanelDefault) WarningPanelDefault->SetActive(true);
+}
+
+void GUIConfig::SetVariablesToDefault() {
+  if (storage_) {
+    storage_->ReadDefaultsIntoAssets();
+    storage_->SaveVariablesInPrefs();
+  }
+  GUIConfigStorage::DeleteProgress();
+  engine::Preferences::DeleteAll();
+  engine::Preferences::Save();
+  if (auto* manager = GUIConfigSceneManager::Instance()) manager->GoToSettings();
+}
+
+void GUIConfig::GoToGame() {
+  if (auto* manager = GUIConfigSceneManager::Instance()) manager->GoToGame();
+}
+
+// ---- the form ----
+
+void GUIConfig::GenerateGUI() {
+  if (!content || !headerTemplate || !storage_) return;
+  for (const ConfiguratorFields& fields : storage_->Fields()) {
+    if (fields.FieldInfoDatas.empty()) continue;
+    HeaderController* section = headerTemplate(content->transform());
+    section->SetName(fields.Configuration->Name());
+    for (const FieldInfoData& data : fields.FieldInfoDatas) {
+      if (!data.GUIInputConfig || !data.GUIInputConfig->Build) continue;
+      GUIInputConfig* editor = data.GUIInputConfig->Build(section->transform());
+      editor->SaveFieldInfo(data.Field, data.Configuration, data.variableType);
+      editor->SetInputField(data.Field.Read(*data.Configuration),
+                            SplitCamelCase(data.Field.Name, true));
+      savedFields.push_back(editor);
+      if (auto* rect = editor->gameObject().GetComponent<engine::ui::RectTransform>())
+        section->Add(*rect);
+    }
+  }
+}
+
+void GUIConfig::ReadMethods() {
+  if (!content || !headerTemplate || !methodTypeButton) return;
+  bool any = false;
+  for (const auto& asset : configurations)
+    if (asset && !GUISerializable::MethodsOf(*asset).empty()) any = true;
+  if (!any) return;
+  HeaderController* section = headerTemplate(content->transform());
+  section->SetName("Methods");
+  for (const auto& asset : configurations) {
+    if (!asset) continue;
+    for (const TunableMethod& method : GUISerializable::MethodsOf(*asset)) {
+      if (method.ParameterCount > 0) continue;
+      Types::MethodType* button = methodTypeButton(section->transform());
+      button->SetInvokeButton(method, asset.get(), SplitCamelCase(method.Name, false));
+      if (auto* rect = button->gameObject().GetComponent<engine::ui::RectTransform>())
+        section->Add(*rect);
+    }
+  }
+}
+
+namespace {
+
+// Lower-case letters (Unicode Ll) of the Latin, Greek and Cyrillic blocks.
+bool IsLower(char32_t c) {
+  if (c >= 'a' && c <= 'z') return true;
+  if (c == 0xB5) return true;
+  if (c >= 0xDF && c <= 0xFF) return c != 0xF7;
+  if (c >= 0x100 && c <= 0x17F) {
+    if (c == 0x138 || c == 0x149 || c == 0x17F) return true;
+    if (c <= 0x137 || (c >= 0x14A && c <= 0x177)) return c % 2 == 1;
+    if (c == 0x178) return false;
+    return c % 2 == 0;  // 0x139..0x148, 0x179..0x17E
+  }
+  if (c >= 0x180 && c <= 0x24F) {
+    // Latin Extended-B: most pairs are upper then lower.
+    return c % 2 == 1 && c >= 0x1CD;
+  }
+  if (c >= 0x3AC && c <= 0x3CE) return true;
+  if (c >= 0x430 && c <= 0x45F) return true;
+  if (c >= 0x1E00 && c <= 0x1EFF) return c % 2 == 1;
+  return false;
+}
+
+char32_t ToUpper(char32_t c) {
+  if (c >= 'a' && c <= 'z') return c - 32;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+  if (c == 0xFF) return 0x178;
+  if (c >= 0x100 && c <= 0x17F && IsLower(c) && c != 0x138 && c != 0x149 && c != 0x17F)
+    return c - 1;
+  if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 32;
+  if (c >= 0x430 && c <= 0x44F) return c - 32;
+  if (c >= 0x450 && c <= 0x45F) return c - 80;
+  if (c >= 0x1E00 && c <= 0x1EFF && c % 2 == 1) return c - 1;
+  return c;
+}
+
+}  // namespace
+
+std::string GUIConfig::SplitCamelCase(const std::string& str, bool isField) {
+  const std::u32string in = engine::ui::DecodeUtf8(str);
+  // "(\P{Ll})(\P{Ll}\p{Ll})" → "$1 $2": an acronym before a word.
+  std::u32string first;
+  for (size_t i = 0; i < in.size();) {
+    if (i + 2 < in.size() && !IsLower(in[i]) && !IsLower(in[i + 1]) && IsLower(in[i + 2])) {
+      first += in[i];
+      first += U' ';
+      first += in[i + 1];
+      first += in[i + 2];
+      i += 3;
+    } else {
+      first += in[i++];
+    }
+  }
+  // "(\p{Ll})(\P{Ll})" → "$1 $2": a lower-case letter before anything else.
+  std::u32string second;
+  for (size_t i = 0; i < first.size();) {
+    if (i + 1 < first.size() && IsLower(first[i]) && !IsLower(first[i + 1])) {
+      second += first[i];
+      second += U' ';
+      second += first[i + 1];
+      i += 2;
+    } else {
+      second += first[i++];
+    }
+  }
+  if (isField) second += U':';
+  if (!second.empty()) second[0] = ToUpper(second[0]);
+  return engine::ui::EncodeUtf8(second);
+}
+
+// ---- the log view ----
+
+void GUIConfig::OnEnable() {
+  if (sortDropdown)
+    sortListener_ =
+        sortDropdown->onValueChanged.AddListener([this](int value) { Sort(value); }, this);
+}
+
+void GUIConfig::OnDisable() {
+  if (sortDropdown) sortDropdown->onValueChanged.RemoveListeners(this);
+  sortListener_ = 0;
+}
+
+void GUIConfig::OpenConsole() {
+  if (console) console->SetActive(true);
+  if (shareMessage) shareMessage->text.clear();
+  FillConsole(sortDropdown ? sortDropdown->Value() : 0);
+}
+
+void GUIConfig::Sort(int value) { FillConsole(value); }
+
+void GUIConfig::CloseConsole() {
+  if (console) console->SetActive(false);
+}
+
+std::vector<Log> GUIConfig::Sorted(const std::vector<Log>& logs, int sortType) {
+  std::vector<Log> sorted = logs;
+  switch (static_cast<SortType>(sortType)) {
+    case SortType::Ascending:
+      std::stable_sort(sorted.begin(), sorted.end(),
+                       [](const Log& a, const Log& b) { return a.Date.value < b.Date.value; });
+      break;
+    case SortType::Descending:
+      std::stable_sort(sorted.begin(), sorted.end(),
+                       [](const Log& a, const Log& b) { return a.Date.value > b.Date.value; });
+      break;
+    case SortType::ByTypeAsc:
+      std::stable_sort(sorted.begin(), sorted.end(), [](const Log& a, const Log& b) {
+        return static_cast<int>(a.LogType) < static_cast<int>(b.LogType);
+      });
+      break;
+    case SortType::ByTypeDesc:
+      std::stable_sort(sorted.begin(), sorted.end(), [](const Log& a, const Log& b) {
+        return static_cast<int>(a.LogType) > static_cast<int>(b.LogType);
+      });
+      break;
+    default:
+      sorted.clear();
+      break;
+  }
+  return sorted;
+}
+
+void GUIConfig::FillConsole(int sortType) {
+  shownLogs_.clear();
+  if (consoleViewport) consoleViewport->Clear();
+  std::vector<Log> captured;
+  if (auto* manager = GUIConfigSceneManager::Instance())
+    captured.assign(manager->LOG().begin(), manager->LOG().end());
+  shownLogs_ = Sorted(captured, sortType);
+  if (!consoleViewport || !logSectionTemplate) return;
+
+  // Every row's height, measured once by a row of the template; the list makes
+  // row objects only for what is in view.
+  consoleViewport->makeRow = [this](engine::Transform& parent) -> engine::ui::RectTransform* {
+    LogSection* row = logSectionTemplate(parent);
+    return row ? row->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+  };
+  consoleViewport->bindRow = [this](engine::GameObject& row, int index) {
+    if (auto* section = row.GetComponent<LogSection>())
+      section->SetLog(shownLogs_[static_cast<size_t>(index)]);
+  };
+  std::vector<float> heights;
+  heights.reserve(shownLogs_.size());
+  if (!shownLogs_.empty()) {
+    engine::GameObject& list = consoleViewport->gameObject();
+    engine::ui::RectTransform* viewport = list.GetComponent<engine::ui::RectTransform>();
+    const float width = viewport ? viewport->Size().x : 700.0f;
+    if (!measure_) {
+      measure_ = logSectionTemplate(list.transform());
+      measure_->gameObject().SetActive(false);
+    }
+    for (const Log& log : shownLogs_) heights.push_back(measure_->PreferredHeight(log, width));
+  }
+  consoleViewport->SetItems(std::move(heights));
+}
+
+std::string GUIConfig::ShareText(const std::vector<Log>& logs) {
+  std::string text;
+  for (const Log& log : logs) {
+    const std::string header = std::string("\n[") + engine::LogTypeName(log.LogType) + " (" +
+                               LogSection::LocalTime(log.Date) + ")]:";
+    switch (log.LogType) {
+      case engine::LogType::Exception:
+        text += header + log.LogString + "\n " + log.StackTrace;
+        break;
+      case engine::LogType::Warning:
+        text += header + log.LogString;
+        break;
+      default:  // Log, and Error and Assert as the view shows them
+        text += header + " " + log.LogString;
+        break;
+    }
+  }
+  return text;
+}
+
+void GUIConfig::ShareLog() {
+  std::vector<Log> logs;
+  if (auto* manager = GUIConfigSceneManager::Instance())
+    logs.assign(manager->LOG().begin(), manager->LOG().end());
+  const engine::ShareResult result = engine::Share::ShareText(ShareText(logs));
+  if (shareMessage) shareMessage->text = result.message;
+  if (!result.ok) engine::Log::Warning("Share log: " + result.message);
+}
+
+}  // namespace KIVExtensions::ConfigGUI

@@ -1,0 +1,279 @@
+// The console through its screen: the DEV button, typing into the form, the
+// save, reset and cancel paths, the method buttons and the log view, all by
+// the event system's clicks and the keyboard.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "app/ConsoleScene.h"
+#include "devconsole/ConsoleFixture.h"
+#include "devconsole/GUIConfig.h"
+#include "devconsole/GUIConfigStorage.h"
+#include "devconsole/Types/FloatType.h"
+#include "devconsole/Types/IntType.h"
+#include "devconsole/Types/MethodType.h"
+#include "diagnostics/GUIConfigSceneManager.h"
+#include "platform/device/Culture.h"
+#include "platform/device/Share.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/input/Input.h"
+#include "platform/scene/GameObject.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RecyclingList.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "support/MainSceneHarness.h"
+
+namespace consoletest {
+namespace {
+
+using namespace KIVExtensions::ConfigGUI;
+using engine::ui::EventSystem;
+
+void NameAssets(GameContent& content) {
+  for (const auto& asset : content.Configurations()) asset->SetName(asset->ClassName());
+}
+
+class ConsoleScreenTest : public ::testing::Test {
+ protected:
+  ConsoleScreenTest() {
+    NameAssets(*game.content);
+    engine::Preferences::Reload();
+  }
+  ~ConsoleScreenTest() override {
+    engine::Culture::Reset();
+    engine::Preferences::Reload();
+  }
+
+  void StartGame() {
+    game.Start();
+    runner = std::make_unique<engine::HeadlessRunner>(game.Engine());
+  }
+  // The DEV button in the corner of the game.
+  void ClickDev() {
+    auto* manager = GUIConfigSceneManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    auto* button = manager->OverlayButton()->GetComponentInChildren<engine::ui::Button>();
+    ASSERT_EQ(EventSystem::Current()->Click(button->gameObject()), &button->gameObject());
+    runner->RunFrames(2);
+    ASSERT_EQ(game.Engine().Scenes().ActiveName(), ConsoleScene::NAME);
+  }
+  GUIConfig& Console() { return *game.Scene().FindObjectOfType<GUIConfig>(); }
+  template <class Editor>
+  Editor* Row(const std::string& field) {
+    for (GUIInputConfig* editor : Console().SavedFields())
+      if (editor->FieldInfo().Name == field) return dynamic_cast<Editor*>(editor);
+    return nullptr;
+  }
+  // The shown button with this caption, inside the object named `within` if given.
+  engine::GameObject* Named(const std::string& caption, const std::string& within = "") {
+    for (auto* text : game.Scene().FindObjectsOfType<engine::ui::Text>()) {
+      if (text->text != caption || !text->gameObject().ActiveInHierarchy()) continue;
+      auto* button = text->gameObject().GetComponentInParent<engine::ui::Button>();
+      if (!button) continue;
+      bool inside = within.empty();
+      for (auto* t = &button->transform(); t && !inside; t = t->Parent())
+        inside = t->gameObject().Name() == within;
+      if (inside) return &button->gameObject();
+    }
+    return nullptr;
+  }
+  // Wheels the scroll view under the object until the object is in view.
+  void ScrollIntoView(engine::GameObject& object) {
+    auto* scroll = object.GetComponentInParent<engine::ui::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    const engine::ui::Rect view = scroll->Viewport()->ScreenRect();
+    runner->Move(view.center());
+    for (int i = 0; i < 200; ++i) {
+      const engine::ui::Rect rect = object.GetComponent<engine::ui::RectTransform>()->ScreenRect();
+      if (rect.yMin >= view.yMin && rect.yMax() <= view.yMax()) return;
+      // A notch up brings the start of the content into view.
+      EventSystem::FeedScroll(engine::Vec2(0, rect.yMin < view.yMin ? -1.0f : 1.0f));
+      runner->RunFrame();
+    }
+    FAIL() << "never came into view";
+  }
+  void ClickButton(const std::string& caption, const std::string& within = "") {
+    engine::GameObject* button = Named(caption, within);
+    ASSERT_NE(button, nullptr) << caption;
+    if (button->GetComponentInParent<engine::ui::ScrollRect>()) ScrollIntoView(*button);
+    ASSERT_EQ(EventSystem::Current()->Click(*button), button) << caption;
+  }
+  // Clicks into the input, clears it with the keyboard, types, and presses Enter.
+  void TypeInto(engine::ui::InputField* input, const std::string& text) {
+    ASSERT_NE(input, nullptr);
+    ScrollIntoView(input->gameObject());
+    EventSystem::Current()->Click(input->gameObject());
+    runner->RunFrame();
+    ASSERT_TRUE(input->IsFocused());
+    runner->Key(engine::KeyCode::End);
+    for (size_t i = input->text().size(); i > 0; --i) runner->Key(engine::KeyCode::Backspace);
+    engine::Input::FeedText(text);
+    runner->RunFrame();
+    runner->Key(engine::KeyCode::Return);
+  }
+  std::string SaveFile(const std::string& key) {
+    return game.data.Read(std::string("GUI_CONFIG_DATA/SAVE/") + key);
+  }
+
+  testsupport::MainSceneHarness game;
+  std::unique_ptr<engine::HeadlessRunner> runner;
+};
+
+TEST_F(ConsoleScreenTest, AFloatTypedWithACommaIsSavedAppliedAndHeldAfterARestart) {
+  engine::Culture::SetCurrent(engine::Culture::FromLocaleName("de_DE.UTF-8"));
+  game.content->Gameplay->SpawnInterval = 0.05f;
+  StartGame();
+  EXPECT_TRUE(GUIConfigSceneManager::Instance()->OverlayButton()->ActiveSelf());
+  ClickDev();
+  EXPECT_FALSE(GUIConfigSceneManager::Instance()->OverlayButton()->ActiveSelf());
+  auto* row = Row<Types::FloatType>("SpawnInterval");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->fieldName->text, "Spawn Interval:");
+  EXPECT_EQ(row->valueInput->text(), "0,05");
+
+  TypeInto(row->valueInput, "0,25");
+  EXPECT_EQ(row->GetInputField(), TunableValue(0.25f));
+  EXPECT_EQ(game.content->Gameplay->SpawnInterval, 0.05f);  // not before the save
+  ClickButton("Save");
+  runner->RunFrames(2);
+  ASSERT_EQ(game.Engine().Scenes().ActiveName(), "Main");
+  EXPECT_EQ(game.Resolve<GameplayConfiguration>()->SpawnInterval, 0.25f);
+  EXPECT_EQ(SaveFile("GUI_SpawnInterval_GameplayConfiguration"), R"({"value":0.25})");
+  EXPECT_EQ(game.data.Read("GUI_CONFIG_DATA/DEFAULT/GUI_SpawnInterval_GameplayConfiguration"),
+            R"({"value":0.05})");
+
+  // A new run loads the content afresh and applies the saved values at start.
+  runner.reset();
+  game.content = testsupport::SmallContent();
+  NameAssets(*game.content);
+  GUIConfigStorage::ApplySavedValues(game.content->Configurations());
+  game.Restart();
+  EXPECT_EQ(game.Resolve<GameplayConfiguration>()->SpawnInterval, 0.25f);
+}
+
+TEST_F(ConsoleScreenTest, ResetToDefaultRestoresTheFirstStoredValuesAndClearsProgress) {
+  StartGame();
+  const int32_t authored = game.content->Levels->MaxHP;
+  ClickDev();
+  game.content->Levels->MaxHP = authored + 4;  // as a save of the form would
+  game.content->Gameplay->RunSpeedMultiplier = 3;
+  engine::Preferences::SetInt("music", 1);
+  engine::Preferences::Save();
+  ASSERT_TRUE(game.data.Has("kivpp"));
+  ClickButton("Reset");
+  auto* confirm = game.Scene().Find("WarningPanelDefault");
+  ASSERT_TRUE(confirm && confirm->ActiveSelf());
+  ClickButton("Reset", "WarningPanelDefault");
+  EXPECT_EQ(game.content->Levels->MaxHP, authored);
+  EXPECT_EQ(game.content->Gameplay->RunSpeedMultiplier, 8.0f);
+  EXPECT_FALSE(game.data.Has("kivpp"));
+  EXPECT_FALSE(engine::Preferences::HasKey("music"));
+  runner->RunFrames(2);
+  EXPECT_EQ(game.Engine().Scenes().ActiveName(), ConsoleScene::NAME);  // reloaded
+  EXPECT_EQ(Row<Types::IntType>("MaxHP")->valueInput->text(), std::to_string(authored));
+}
+
+TEST_F(ConsoleScreenTest, AChangedConflictFieldAsksFirstAndCancelDiscardsTheEdits) {
+  StartGame();
+  const int32_t hp = game.content->Levels->MaxHP;
+  ClickDev();
+  const std::string before = SaveFile("GUI_MaxHP_LevelsConfiguration");
+  TypeInto(Row<Types::FloatType>("SpawnInterval")->valueInput, "0.5");
+  TypeInto(Row<Types::IntType>("MaxHP")->valueInput, std::to_string(hp + 1));
+  ClickButton("Save");
+  EXPECT_TRUE(game.Scene().Find("WarningPanel")->ActiveSelf());
+  EXPECT_EQ(SaveFile("GUI_MaxHP_LevelsConfiguration"), before);
+  EXPECT_NE(game.content->Gameplay->SpawnInterval, 0.5f);  // not even the Normal field
+  ClickButton("Cancel");
+  runner->RunFrames(2);
+  EXPECT_EQ(game.Engine().Scenes().ActiveName(), ConsoleScene::NAME);
+  EXPECT_EQ(game.content->Levels->MaxHP, hp);
+  EXPECT_EQ(Row<Types::IntType>("MaxHP")->valueInput->text(), std::to_string(hp));
+  EXPECT_FALSE(game.Scene().Find("WarningPanel")->ActiveSelf());
+
+  // Changed and changed back counts as unchanged: the save goes straight through.
+  TypeInto(Row<Types::IntType>("MaxHP")->valueInput, std::to_string(hp + 1));
+  TypeInto(Row<Types::IntType>("MaxHP")->valueInput, std::to_string(hp));
+  ClickButton("Save");
+  EXPECT_FALSE(game.Scene().Find("WarningPanel")->ActiveSelf());
+  runner->RunFrames(2);
+  EXPECT_EQ(game.Engine().Scenes().ActiveName(), "Main");
+}
+
+TEST_F(ConsoleScreenTest, ClearAndSaveDropsTheProgressAndSavesTheConflictField) {
+  StartGame();
+  ClickDev();
+  TypeInto(Row<Types::IntType>("MaxHP")->valueInput, "9");
+  ClickButton("Save");
+  ClickButton("Clear and save");
+  EXPECT_FALSE(game.data.Has("kivpp"));
+  EXPECT_EQ(SaveFile("GUI_MaxHP_LevelsConfiguration"), R"({"value":9})");
+  runner->RunFrames(2);
+  EXPECT_EQ(game.Engine().Scenes().ActiveName(), "Main");
+  EXPECT_EQ(game.CurrentLevel().CastleHP(), 9);
+}
+
+TEST_F(ConsoleScreenTest, AMethodButtonRunsOnEveryClick) {
+  StartGame();
+  ClickDev();
+  const int before = PlayerProgressHelper::ReadPlayerProgress().Level;
+  ClickButton("Skip To Next Level");
+  ClickButton("Skip To Next Level");
+  EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress().Level, before + 2);
+  ClickButton("Reset To First Level");
+  EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress().Level, 0);
+}
+
+TEST_F(ConsoleScreenTest, TheLogViewListsSortsAndShares) {
+  StartGame();
+  engine::Log::Warning("a warning from the game");
+  ClickDev();
+  ClickButton("Log");
+  ASSERT_TRUE(game.Scene().Find("Console")->ActiveSelf());
+  const auto& captured = GUIConfigSceneManager::Instance()->LOG();
+  ASSERT_GE(captured.size(), 1u);
+  GUIConfig& console = Console();
+  ASSERT_EQ(console.ShownLogs().size(), captured.size());
+  EXPECT_EQ(console.ShownLogs().front(), captured.front());  // oldest first
+  auto* rows = game.Scene().FindObjectOfType<engine::ui::RecyclingList>();
+  ASSERT_FALSE(rows->ShownRows().empty());
+  EXPECT_EQ(rows->ShownRows().front().index, 0);
+
+  // The drop-down's second option: newest first.
+  auto* sort = game.Scene().FindObjectOfType<engine::ui::Dropdown>();
+  EventSystem::Current()->Click(sort->gameObject());
+  ASSERT_TRUE(sort->IsExpanded());
+  EventSystem::Current()->Click(*sort->Items()[1]);
+  EXPECT_EQ(sort->Value(), 1);
+  EXPECT_EQ(console.ShownLogs().front(), captured.back());
+
+  ClickButton("Share");
+  const std::string shared = game.data.Read(engine::Share::FILE_NAME);
+  EXPECT_EQ(shared, GUIConfig::ShareText({captured.begin(), captured.end()}));
+  EXPECT_NE(shared.find("\n[Warning ("), std::string::npos);
+  EXPECT_NE(shared.find(")]:a warning from the game"), std::string::npos);
+  auto* message = game.Scene().Find("ShareMessage")->GetComponent<engine::ui::Text>();
+  EXPECT_EQ(message->text, "Saved to " + game.data.File(engine::Share::FILE_NAME));
+
+  ClickButton("Close");
+  EXPECT_FALSE(game.Scene().Find("Console")->ActiveSelf());
+}
+
+TEST_F(ConsoleScreenTest, GoToGameLoadsTheSceneTheSettingsName) {
+  StartGame();
+  ClickDev();
+  ClickButton("Game");
+  runner->RunFrames(2);
+  EXPECT_EQ(game.Engine().Scenes().ActiveName(), "Main");
+  EXPECT_TRUE(GUIConfigSceneManager::Instance()->OverlayButton()->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace consoletest
