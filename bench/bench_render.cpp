@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,6 +74,15 @@ double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t n = values.size();
   return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+// This thread's processor time: with the software driver rasterizing on the
+// calling thread (LP_NUM_THREADS=0) it holds the frame's whole work and
+// hardly moves with the machine's load.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 engine::GlWindow::Options HiddenWindow() {
@@ -287,6 +297,8 @@ class Battlefield {
   }
   const engine::GlRenderer::Stats& Stats() const { return renderer.LastStats(); }
   void MakeCurrent() { window.MakeCurrent(); }
+  // The last frame as a picture.
+  void Shot(const std::string& path) { renderer.ReadPixels().WritePng(path); }
 
   std::string levelName;
 
@@ -441,22 +453,28 @@ void BM_Frames(benchmark::State& state) {
   auto ms = [](Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
   };
-  std::vector<double> bareMs, busiestMs;
+  std::vector<double> bareMs, busiestMs, bareCpuMs, busiestCpuMs;
   for (auto _ : state) {
     bareWindow.MakeCurrent();
+    const double c0 = ThreadCpuMs();
     const auto t0 = Clock::now();
     bareWindow.PollEvents();
     bare.Draw();
     bareWindow.SwapBuffers();
     glFinish();
     const auto t1 = Clock::now();
+    const double c1 = ThreadCpuMs();
     field->MakeCurrent();
+    const double c2 = ThreadCpuMs();
     const auto t2 = Clock::now();
     // The moment held still: the frame's whole update runs, its clock does not move on.
     field->Frame(0.0);
     const auto t3 = Clock::now();
+    const double c3 = ThreadCpuMs();
     bareMs.push_back(ms(t0, t1));
     busiestMs.push_back(ms(t2, t3));
+    bareCpuMs.push_back(c1 - c0);
+    busiestCpuMs.push_back(c3 - c2);
     state.SetIterationTime(std::chrono::duration<double>(t3 - t2).count());
   }
   bareWindow.MakeCurrent();  // the bare scene goes first, in its own context
@@ -464,6 +482,8 @@ void BM_Frames(benchmark::State& state) {
   busiestFrameMs = Median(busiestMs);
   state.counters["bare_ms"] = bareFrameMs;
   state.counters["busiest_ms"] = busiestFrameMs;
+  state.counters["bare_cpu_ms"] = Median(bareCpuMs);
+  state.counters["busiest_cpu_ms"] = Median(busiestCpuMs);
   state.counters["draw_calls"] = field->Stats().drawCalls;
   state.counters["triangles"] = field->Stats().triangles;
   state.counters["frame_after_tap"] = frame;
@@ -494,6 +514,8 @@ void BM_LevelFigures(benchmark::State& state) {
         return;
       }
       const auto& s = field->Stats();
+      if (const char* dir = std::getenv("TAPFORT_BENCH_SHOTS"))
+        field->Shot(std::string(dir) + "/bench_" + field->levelName + ".png");
       char line[256];
       std::snprintf(line, sizeof line,
                     "%-14s %-10s frame %3d after the tap: %3d draw calls, %7d triangles, "

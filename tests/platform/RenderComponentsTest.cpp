@@ -102,7 +102,11 @@ TEST_F(RenderComponentsTest, HiddenRenderersAreLeftOut) {
   EXPECT_EQ(Build(~(1 << 5)).InstanceCount(), 1u) << "a culling mask without layer 5";
   auto* melting = Make("melting", cube, red_);
   melting->Material()->SetFloat("_Erode", 0.4f);
-  EXPECT_FLOAT_EQ(Build().Batches()[0].instances.back().params.x, 0.4f);
+  const DrawQueue q = Build();
+  ASSERT_EQ(q.Batches().size(), 2u) << "a dissolving block is drawn apart from whole ones";
+  EXPECT_FALSE(q.Batches()[0].dissolving);
+  EXPECT_TRUE(q.Batches()[1].dissolving);
+  EXPECT_FLOAT_EQ(q.Batches()[1].instances.back().params.x, 0.4f);
 }
 
 TEST_F(RenderComponentsTest, ShadowCastersGetABlobThatFadesWithHeight) {

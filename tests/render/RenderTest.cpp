@@ -411,12 +411,12 @@ TEST_F(RenderTest, MainLoopRunsFramesAndWritesAScreenshot) {
   o.screenshotFrame = 0;
   o.maxFrames = 2;
   r = RunWindowed(engine_, o);
-  EXPECT_EQ(r.frames, 2);
+  EXPECT_EQ(r.frames, 2) << r.error;
   EXPECT_TRUE(r.screenshotWritten);
   EXPECT_TRUE(Image::ReadPng(o.screenshotPath).has_value());
   o.screenshotPath.clear();
   r = RunWindowed(engine_, o);
-  EXPECT_EQ(r.frames, 2);
+  EXPECT_EQ(r.frames, 2) << r.error;
   EXPECT_FALSE(r.screenshotWritten);
 }
 

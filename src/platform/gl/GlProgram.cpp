@@ -62,6 +62,18 @@ bool GlProgram::Build(const std::string& name, const char* vertexSource, const c
   return true;
 }
 
+bool GlProgram::Build(const GlShaderSource& source, const std::string& defines,
+                      std::string* error) {
+  if (defines.empty()) return Build(source.name, source.vertex, source.fragment, error);
+  auto withDefines = [&defines](const char* text) {
+    std::string s(text);
+    const size_t line = s.find('\n');
+    return line == std::string::npos ? s : s.insert(line + 1, defines);
+  };
+  return Build(source.name, withDefines(source.vertex).c_str(),
+               withDefines(source.fragment).c_str(), error);
+}
+
 GLint GlProgram::Uniform(const char* name) {
   auto it = uniforms_.find(name);
   if (it != uniforms_.end()) return it->second;

@@ -21,9 +21,9 @@ class GlProgram {
   // `error`; a program built before stays as it was.
   bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
              std::string* error);
-  bool Build(const GlShaderSource& source, std::string* error) {
-    return Build(source.name, source.vertex, source.fragment, error);
-  }
+  // With `defines` ("#define SHADER 1\n...") put after both stages' #version line.
+  bool Build(const GlShaderSource& source, const std::string& defines, std::string* error);
+  bool Build(const GlShaderSource& source, std::string* error) { return Build(source, "", error); }
   void Use() const { GL(glUseProgram(program_.Id())); }
   GLuint Id() const { return program_.Id(); }
   // -1 when the program has no such (active) uniform.

@@ -43,10 +43,18 @@ struct GlRenderer::GpuTexture {
   uint64_t version = 0;
 };
 
+struct GlRenderer::MeshVariant {
+  GlProgram program;
+  bool built = false;
+  bool failed = false;  // reported once, its meshes left out
+};
+
 // Everything the renderer holds on the GPU, in one owner: destroying it
 // deletes every object once, and a new one is made from nothing.
 struct GlRenderer::Gpu {
-  GlProgram meshProgram, blobProgram, darkenProgram, spriteProgram, overlayProgram;
+  // The mesh program of each kind of material, with and without the dissolve.
+  MeshVariant meshVariants[kMeshShaders][2];
+  GlProgram blobProgram, darkenProgram, spriteProgram, overlayProgram;
   GlBuffer instanceBuffer, blobBuffer, spriteBuffer, overlayBuffer, overlayIndices;
   GlBuffer quadBuffer;  // a unit quad: corners -1..1
   GlVertexArray blobVao, spriteVao, emptyVao, overlayVao;
@@ -56,6 +64,7 @@ struct GlRenderer::Gpu {
   GlRenderbuffer msaaColor, msaaDepth, resolveColor;
   Vec2Int targetSize{0, 0};
   int samples = 4;
+  int64_t framesDrawn = 0;
   std::map<const Mesh*, GpuMesh> meshes;
   std::map<const ui::FontAtlas*, GpuTexture> atlases;
   // An empty texture stands for a name that did not load (drawn white).
@@ -71,8 +80,15 @@ void GlRenderer::Release() { gpu_.reset(); }
 bool GlRenderer::Init(std::string* error) {
   if (gpu_) return true;
   auto gpu = std::make_unique<Gpu>();
-  if (!gpu->meshProgram.Build(shaders::kMesh, error) ||
-      !gpu->blobProgram.Build(shaders::kBlobShadow, error) ||
+  // The programs of whole meshes first (a broken one stops us here, not in
+  // play); the dissolving ones are made after the first frame is shown.
+  for (int kind = 0; kind < kMeshShaders; ++kind) {
+    MeshVariant& variant = gpu->meshVariants[kind][0];
+    variant.built = variant.program.Build(
+        shaders::kMesh, "#define SHADER " + std::to_string(kind) + "\n#define DISSOLVE 0\n", error);
+    if (!variant.built) return false;
+  }
+  if (!gpu->blobProgram.Build(shaders::kBlobShadow, error) ||
       !gpu->darkenProgram.Build(shaders::kShadowDarken, error) ||
       !gpu->spriteProgram.Build(shaders::kParticle, error) ||
       !gpu->overlayProgram.Build(shaders::kOverlay, error))
@@ -312,6 +328,8 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   stats_ = Stats{};
   if (!gpu_ || framebuffer.x <= 0 || framebuffer.y <= 0) return;
   EnsureTarget(framebuffer);
+  // The programs the first frame did not need are made in the frames after it.
+  if (gpu_->framesDrawn++ > 0) WarmUpOneMeshProgram();
 
   // Drop the GPU copies of meshes nobody holds any more.
   std::erase_if(gpu_->meshes, [](const auto& entry) { return entry.second.owner.expired(); });
@@ -375,20 +393,49 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   Present(framebuffer);
 }
 
+GlProgram* GlRenderer::MeshProgram(DrawQueue::Shader shader, bool dissolving) {
+  const int kind = std::clamp(static_cast<int>(shader), 0, kMeshShaders - 1);
+  MeshVariant& variant = gpu_->meshVariants[kind][dissolving ? 1 : 0];
+  if (!variant.built && !variant.failed) {
+    std::string error;
+    const std::string defines = "#define SHADER " + std::to_string(kind) + "\n#define DISSOLVE " +
+                                std::to_string(dissolving ? 1 : 0) + "\n";
+    variant.built = variant.program.Build(shaders::kMesh, defines, &error);
+    variant.failed = !variant.built;
+    if (variant.failed) Log::Error("Meshes of that material are not drawn: " + error);
+  }
+  return variant.built ? &variant.program : nullptr;
+}
+
+void GlRenderer::WarmUpOneMeshProgram() {
+  for (int kind = 0; kind < kMeshShaders; ++kind)
+    for (int dissolve = 0; dissolve < 2; ++dissolve) {
+      const MeshVariant& variant = gpu_->meshVariants[kind][dissolve];
+      if (variant.built || variant.failed) continue;
+      MeshProgram(static_cast<DrawQueue::Shader>(kind), dissolve == 1);
+      return;
+    }
+}
+
 void GlRenderer::DrawBatches(const DrawQueue& queue, const View& view, bool transparent,
                              bool flipFaces) {
-  gpu_->meshProgram.Use();
-  SetMat4(gpu_->meshProgram.Uniform("uViewProj"), view.projection * view.view);
+  const glm::mat4 viewProj = view.projection * view.view;
   const auto& light = queue.Lighting();
-  Vec3 dir = glm::length(light.direction) > 0 ? glm::normalize(light.direction) : Vec3(0, -1, 0);
-  GL(glUniform3f(gpu_->meshProgram.Uniform("uLightDir"), dir.x, dir.y, dir.z));
-  GL(glUniform3f(gpu_->meshProgram.Uniform("uLightColor"), light.color.r, light.color.g,
-                 light.color.b));
-  GL(glUniform3f(gpu_->meshProgram.Uniform("uAmbient"), light.ambient.r, light.ambient.g,
-                 light.ambient.b));
+  const Vec3 dir =
+      glm::length(light.direction) > 0 ? glm::normalize(light.direction) : Vec3(0, -1, 0);
   const Vec3 eye = Vec3(glm::inverse(view.view)[3]);
-  GL(glUniform3f(gpu_->meshProgram.Uniform("uEye"), eye.x, eye.y, eye.z));
-  const GLint shaderLocation = gpu_->meshProgram.Uniform("uShader");
+  GlProgram* current = nullptr;
+  // A program gets this frame's camera and light when a batch first uses it.
+  auto use = [&](GlProgram& program) {
+    if (&program == current) return;
+    current = &program;
+    program.Use();
+    SetMat4(program.Uniform("uViewProj"), viewProj);
+    GL(glUniform3f(program.Uniform("uLightDir"), dir.x, dir.y, dir.z));
+    GL(glUniform3f(program.Uniform("uLightColor"), light.color.r, light.color.g, light.color.b));
+    GL(glUniform3f(program.Uniform("uAmbient"), light.ambient.r, light.ambient.g, light.ambient.b));
+    GL(glUniform3f(program.Uniform("uEye"), eye.x, eye.y, eye.z));
+  };
 
   size_t first = 0;  // instance index of the batch in the shared buffer
   for (const auto& batch : queue.Batches()) {
@@ -398,8 +445,10 @@ void GlRenderer::DrawBatches(const DrawQueue& queue, const View& view, bool tran
     if (batch.transparent != transparent || count == 0) continue;
     GpuMesh* gpu = Upload(batch.mesh);
     if (!gpu || gpu->indexCount == 0) continue;
+    GlProgram* program = MeshProgram(batch.shader, batch.dissolving);
+    if (!program) continue;
+    use(*program);
     GL(glFrontFace((flipFaces != batch.mirrored) ? GL_CW : GL_CCW));
-    GL(glUniform1i(shaderLocation, static_cast<int>(batch.shader)));
     GL(glBindVertexArray(gpu->vao.Id()));
     GL(glBindBuffer(GL_ARRAY_BUFFER, gpu_->instanceBuffer.Id()));
     const GLsizei stride = kInstanceFloats * sizeof(float);

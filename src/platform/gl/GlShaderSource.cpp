@@ -38,6 +38,10 @@ void main() {
 }
 )";
 
+// Compiled once per kind of material: SHADER is 0 lit, 1 unlit, 2 glow, and
+// DISSOLVE 1 only for the materials that are being eroded. A program without
+// the dissolve has no discard, so hidden fragments are dropped by the depth
+// test before they are shaded.
 const char* const kMeshFragment = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
@@ -45,13 +49,13 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec3 vLocal;
 in vec4 vParams;
-uniform int uShader;  // 0 lit, 1 unlit, 2 glow
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
 out vec4 fragColor;
 
+#if DISSOLVE
 float hash(vec3 p) {
   p = fract(p * 0.3183099 + 0.1);
   p *= 17.0;
@@ -66,10 +70,12 @@ float noise(vec3 x) {
              mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
                  mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
 }
+#endif
 
 void main() {
   vec3 base = vColor.rgb;
   vec3 emission = vec3(0.0);
+#if DISSOLVE
   float erode = vParams.x;
   if (erode > 0.0) {
     float n = noise(vLocal * 5.0) * 0.6 + noise(vLocal * 11.0) * 0.4;
@@ -79,17 +85,20 @@ void main() {
     float edge = 1.0 - smoothstep(0.0, 0.07, n - erode);
     emission += vec3(0.75, 0.92, 1.0) * edge * 1.4;
   }
+#endif
   vec3 color;
-  if (uShader == 1) {
-    color = base;
-  } else {
-    vec3 n = normalize(vNormal);
-    float wrap = dot(n, -uLightDir) * 0.5 + 0.5;
-    vec3 v = normalize(uEye - vWorld);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.2;
-    color = base * (uAmbient + uLightColor * (wrap * wrap * 0.7)) + rim * uLightColor * base;
-    if (uShader == 2) color += base * vParams.y;
-  }
+#if SHADER == 1
+  color = base;
+#else
+  vec3 n = normalize(vNormal);
+  float wrap = dot(n, -uLightDir) * 0.5 + 0.5;
+  vec3 v = normalize(uEye - vWorld);
+  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.2;
+  color = base * (uAmbient + uLightColor * (wrap * wrap * 0.7)) + rim * uLightColor * base;
+#if SHADER == 2
+  color += base * vParams.y;
+#endif
+#endif
   fragColor = vec4(color + emission, vColor.a);
 }
 )";

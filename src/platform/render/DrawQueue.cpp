@@ -59,7 +59,7 @@ void DrawQueue::Build(const RenderWorld& world, int layerMask) {
     lighting_.ambient = light->AmbientColor();
   }
 
-  using Key = std::tuple<const Mesh*, int, bool, bool>;
+  using Key = std::tuple<const Mesh*, int, bool, bool, bool>;
   std::map<Key, size_t> slots;
   static const std::string erodeName = "_Erode", glowName = "_Glow";
   // The world holds only renderers that are switched on, on active objects.
@@ -85,7 +85,8 @@ void DrawQueue::Build(const RenderWorld& world, int layerMask) {
 
     const bool transparent = color.a < 0.999f;
     const bool mirrored = det < 0;
-    Key key{r->GetMesh().get(), static_cast<int>(shader), transparent, mirrored};
+    const bool dissolving = erode > 0.0f;
+    Key key{r->GetMesh().get(), static_cast<int>(shader), transparent, mirrored, dissolving};
     auto [it, fresh] = slots.try_emplace(key, batches_.size());
     if (fresh) {
       Batch batch;
@@ -93,6 +94,7 @@ void DrawQueue::Build(const RenderWorld& world, int layerMask) {
       batch.shader = shader;
       batch.transparent = transparent;
       batch.mirrored = mirrored;
+      batch.dissolving = dissolving;
       batches_.push_back(std::move(batch));
     }
     batches_[it->second].instances.push_back(inst);

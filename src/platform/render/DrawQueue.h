@@ -1,7 +1,7 @@
 #pragma once
 // One frame's drawing, gathered from the render world without touching the
-// GPU: mesh instances grouped into batches (same mesh, same shader, same blend
-// and facing: one instanced draw each), the blob shadows of the shadow
+// GPU: mesh instances grouped into batches (same mesh, same shader, same blend,
+// facing and dissolve: one instanced draw each), the blob shadows of the shadow
 // casters, the particles, and the light. The windowed renderer uploads it;
 // tests read it headless.
 #include <cstdint>
@@ -32,6 +32,7 @@ class DrawQueue {
     Shader shader = Shader::Lit;
     bool transparent = false;  // colour alpha below 1: blended after the opaque
     bool mirrored = false;     // negative scale: the triangles turn over
+    bool dissolving = false;   // some "_Erode" above 0: drawn by the program that cuts holes
     std::vector<Instance> instances;
   };
   struct Blob {
