@@ -14,6 +14,26 @@ void GameplayConfiguration::ClearAllGameFiles() {
   engine::Log::Info("All data cleared!");
 }
 
+void GameplayConfiguration::ExportProgress() {
+  std::string code, problem;
+  if (!PlayerProgressHelper::ExportCode(code, problem)) {
+    engine::Log::Warning("The progress cannot be exported: " + problem);
+    return;
+  }
+  PlayerProgressCode = code;
+  engine::Log::Info("Progress code: " + code);
+}
+
+void GameplayConfiguration::ImportProgress() {
+  std::string problem;
+  if (!PlayerProgressHelper::ImportCode(PlayerProgressCode, problem)) {
+    engine::Log::Warning("The progress code was not imported, the progress is unchanged: " +
+                         problem);
+    return;
+  }
+  engine::Log::Info("Progress imported from its code; the game goes on from it");
+}
+
 bool GameplayConfiguration::DeclareTunables() {
   using namespace KIVExtensions::ConfigGUI;
   using C = GameplayConfiguration;
@@ -27,6 +47,9 @@ bool GameplayConfiguration::DeclareTunables() {
           .Field("FlyightDuration", &C::FlyightDuration, NonNegative())
           .Field("MinComboToShow", &C::MinComboToShow, AtLeast(int32_t{0}))
           .Field("MinComboForModifier", &C::MinComboForModifier, AtLeast(int32_t{0}))
+          .Field("PlayerProgressCode", &C::PlayerProgressCode)
           .Method("ClearAllGameFiles", &C::ClearAllGameFiles)
+          .Method("ExportProgress", &C::ExportProgress)
+          .Method("ImportProgress", &C::ImportProgress)
           .Register();
 }

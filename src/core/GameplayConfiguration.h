@@ -1,6 +1,7 @@
 #pragma once
 // Speeds, timings and combo thresholds of play.
 #include <cstdint>
+#include <string>
 
 #include "core/Configuration.h"
 #include "platform/scene/Transform.h"
@@ -24,6 +25,15 @@ class GameplayConfiguration : public Configuration {
   int32_t MinComboToShow = 0;
   int32_t MinComboForModifier = 0;
 
+  // The console's box for a progress code (see ProgressCode): ExportProgress
+  // fills it, ImportProgress reads it.
+  std::string PlayerProgressCode;
+
   // Deletes the progress file and clears the key-value store (a designer's reset).
   void ClearAllGameFiles();
+  // The progress file as a code, into PlayerProgressCode and the log.
+  void ExportProgress();
+  // PlayerProgressCode into the progress file, all or nothing; the game plays
+  // on it from its next load. A bad code is named in the log and changes nothing.
+  void ImportProgress();
 };

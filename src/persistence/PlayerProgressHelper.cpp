@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "persistence/Encryptor.h"
+#include "persistence/ProgressCode.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Base64.h"
 #include "platform/storage/Files.h"
@@ -159,6 +160,12 @@ GameData ReadGameData(const Json& j) {
   return g;
 }
 
+// A line break added by a hand edit or a shell tool is not damage.
+void TrimEnd(std::string& text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    text.pop_back();
+}
+
 // The progress file this run could not read (or set aside): never saved over.
 std::string& Untouchable() {
   static std::string path;
@@ -284,9 +291,7 @@ PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
     if (e.Code() != EFBIG) return keepOff(std::string("cannot be read (") + e.what() + ")");
     problem = "too large";
   }
-  // A line break added by a hand edit or a shell tool is not damage.
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-    text.pop_back();
+  TrimEnd(text);
   if (text.empty() && problem.empty()) return FreshRecord();
 
   std::string snapshotProblem;
@@ -312,4 +317,52 @@ PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
   engine::Log::Warning("Progress file '" + path + "' cannot be used: " + problem + "; moved to '" +
                        aside + "' and starting with fresh progress");
   return FreshRecord();
+}
+
+bool PlayerProgressHelper::PeekPlayerProgress(PlayerProgress& out, std::string& problem) {
+  const std::string path = SaveFilePath();
+  std::string text;
+  try {
+    text = engine::Files::ReadAllText(path, MAX_FILE_BYTES);
+  } catch (const engine::FileError& e) {
+    if (e.Code() != ENOENT) {
+      problem = "the progress file '" + path + "' cannot be read (" + e.what() + ")";
+      return false;
+    }
+  }
+  TrimEnd(text);
+  PlayerProgress progress;
+  std::string why, snapshotProblem;
+  if (!text.empty() && !Decode(text, progress, why, &snapshotProblem)) {
+    problem = "the progress file '" + path + "' cannot be used (" + why + ")";
+    return false;
+  }
+  out = std::move(progress);
+  return true;
+}
+
+bool PlayerProgressHelper::ExportCode(std::string& code, std::string& problem) {
+  PlayerProgress progress;
+  if (!PeekPlayerProgress(progress, problem)) return false;
+  code = ProgressCode::Encode(progress);
+  return true;
+}
+
+bool PlayerProgressHelper::ImportCode(const std::string& code, std::string& problem) {
+  const std::string path = SaveFilePath();
+  if (path == Untouchable()) {
+    problem = "the progress file '" + path + "' could not be read at start and is not written over";
+    return false;
+  }
+  PlayerProgress current;
+  if (!PeekPlayerProgress(current, problem)) return false;
+  std::optional<PlayerProgress> imported = ProgressCode::Decode(code, current, problem);
+  if (!imported) return false;
+  try {
+    SavePlayerProgress(*imported);
+  } catch (const engine::FileError& e) {
+    problem = std::string("the progress could not be saved (") + e.what() + ")";
+    return false;
+  }
+  return true;
 }

@@ -29,6 +29,19 @@ class PlayerProgressHelper {
   static void SavePlayerProgress(const PlayerProgress* progress);
   static void SavePlayerProgress(const PlayerProgress& progress) { SavePlayerProgress(&progress); }
 
+  // The record in the file without touching it (no fresh write, nothing moved
+  // aside): a fresh record for a missing or empty file; false with `problem`
+  // for a file that cannot be read or used.
+  static bool PeekPlayerProgress(PlayerProgress& out, std::string& problem);
+  // The progress file as a ProgressCode; false with `problem` when the file
+  // cannot be read or used.
+  static bool ExportCode(std::string& code, std::string& problem);
+  // Lays the code over the record in the file and writes it (atomically): the
+  // next load of the game plays on the imported progress. False with `problem`,
+  // and the file as it was, for a bad code, a file that cannot be read or used,
+  // or a failed write.
+  static bool ImportCode(const std::string& code, std::string& problem);
+
   // The record as compact JSON.
   static std::string ToJson(const PlayerProgress& progress);
   // Reads JSON written by ToJson; absent keys keep the fresh-record values.

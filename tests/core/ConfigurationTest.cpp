@@ -11,6 +11,7 @@
 #include "core/GameplayConfiguration.h"
 #include "core/LevelData.h"
 #include "core/LevelsConfiguration.h"
+#include "persistence/PlayerProgressHelper.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/storage/Paths.h"
@@ -209,6 +210,41 @@ TEST(GameplayConfigurationTest, ClearAllGameFilesRemovesProgressAndPrefs) {
   EXPECT_FALSE(engine::Preferences::HasKey("seen"));
   EXPECT_EQ(infos, std::vector<std::string>{"All data cleared!"});
   GameplayConfiguration().ClearAllGameFiles();  // nothing left to delete is fine
+
+  engine::Log::Unsubscribe(id);
+  engine::Log::SetMirrorToStderr(true);
+  engine::Paths::SetPersistentDataPath("");
+}
+
+TEST(GameplayConfigurationTest, ConsoleExportsAndImportsTheProgressCode) {
+  testsupport::ScratchDir dir;
+  engine::Paths::SetPersistentDataPath(dir.Path());
+  PlayerProgress played;
+  played.Level = 6;
+  played.TutorialDone = true;
+  PlayerProgressHelper::SavePlayerProgress(played);
+  std::vector<std::string> lines;
+  engine::Log::SetMirrorToStderr(false);
+  int id = engine::Log::Subscribe([&](const engine::LogMessage& m) { lines.push_back(m.text); });
+
+  GameplayConfiguration console;
+  console.ExportProgress();
+  const std::string code = console.PlayerProgressCode;
+  ASSERT_EQ(code.rfind("TF1-", 0), 0u) << code;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Progress code: " + code);
+
+  PlayerProgressHelper::SavePlayerProgress(PlayerProgress());  // progress lost
+  console.PlayerProgressCode = code.substr(0, code.size() - 1);
+  console.ImportProgress();
+  EXPECT_NE(lines.back().find("not imported, the progress is unchanged"), std::string::npos)
+      << lines.back();
+  EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress().Level, 0);
+
+  console.PlayerProgressCode = code;
+  console.ImportProgress();
+  EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress().Level, 6);
+  EXPECT_TRUE(PlayerProgressHelper::ReadPlayerProgress().TutorialDone);
 
   engine::Log::Unsubscribe(id);
   engine::Log::SetMirrorToStderr(true);

@@ -1,0 +1,215 @@
+// The progress code a player copies between devices: what it carries survives
+// the trip, and anything not made by Encode (a typo, a cut, a forged payload)
+// is refused with a reason and gives no record. Import into the progress file
+// is all or nothing.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "persistence/PlayerProgressHelper.h"
+#include "persistence/ProgressCode.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Paths.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+PlayerProgress Record(int32_t level, int32_t done, int32_t coins, int32_t tutorials, bool flag) {
+  PlayerProgress p;
+  p.Level = level;
+  p.globalLevelDoneCount = done;
+  p.currency = coins;
+  p.finishedTutorials = tutorials;
+  p.FirstTutorialShown = flag;
+  p.TutorialDone = !flag;
+  p.ModIntroduced = flag;
+  p.musicOn = !flag;
+  p.sfxOn = flag;
+  p.hapticOn = !flag;
+  return p;
+}
+
+// A record with a snapshot and a quit time: what a code lands on.
+PlayerProgress Base() {
+  PlayerProgress base = Record(3, 3, 10, 1, false);
+  base.appQuitTime = 1064954887.5;
+  base.IsLevelSaved = true;
+  base.GameData = std::make_shared<GameData>("Level_04", 7, 12, 0);
+  return base;
+}
+
+void ExpectCarried(const PlayerProgress& from, const PlayerProgress& to) {
+  EXPECT_EQ(to.Level, from.Level);
+  EXPECT_EQ(to.globalLevelDoneCount, from.globalLevelDoneCount);
+  EXPECT_EQ(to.currency, from.currency);
+  EXPECT_EQ(to.finishedTutorials, from.finishedTutorials);
+  EXPECT_EQ(to.FirstTutorialShown, from.FirstTutorialShown);
+  EXPECT_EQ(to.TutorialDone, from.TutorialDone);
+  EXPECT_EQ(to.ModIntroduced, from.ModIntroduced);
+  EXPECT_EQ(to.musicOn, from.musicOn);
+  EXPECT_EQ(to.sfxOn, from.sfxOn);
+  EXPECT_EQ(to.hapticOn, from.hapticOn);
+}
+
+constexpr int32_t INT_MIN32 = std::numeric_limits<int32_t>::min();
+constexpr int32_t INT_MAX32 = std::numeric_limits<int32_t>::max();
+
+}  // namespace
+
+TEST(ProgressCodeTest, RecordsSurviveTheTripAndTheCodeStaysShortAndUrlSafe) {
+  const std::vector<PlayerProgress> records = {
+      PlayerProgress(),
+      Record(7, 9, 120, 2, true),
+      Record(PlayerProgress::MAX_LEVEL, PlayerProgress::MAX_LEVEL, INT_MAX32, INT_MAX32, false),
+      Record(0, 0, INT_MIN32, -1, true),
+  };
+  for (const PlayerProgress& record : records) {
+    const std::string code = ProgressCode::Encode(record);
+    SCOPED_TRACE(code);
+    ASSERT_EQ(code.rfind(ProgressCode::PREFIX, 0), 0u);
+    EXPECT_LE(code.size(), 40u);
+    for (char c : code.substr(4))
+      EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') << c;
+
+    std::string problem;
+    auto decoded = ProgressCode::Decode(" \n" + code + "\r\n", Base(), problem);
+    ASSERT_TRUE(decoded) << problem;
+    ExpectCarried(record, *decoded);
+    // The rest comes from the record it lands on, but an old level's snapshot
+    // does not belong to the imported progress.
+    EXPECT_EQ(decoded->appQuitTime, Base().appQuitTime);
+    EXPECT_FALSE(decoded->IsLevelSaved);
+    EXPECT_EQ(decoded->GameData, nullptr);
+  }
+}
+
+TEST(ProgressCodeTest, EveryOneCharacterSlipIsRefused) {
+  const std::string code = ProgressCode::Encode(Record(41, 57, 9000, 3, true));
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  int tried = 0;
+  for (size_t at = 0; at < code.size(); ++at) {
+    for (char c : alphabet) {
+      if (c == code[at]) continue;
+      std::string slipped = code;
+      slipped[at] = c;
+      std::string problem;
+      EXPECT_FALSE(ProgressCode::Decode(slipped, Base(), problem)) << slipped;
+      EXPECT_FALSE(problem.empty());
+      ++tried;
+    }
+    std::string dropped = code;
+    dropped.erase(at, 1);
+    std::string problem;
+    EXPECT_FALSE(ProgressCode::Decode(dropped, Base(), problem)) << dropped;
+  }
+  EXPECT_GT(tried, 1000);
+}
+
+TEST(ProgressCodeTest, BadCodesAreNamed) {
+  const std::string good = ProgressCode::Encode(Record(5, 5, 1, 1, true));
+  // A payload in the shape Encode writes: version, levels won, levels done,
+  // flags, coins, finished tutorials.
+  auto sealed = [](std::vector<int> bytes) {
+    std::string payload;
+    for (int b : bytes) payload.push_back(static_cast<char>(b));
+    return ProgressCode::Seal(payload);
+  };
+  struct Case {
+    std::string code;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"", "empty"},
+      {"   ", "empty"},
+      {"TF2-" + good.substr(4), "does not start with TF1-"},
+      {good.substr(4), "does not start with TF1-"},
+      {good + "=", "character it cannot hold ('=' at position " + std::to_string(good.size() + 1)},
+      {"TF1-ab+c", "character it cannot hold ('+'"},
+      {"TF1-ab c", "character it cannot hold (' '"},
+      {"TF1-A", "cut short"},
+      {"TF1-AAAA", "cut short"},
+      {good.substr(0, good.size() - 2), "checksum"},
+      {sealed({2, 5, 5, 0, 0, 0}), "version 2, this game reads version 1"},
+      {sealed({1}), "levels won is missing"},
+      {sealed({1, 5, 5, 0, 0}), "finished tutorials is missing"},
+      {sealed({1, 5, 5, 0, 0, 0, 0}), "bytes after its last value"},
+      {sealed({1, 5, 5, 64, 0, 0}), "unknown bits"},
+      {sealed({1, 0x85, 0x00, 5, 0, 0, 0}), "levels won is not in its shortest form"},
+      {sealed({1, 0x81, 0x94, 0xEB, 0xDC, 0x03, 0, 0, 0, 0}), "levels won is out of range"},
+      {sealed({1, 5, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F, 0, 0, 0}), "levels done is too large"},
+      {sealed({1, 5, 5, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 0}), "coins is too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    std::string problem;
+    EXPECT_FALSE(ProgressCode::Decode(c.code, Base(), problem));
+    EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+  }
+  // The edge of the range itself is accepted (1,000,000,000 in its shortest form).
+  std::string problem;
+  auto atEdge = ProgressCode::Decode(sealed({1, 0x80, 0x94, 0xEB, 0xDC, 0x03, 0, 0, 0, 0}),
+                                     PlayerProgress(), problem);
+  ASSERT_TRUE(atEdge) << problem;
+  EXPECT_EQ(atEdge->Level, PlayerProgress::MAX_LEVEL);
+}
+
+class ProgressCodeFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetMirrorToStderr(false);
+    engine::Paths::SetPersistentDataPath(dir.Path());
+  }
+  void TearDown() override {
+    engine::Paths::SetPersistentDataPath("");
+    engine::Log::SetMirrorToStderr(true);
+  }
+  testsupport::ScratchDir dir;
+};
+
+TEST_F(ProgressCodeFileTest, ExportedProgressImportsIntoAnotherDataFolder) {
+  PlayerProgress played = Record(12, 14, 300, 2, false);
+  played.IsLevelSaved = true;
+  played.GameData = std::make_shared<GameData>("Level_13", 5, 20, 1);
+  PlayerProgressHelper::SavePlayerProgress(played);
+  std::string code, problem;
+  ASSERT_TRUE(PlayerProgressHelper::ExportCode(code, problem)) << problem;
+
+  // A new device: an empty data folder, where even export makes no file.
+  testsupport::ScratchDir other;
+  engine::Paths::SetPersistentDataPath(other.Path());
+  std::string freshCode;
+  ASSERT_TRUE(PlayerProgressHelper::ExportCode(freshCode, problem)) << problem;
+  EXPECT_EQ(freshCode, ProgressCode::Encode(PlayerProgress()));
+  EXPECT_FALSE(other.Has(PlayerProgressHelper::FILE_NAME));
+
+  ASSERT_TRUE(PlayerProgressHelper::ImportCode(code, problem)) << problem;
+  PlayerProgress loaded = PlayerProgressHelper::ReadPlayerProgress();
+  ExpectCarried(played, loaded);
+  EXPECT_FALSE(loaded.IsLevelSaved);
+}
+
+TEST_F(ProgressCodeFileTest, AFailedImportLeavesTheFileAsItWas) {
+  PlayerProgressHelper::SavePlayerProgress(Record(4, 4, 50, 1, true));
+  const std::string before = dir.Read(PlayerProgressHelper::FILE_NAME);
+  std::string code = ProgressCode::Encode(Record(30, 30, 0, 2, false));
+  code[6] = code[6] == 'A' ? 'B' : 'A';
+  std::string problem;
+  EXPECT_FALSE(PlayerProgressHelper::ImportCode(code, problem));
+  EXPECT_NE(problem.find("checksum"), std::string::npos) << problem;
+  EXPECT_EQ(dir.Read(PlayerProgressHelper::FILE_NAME), before);
+
+  // A progress file that cannot be used is neither exported nor written over.
+  dir.Write(PlayerProgressHelper::FILE_NAME, "not base64!");
+  problem.clear();
+  EXPECT_FALSE(PlayerProgressHelper::ExportCode(code, problem));
+  EXPECT_NE(problem.find("cannot be used"), std::string::npos) << problem;
+  problem.clear();
+  EXPECT_FALSE(
+      PlayerProgressHelper::ImportCode(ProgressCode::Encode(Record(1, 1, 1, 1, true)), problem));
+  EXPECT_NE(problem.find("cannot be used"), std::string::npos) << problem;
+  EXPECT_EQ(dir.Read(PlayerProgressHelper::FILE_NAME), "not base64!");
+}
