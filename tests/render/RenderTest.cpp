@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/gl/GlCheck.h"
+#include "platform/gl/GlContextWatch.h"
 #include "platform/gl/GlHandle.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlWindow.h"
@@ -311,6 +312,57 @@ TEST_F(RenderTest, ReleasedRendererMakesItsObjectsAgainAndDrawsTheSamePicture) {
   ASSERT_EQ(after.Width(), before.Width());
   ASSERT_EQ(after.Height(), before.Height());
   EXPECT_TRUE(after.Pixels() == before.Pixels());
+}
+
+// A context lost mid-run, as a browser takes it: the frames stop (no tick, no
+// picture) until it comes back; the first frame after that draws the scene
+// again, not a blank or a half-made one; a second loss goes the same way.
+TEST_F(RenderTest, FramesStopWhileTheContextIsLostAndDrawAgainAfterItsRestore) {
+  REQUIRE_DISPLAY();
+  REQUIRE_WINDOW(240, 320);
+  BuildScene();
+  GlRenderer renderer;
+  GlContextWatch watch;
+  std::string error;
+  ASSERT_TRUE(renderer.Init(&error)) << error;
+  // One frame of the loop: tick and draw when the context allows.
+  auto frame = [&](Image* picture) {
+    if (!watch.BeginFrame(renderer, &error)) return false;
+    engine_.Tick(1.0 / 60);
+    *picture = Draw(renderer);
+    return true;
+  };
+  Image before;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(frame(&before));
+  const int64_t ticked = engine_.GetTime().frameCount;
+  const int instances = renderer.LastStats().instances;
+  ASSERT_GT(instances, 0);
+
+  for (int loss = 1; loss <= 2; ++loss) {
+    watch.Lost(renderer);
+    watch.Lost(renderer);  // told twice, still one loss
+    EXPECT_EQ(watch.Losses(), loss);
+    EXPECT_FALSE(renderer.Ready());
+    Image none;
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(frame(&none));
+    EXPECT_EQ(none.Width(), 0);
+    EXPECT_EQ(engine_.GetTime().frameCount, ticked + loss - 1) << "no tick while lost";
+
+    watch.Restored();
+    Image after;
+    ASSERT_TRUE(frame(&after)) << error;
+    EXPECT_EQ(watch.Current(), GlContextWatch::State::Live);
+    EXPECT_EQ(renderer.LastStats().instances, instances);
+    ASSERT_EQ(after.Width(), before.Width());
+    // Drawn, not blank: the picture holds more than the background colour.
+    const Vec4 background = after.At(0, 0);
+    int differing = 0;
+    for (int y = 0; y < after.Height(); y += 4)
+      for (int x = 0; x < after.Width(); x += 4)
+        if (glm::length(after.At(x, y) - background) > 0.1f) ++differing;
+    EXPECT_GT(differing, after.Width() * after.Height() / 16 / 50);
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(RenderTest, AGlObjectIsDeletedOnceByItsLastOwner) {
