@@ -168,6 +168,7 @@ void ConsoleScene::Build(engine::Scene& scene,
   RectTransform* logTitle =
       W::Rect(logTop->transform(), "Title", Vec2(0, 0), Vec2(0.6f, 1), Vec2(0.5f));
   logTitle->SetOffsetMin(Vec2(16, 0));
+  logTitle->SetOffsetMax(Vec2(0, 0));
   engine::ui::Text* logTitleText = W::Label(*logTitle, "Captured log", 40, ConsoleStyle::kText);
   logTitleText->bold = true;
   logTitleText->wrap = false;

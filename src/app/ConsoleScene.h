@@ -16,7 +16,7 @@ class ConsoleScene {
   static constexpr const char* NAME = "GUIConfiguratorSettingsScene";
   // The console's canvas is laid out at this size and scaled to fit the screen.
   static constexpr float REFERENCE_WIDTH = 720;
-  static constexpr float REFERENCE_HEIGHT = 1280;
+  static constexpr float REFERENCE_HEIGHT = 1100;
 
   static void Register(engine::Engine& engine, std::shared_ptr<GameContent> content);
   static void Build(engine::Scene& scene, const GameContent& content);

@@ -7,7 +7,7 @@ namespace KIVExtensions::ConfigGUI {
 
 class ConsoleColumn : public engine::Component {
  public:
-  static constexpr float MAX_WIDTH = 1040;
+  static constexpr float MAX_WIDTH = 1400;
 
   void Start() override { Fit(); }
   void LateUpdate() override { Fit(); }

@@ -20,6 +20,8 @@ RectTransform* ConsoleWidgets::Rect(engine::Transform& parent, const std::string
   RectTransform* rect = RectTransform::CreateObject(parent.gameObject().GetScene(), name, &parent);
   rect->SetAnchors(anchorMin, anchorMax);
   rect->SetPivot(pivot);
+  // Exactly the anchors' span until told otherwise.
+  rect->SetSizeDelta(Vec2(0.0f));
   return rect;
 }
 

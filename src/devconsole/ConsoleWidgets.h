@@ -36,7 +36,7 @@ constexpr float kButtonSize = 30;
 
 class ConsoleWidgets {
  public:
-  // A rect under `parent` pinned at `anchor` (pivot alike).
+  // A rect under `parent` spanning its anchors exactly (size delta zero).
   static engine::ui::RectTransform* Rect(engine::Transform& parent, const std::string& name,
                                          engine::Vec2 anchorMin, engine::Vec2 anchorMax,
                                          engine::Vec2 pivot);
