@@ -5,7 +5,10 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(cmake ninja-build g++ pkg-config libglfw3-dev libgles-dev libegl-dev libglm-dev
           nlohmann-json3-dev libstb-dev fonts-dejavu-core libcurl4-openssl-dev libgtest-dev
           libbenchmark-dev libcpp-httplib-dev xvfb xauth libgl1-mesa-dri libglx-mesa0
-          clang-format clang-14 libclang-rt-14-dev)
+          clang-format clang-14 libclang-rt-14-dev emscripten nodejs chromium fonttools)
+
+# emscripten's tools find their node modules (acorn) here.
+export NODE_PATH=/usr/share/nodejs
 
 install_missing() {
   local missing=()
@@ -31,4 +34,18 @@ build_preset() {
   local preset="$1"
   cmake --preset "$preset" -S "$ROOT" >/dev/null
   cmake --build "$ROOT/build/$preset" -j "$(nproc)"
+}
+
+# The browser test's node packages, pinned by tests/web/package-lock.json.
+install_web_test_packages() {
+  local dir="$ROOT/tests/web"
+  # Debian ships npm apart from node; other node packages bring their own.
+  if ! command -v npm >/dev/null 2>&1; then
+    PACKAGES=(npm)
+    install_missing
+  fi
+  if [ ! -d "$dir/node_modules/puppeteer-core" ] ||
+     [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
 }

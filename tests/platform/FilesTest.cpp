@@ -207,3 +207,30 @@ TEST(PathsTest, PathPieces) {
   EXPECT_EQ(Paths::Parent("x/Levels/Level_03.json"), "x/Levels");
   EXPECT_EQ(Paths::Stem(".hidden"), ".hidden");
 }
+
+// The browser copies the data folder to IndexedDB after changes: every change
+// that succeeded is reported with its kind, and a failed one is not.
+TEST(FilesTest, SuccessfulChangesAreReportedWithTheirKind) {
+  testsupport::ScratchDir dir;
+  std::vector<std::pair<std::string, Files::Change>> seen;
+  Files::SetChangeListener(
+      [&seen](const std::string& path, Files::Change change) { seen.emplace_back(path, change); });
+  const std::string a = dir.File("a"), b = dir.File("b");
+  Files::WriteAllText(a, "one");
+  Files::AppendText(a, "two");
+  Files::WriteAt(a, 0, "O");
+  Files::Move(a, b);
+  EXPECT_FALSE(Files::Delete(a));  // nothing there: no change
+  EXPECT_TRUE(Files::Delete(b));
+  EXPECT_THROW(Files::WriteAllText(dir.File("missing/c"), "x"), FileError);
+  Files::SetChangeListener({});
+  Files::WriteAllText(a, "unheard");
+
+  const std::vector<std::pair<std::string, Files::Change>> expected = {
+      {a, Files::Change::Replaced},
+      {a, Files::Change::Appended},
+      {a, Files::Change::Appended},
+      {b, Files::Change::Replaced},
+      {b, Files::Change::Replaced}};
+  EXPECT_EQ(seen, expected);
+}

@@ -11,11 +11,16 @@ struct HapticsState {
   int pulses = 0;
 };
 
+Haptics::Motor motor = nullptr;
+
 }  // namespace
 
-void Haptics::Pulse(HapticStrength) {
+void Haptics::Pulse(HapticStrength strength) {
   if (Engine::HasCurrent()) ++Engine::Current().Service<HapticsState>().pulses;
+  if (motor) motor(strength);
 }
+
+void Haptics::SetMotor(Motor m) { motor = m; }
 
 int Haptics::PulseCount() {
   return Engine::HasCurrent() ? Engine::Current().Service<HapticsState>().pulses : 0;

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlWindow.h"
+#include "platform/time/FrameStep.h"
 
 namespace engine {
 
@@ -82,7 +83,7 @@ WindowedRunResult RunWindowed(Engine& engine, const WindowedRunOptions& options)
                                       : std::chrono::duration<double>(now - last).count();
     last = now;
     // A stall (a dragged window, a breakpoint) is not a leap in game time.
-    dt = std::clamp(dt, 0.0, 0.1);
+    dt = FrameStep::Clamp(dt);
     engine.Tick(dt);
     result.frames += 1;
 

@@ -105,6 +105,20 @@ std::string Files::ReadAllText(const std::string& path, uint64_t maxBytes) {
   return text;
 }
 
+namespace {
+Files::ChangeListener& ChangeListenerSlot() {
+  static Files::ChangeListener listener;
+  return listener;
+}
+void Changed(const std::string& path, Files::Change change) {
+  if (auto& listener = ChangeListenerSlot()) listener(path, change);
+}
+}  // namespace
+
+void Files::SetChangeListener(ChangeListener listener) {
+  ChangeListenerSlot() = std::move(listener);
+}
+
 void Files::WriteAllText(const std::string& path, const std::string& text) {
   std::string dir = Paths::Parent(path);
   // Built by appends: GCC 12 misreads the same expression written with + as an
@@ -142,6 +156,7 @@ void Files::WriteAllText(const std::string& path, const std::string& text) {
     throw FileError("Cannot write", path, "rename: " + Reason(error));
   }
   SyncFolder(dir);
+  Changed(path, Change::Replaced);
 }
 
 void Files::AppendText(const std::string& path, const std::string& text) {
@@ -151,6 +166,7 @@ void Files::AppendText(const std::string& path, const std::string& text) {
   if (!error && ::fsync(fd) != 0) error = errno;
   ::close(fd);
   if (error) throw FileError("Cannot append to", path, Reason(error));
+  Changed(path, Change::Appended);
 }
 
 uint64_t Files::Size(const std::string& path) {
@@ -177,6 +193,7 @@ void Files::WriteAt(const std::string& path, uint64_t offset, const std::string&
   if (int error = WriteFully(fd, text)) fail(Reason(error));
   if (::fsync(fd) != 0) fail("flush: " + Reason(errno));
   if (::close(fd) != 0) throw FileError("Cannot write in", path, "close: " + Reason(errno));
+  Changed(path, Change::Appended);
 }
 
 std::string Files::MoveAside(const std::string& path) {
@@ -230,6 +247,7 @@ bool Files::Delete(const std::string& path) {
   std::error_code ec;
   bool removed = fs::remove(path, ec);
   if (ec) throw FileError("Cannot delete", path, ec.message());
+  if (removed) Changed(path, Change::Replaced);
   return removed;
 }
 
@@ -237,6 +255,7 @@ void Files::Move(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0)
     throw FileError("Cannot move", from, "to '" + to + "': " + Reason(errno));
   SyncFolder(Paths::Parent(to));
+  Changed(to, Change::Replaced);
 }
 
 void Files::CreateDirectories(const std::string& path) {

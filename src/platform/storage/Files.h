@@ -6,6 +6,7 @@
 // WriteAt change a file in place instead, for files whose readers can tell a
 // torn end.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,14 @@ class Files {
   // their names. A write still going on elsewhere is younger than that.
   static std::vector<std::string> RemoveStaleTemporaries(const std::string& dir,
                                                          int64_t minAgeSeconds = 60);
+
+  // What a successful change did, for a storage that copies changes elsewhere
+  // (the browser's IndexedDB): a whole file replaced, moved or deleted, or bytes
+  // written into one in place (appends, WriteAt). Runs on the writing thread.
+  enum class Change { Replaced, Appended };
+  using ChangeListener = std::function<void(const std::string& path, Change change)>;
+  // One listener; an empty one removes it.
+  static void SetChangeListener(ChangeListener listener);
 };
 
 }  // namespace engine

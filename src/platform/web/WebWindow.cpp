@@ -1,0 +1,263 @@
+#include "platform/web/WebWindow.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/Utf8.h"
+#include "platform/web/BrowserLoop.h"
+#include "platform/web/WebStorage.h"
+
+namespace engine {
+
+namespace {
+
+WebWindow* attached = nullptr;
+
+// Input records queued by the page's listeners and taken once a frame:
+// kind, identifier, touch (1) or mouse (0), x, y (CSS pixels from the canvas's
+// top-left), button or key code or code point.
+enum Kind { Down = 0, Move = 1, Up = 2, Cancel = 3, KeyDown = 4, KeyUp = 5, Text = 6, Wheel = 7 };
+constexpr int kRecord = 6;
+
+// clang-format off
+EM_JS(void, tapfort_web_key_name, (int code, const char* name), {
+  (Module.tapfortKeys = Module.tapfortKeys || {})[UTF8ToString(name).toLowerCase()] = code;
+});
+
+EM_JS(void, tapfort_web_install, (), {
+  var canvas = Module['canvas'];
+  var queue = Module.tapfortInput = [];
+  var active = {passive: false};
+  function at(kind, e, extra) {
+    var r = canvas.getBoundingClientRect();
+    queue.push(kind, e.pointerId | 0, e.pointerType === 'mouse' ? 0 : 1,
+               e.clientX - r.left, e.clientY - r.top, extra);
+  }
+  canvas.style.touchAction = 'none';
+  canvas.addEventListener('pointerdown', function(e) {
+    e.preventDefault();
+    try { canvas.setPointerCapture(e.pointerId); } catch (x) {}
+    at(0, e, e.button);
+  }, active);
+  canvas.addEventListener('pointermove', function(e) { e.preventDefault(); at(1, e, 0); }, active);
+  canvas.addEventListener('pointerup', function(e) { e.preventDefault(); at(2, e, e.button); }, active);
+  canvas.addEventListener('pointercancel', function(e) { at(3, e, 0); }, active);
+  // Touches on the canvas are the game's: no scrolling, zoom, pull-to-refresh,
+  // emulated mouse events or long-press menu.
+  ['touchstart', 'touchmove', 'touchend', 'touchcancel', 'contextmenu', 'gesturestart',
+   'selectstart', 'dblclick'].forEach(function(type) {
+    canvas.addEventListener(type, function(e) { e.preventDefault(); }, active);
+  });
+  canvas.addEventListener('wheel', function(e) {
+    e.preventDefault();
+    queue.push(7, 0, 0, 0, 0, e.deltaY > 0 ? -1 : e.deltaY < 0 ? 1 : 0);
+  }, active);
+  function keyName(code) {
+    var m;
+    if ((m = /^Key([A-Z])$/.exec(code))) return m[1];
+    if ((m = /^(?:Digit|Numpad)([0-9])$/.exec(code))) return 'Alpha' + m[1];
+    if ((m = /^(Shift|Control|Alt)(Left|Right)$/.exec(code))) return m[2] + m[1];
+    if ((m = /^Arrow(Left|Right|Up|Down)$/.exec(code))) return m[1] + 'Arrow';
+    if ((m = /^Bracket(Left|Right)$/.exec(code))) return m[1] + 'Bracket';
+    return {Enter: 'Return', NumpadEnter: 'Return', Equal: 'Equals'}[code] || code;
+  }
+  function key(kind, e) {
+    var code = Module.tapfortKeys[keyName(e.code).toLowerCase()];
+    if (code) queue.push(kind, 0, 0, 0, 0, code);
+  }
+  window.addEventListener('keydown', function(e) {
+    if (!e.repeat) key(4, e);
+    if (e.key && e.key.length <= 2 && !e.ctrlKey && !e.metaKey) {
+      var cp = e.key.codePointAt(0);
+      if (cp >= 32) queue.push(6, 0, 0, 0, 0, cp);
+    }
+  });
+  window.addEventListener('keyup', function(e) { key(5, e); });
+  // The page hidden (another tab, the home screen, a locked phone) or left.
+  document.addEventListener('visibilitychange', function() {
+    _tapfort_web_hidden(document.visibilityState === 'hidden' ? 1 : 0);
+  });
+  window.addEventListener('pagehide', function() { _tapfort_web_hidden(1); });
+  window.addEventListener('pageshow', function(e) { if (e.persisted) _tapfort_web_hidden(0); });
+  // The notch: the page's safe-area insets, read from a probe that pads by them.
+  var probe = document.createElement('div');
+  probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
+    'pointer-events:none;padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+    'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  document.body.appendChild(probe);
+  Module.tapfortSafeProbe = probe;
+});
+
+EM_JS(int, tapfort_web_take, (float* out, int max), {
+  var queue = Module.tapfortInput;
+  var n = Math.min(queue.length, max);
+  for (var i = 0; i < n; ++i) HEAPF32[(out >> 2) + i] = queue[i];
+  queue.splice(0, n);
+  return n;
+});
+
+EM_JS(void, tapfort_web_safe_area, (float* out), {
+  var s = getComputedStyle(Module.tapfortSafeProbe);
+  HEAPF32[(out >> 2) + 0] = parseFloat(s.paddingTop) || 0;
+  HEAPF32[(out >> 2) + 1] = parseFloat(s.paddingRight) || 0;
+  HEAPF32[(out >> 2) + 2] = parseFloat(s.paddingBottom) || 0;
+  HEAPF32[(out >> 2) + 3] = parseFloat(s.paddingLeft) || 0;
+});
+// clang-format on
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tapfort_web_hidden(int hidden) {
+  if (attached) attached->OnHidden(hidden != 0);
+}
+
+WebWindow::~WebWindow() {
+  if (attached == this) attached = nullptr;
+  if (context_ > 0) emscripten_webgl_destroy_context(context_);
+}
+
+bool WebWindow::Open(std::string* error) {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  // Depth and anti-aliasing live in the renderer's own framebuffer.
+  attributes.depth = EM_FALSE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = EM_FALSE;
+  attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+  context_ = emscripten_webgl_create_context("#canvas", &attributes);
+  if (context_ <= 0) {
+    if (error) *error = "this browser gives no WebGL2 context on the canvas";
+    return false;
+  }
+  emscripten_webgl_make_context_current(context_);
+  for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
+    tapfort_web_key_name(k, KeyCodeName(static_cast<KeyCode>(k)));
+  tapfort_web_install();
+  return true;
+}
+
+void WebWindow::Attach(Engine& engine) {
+  engine_ = &engine;
+  attached = this;
+  engine.Screen().refreshRate = 60;
+  UpdateSize();
+}
+
+void WebWindow::Poll() {
+  UpdateSize();
+  DeliverInput();
+}
+
+void WebWindow::UpdateSize() {
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+  if (cssW < 1 || cssH < 1) return;  // not laid out yet: keep the last size
+  double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MAX_PIXEL_RATIO);
+  if (cssW * cssH * ratio * ratio > MAX_BACKING_PIXELS)
+    ratio = std::max(1.0, std::sqrt(MAX_BACKING_PIXELS / (cssW * cssH)));
+  const Vec2Int backing(static_cast<int>(std::lround(cssW * ratio)),
+                        static_cast<int>(std::lround(cssH * ratio)));
+  if (backing != backing_) {
+    emscripten_set_canvas_element_size("#canvas", backing.x, backing.y);
+    backing_ = backing;
+  }
+  css_ = Vec2(static_cast<float>(cssW), static_cast<float>(cssH));
+  if (!engine_) return;
+  const int width = static_cast<int>(std::lround(cssW));
+  const int height = static_cast<int>(std::lround(cssH));
+  engine_->SetScreenSize(width, height, false);
+  engine_->Screen().dpiScale = static_cast<float>(backing.x) / static_cast<float>(cssW);
+  float insets[4] = {0, 0, 0, 0};  // top, right, bottom, left
+  tapfort_web_safe_area(insets);
+  ScreenState& screen = engine_->Screen();
+  screen.safeX = std::min(insets[3], static_cast<float>(width - 1));
+  screen.safeY = std::min(insets[2], static_cast<float>(height - 1));
+  screen.safeWidth = std::max(1.0f, static_cast<float>(width) - insets[1] - screen.safeX);
+  screen.safeHeight = std::max(1.0f, static_cast<float>(height) - insets[0] - screen.safeY);
+}
+
+void WebWindow::DeliverInput() {
+  float records[kRecord * 64];
+  while (true) {
+    const int n = tapfort_web_take(records, kRecord * 64);
+    for (int i = 0; i + kRecord <= n; i += kRecord) {
+      const int kind = static_cast<int>(records[i]);
+      const int id = static_cast<int>(records[i + 1]);
+      const bool touch = records[i + 2] != 0;
+      // The page counts from the top-left; the game's screen from the bottom-left.
+      const Vec2 point(records[i + 3], css_.y - records[i + 4]);
+      const int extra = static_cast<int>(records[i + 5]);
+      switch (kind) {
+        case KeyDown:
+        case KeyUp:
+          Input::FeedKey(static_cast<KeyCode>(extra), kind == KeyDown);
+          break;
+        case Text:
+          Input::FeedText(ui::EncodeUtf8(static_cast<char32_t>(extra)));
+          break;
+        case Wheel:
+          if (engine_)
+            engine_->Service<ui::UISystem>().AddScroll(Vec2(0, static_cast<float>(extra)));
+          break;
+        default:
+          Pointer(kind, id, touch, point, extra);
+      }
+    }
+    if (n < kRecord * 64) break;
+  }
+}
+
+void WebWindow::Pointer(int kind, int id, bool touch, Vec2 point, int button) {
+  if (!touch) {
+    if (kind == Move) {
+      Input::FeedPointerMove(point);
+    } else if (button == 0) {
+      if (kind == Down) Input::FeedPointerDown(point);
+      if (kind == Up || kind == Cancel) Input::FeedPointerUp(point);
+    } else if (button == 1 || button == 2) {
+      // The page numbers the middle button 1 and the right one 2.
+      Input::FeedMouseButton(button == 2 ? 1 : 2, kind == Down);
+    }
+    return;
+  }
+  // Touches: the first finger down drives the game until it lifts.
+  if (kind == Down) {
+    if (touchId_ >= 0) return;
+    touchId_ = id;
+    Input::FeedPointerDown(point, true);
+    return;
+  }
+  if (id != touchId_) return;
+  if (kind == Move) {
+    Input::FeedPointerMove(point, true);
+    return;
+  }
+  touchId_ = -1;
+  // A cancelled touch (the browser took the gesture) lifts off the screen, so it taps nothing.
+  Input::FeedPointerUp(kind == Cancel ? Vec2(-1.0f, -1.0f) : point, true);
+}
+
+void WebWindow::OnHidden(bool hidden) {
+  if (hidden == hidden_ || !engine_) return;
+  hidden_ = hidden;
+  if (hidden) {
+    engine_->SendApplicationPause(true);  // the game saves here
+    WebStorage::Flush();
+    BrowserLoop::Pause();
+  } else {
+    BrowserLoop::Resume();
+    engine_->SendApplicationPause(false);
+  }
+}
+
+}  // namespace engine
