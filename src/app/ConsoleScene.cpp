@@ -75,14 +75,14 @@ engine::GameObject* WarningPanel(engine::Transform& canvas, const char* name, co
   RectTransform* panel = Fill(canvas, name);
   W::Panel(*panel, Vec4(0.0f, 0.0f, 0.0f, 0.62f));  // takes the presses meant for the form
   RectTransform* card = W::Rect(panel->transform(), "Card", Vec2(0.5f), Vec2(0.5f), Vec2(0.5f));
-  card->SetSizeDelta(Vec2(640, 470));
+  card->SetSizeDelta(Vec2(640, 400));
   W::Panel(*card, ConsoleStyle::kCard, 24);
   RectTransform* heading =
       W::Rect(card->transform(), "Title", Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1));
   heading->SetSizeDelta(Vec2(-64, 70));
   heading->SetAnchoredPosition(Vec2(0, -28));
   W::Label(*heading, title, 36, ConsoleStyle::kText)->bold = true;
-  RectTransform* body = Fill(card->transform(), "Message", Vec2(32, 130), Vec2(-32, -110));
+  RectTransform* body = Fill(card->transform(), "Message", Vec2(32, 140), Vec2(-32, -104));
   W::Label(*body, message, 27, ConsoleStyle::kMuted, engine::ui::TextAnchor::UpperLeft);
   RectTransform* buttons =
       W::Rect(card->transform(), "Buttons", Vec2(0, 0), Vec2(1, 0), Vec2(0.5f, 0));

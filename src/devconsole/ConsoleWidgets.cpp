@@ -5,6 +5,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -50,6 +51,8 @@ InputField* ConsoleWidgets::Input(RectTransform& rect, InputField::ContentType t
   Image* back = Panel(rect, ConsoleStyle::kField, 12);
   back->outlineWidth = 2;
   back->outlineColor = Vec4(0.70f, 0.72f, 0.77f, 1.0f);
+  // Text longer than the box is cut at its edges.
+  rect.gameObject().AddComponent<RectMask2D>();
   auto* field = rect.gameObject().AddComponent<InputField>();
   field->contentType = type;
   field->caretColor = ConsoleStyle::kAccent;

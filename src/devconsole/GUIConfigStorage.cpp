@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "core/Configuration.h"
-#include "devconsole/CorruptFile.h"
 #include "devconsole/GUISerializable.h"
 #include "devconsole/ValueRecord.h"
 #include "persistence/PlayerProgressHelper.h"
@@ -52,7 +51,7 @@ void GUIConfigStorage::ReadSaveExists() {
       serializeExists_.Exists = v->get<bool>();
     }
   } catch (const std::exception& e) {
-    const std::string aside = MoveAsideCorrupt(file);
+    const std::string aside = engine::Files::MoveAside(file);
     engine::Log::Warning(file + ": " + e.what() + "; moved aside to " + aside +
                          " and read as not saved yet");
   }

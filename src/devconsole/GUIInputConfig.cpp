@@ -1,6 +1,5 @@
 #include "devconsole/GUIInputConfig.h"
 
-#include "devconsole/CorruptFile.h"
 #include "devconsole/ValueRecord.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Files.h"
@@ -29,7 +28,7 @@ TunableValue GUIInputConfig::ReadData(TunableKind kind, const std::string& key,
       try {
         return ValueRecord::Parse(kind, text, file);
       } catch (const RecordError& e) {
-        const std::string aside = MoveAsideCorrupt(file);
+        const std::string aside = engine::Files::MoveAside(file);
         engine::Log::Warning(std::string(e.what()) + "; moved aside to " + aside +
                              " and read as a new record");
       }

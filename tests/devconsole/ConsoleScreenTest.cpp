@@ -266,6 +266,25 @@ TEST_F(ConsoleScreenTest, TheLogViewListsSortsAndShares) {
   EXPECT_FALSE(game.Scene().Find("Console")->ActiveSelf());
 }
 
+TEST_F(ConsoleScreenTest, TheFormScrollsUnderAFingerDrag) {
+  StartGame();
+  ClickDev();
+  auto* form = game.Scene().Find("Form")->GetComponent<engine::ui::ScrollRect>();
+  const float before = form->Content()->AnchoredPosition().y;
+  const engine::Vec2 start = form->Viewport()->ScreenRect().center();
+  runner->Press(start, true);
+  runner->RunFrame();
+  for (int step = 1; step <= 10; ++step) {
+    runner->Move(start + engine::Vec2(0, 30.0f * step), true);
+    runner->RunFrame();
+  }
+  runner->Release(start + engine::Vec2(0, 300), true);
+  runner->RunFrame();
+  EXPECT_GT(form->Content()->AnchoredPosition().y, before + 200);  // the rows moved up with it
+  // The press became a drag: no row under the finger took it as a tap.
+  EXPECT_EQ(EventSystem::Current()->CurrentSelectedGameObject(), nullptr);
+}
+
 TEST_F(ConsoleScreenTest, GoToGameLoadsTheSceneTheSettingsName) {
   StartGame();
   ClickDev();

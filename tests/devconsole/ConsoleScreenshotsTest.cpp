@@ -23,6 +23,7 @@
 #include "platform/storage/Paths.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "support/ScratchDir.h"
 #include "support/XvfbRerun.h"
 
@@ -149,6 +150,27 @@ void ConsoleScreenshots::FormAndLog(engine::Vec2Int size) {
 TEST_F(ConsoleScreenshots, Portrait540x960) {
   REQUIRE_DISPLAY();
   FormAndLog(engine::Vec2Int(540, 960));
+}
+
+// The end of the form (the methods) and the reset prompt over it.
+TEST_F(ConsoleScreenshots, FormEndAndResetPromptAt9To19_5) {
+  REQUIRE_DISPLAY();
+  Open(engine::Vec2Int(540, 1170));
+  Frames(10);
+  auto* form = engine->Scenes().ActiveScene()->Find("Form")->GetComponent<engine::ui::ScrollRect>();
+  form->SetVerticalNormalizedPosition(0.35f);
+  Frames(2);
+  Shot("form_middle");
+  form->SetVerticalNormalizedPosition(0);
+  Frames(2);
+  engine::Image end = Shot("form_end");
+  EXPECT_GT(ShareOf(end, "GameButton", KIVExtensions::ConfigGUI::ConsoleStyle::kGood), 0.5f);
+  auto* reset = engine->Scenes().ActiveScene()->Find("ResetToDefaultButton");
+  ASSERT_EQ(engine::ui::EventSystem::Current()->Click(*reset), reset);
+  Frames(2);
+  engine::Image prompt = Shot("reset_prompt");
+  // The dimmed screen behind the card: the Save button is no longer its own blue.
+  EXPECT_LT(ShareOf(prompt, "SaveButton", kAccent), 0.1f);
 }
 
 TEST_F(ConsoleScreenshots, Landscape1280x720) {

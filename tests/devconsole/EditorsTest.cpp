@@ -157,6 +157,17 @@ TEST_F(EditorsTest, MethodsFollowTheFieldsAndSkipThoseWithParameters) {
   EXPECT_EQ(tuning->bumps, 2);
 }
 
+TEST_F(EditorsTest, ADiscoveryErrorLeavesTheFormEmptyAndReachesTheLog) {
+  engine.Scenes().Register("Odd", [](engine::Scene& scene) {
+    ConsoleScene::Build(scene, {Asset<Tuning>("Tuning"), Asset<OddTuning>("Odd")});
+  });
+  engine.Scenes().LoadSceneNow("Odd");
+  EXPECT_TRUE(Console().SavedFields().empty());
+  EXPECT_TRUE(engine.Scenes().ActiveScene()->FindObjectsOfType<HeaderController>().empty());
+  EXPECT_TRUE(Logged("Exception: No implemented support for a field of the type: Double."));
+  EXPECT_FALSE(data.Has("GUI_CONFIG_DATA/SAVE/GUI_count_Tuning"));  // nothing stored either
+}
+
 TEST_F(EditorsTest, ASectionGrowsByItsRowsAndItsHeaderBy200More) {
   engine.Scenes().Register("Sections", [](engine::Scene& scene) {
     auto* root = engine::ui::RectTransform::CreateObject(scene, "Root");

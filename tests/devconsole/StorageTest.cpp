@@ -189,6 +189,18 @@ TEST_F(StorageTest, StoredValuesAFieldCannotTakeAreRefusedWithAWarning) {
       R"({"value":-3} is not a value LevelsConfiguration.MaxHP can take; it keeps {"value":5})"));
 }
 
+TEST_F(StorageTest, ResetWithoutDefaultFilesGivesZeroValuesAndMakesTheFiles) {
+  auto tuning = Asset<Tuning>("Tuning");
+  GUIConfigStorage storage = Storage({tuning});
+  storage.ReadDefaultsIntoAssets();
+  EXPECT_EQ(tuning->count, 0);
+  EXPECT_FALSE(tuning->flag);
+  EXPECT_EQ(tuning->position, engine::Vec3(0));
+  EXPECT_EQ(tuning->title, "abc");  // a string field is left as it is
+  EXPECT_EQ(DefaultFile("GUI_title_Tuning"), R"({"value":""})");
+  EXPECT_EQ(DefaultFile("GUI_position_Tuning"), R"({"value":{"x":0.0,"y":0.0,"z":0.0}})");
+}
+
 TEST_F(StorageTest, FloatRecordsReadBackAsTheSame32BitValue) {
   for (float v : {0.1f, 1.0f / 3.0f, 16777217.0f, 3.4028235e38f, 1e-45f, -2.5f, 100.0f}) {
     const std::string json = ValueRecord::ToJson(TunableValue(v));
