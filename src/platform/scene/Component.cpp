@@ -1,7 +1,6 @@
 #include "platform/scene/Component.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 
 namespace engine {
@@ -18,9 +17,8 @@ void Component::SetEnabled(bool enabled) {
   if (!owner_ || !owner_->live_ || destroyed_ || !owner_->ActiveInHierarchy()) return;
   if (enabled) {
     owner_->GetScene().WakeComponent(*this);
-  } else if (onEnableCalled_) {
-    onEnableCalled_ = false;
-    Log::Guard([this] { OnDisable(); });
+  } else {
+    owner_->GetScene().DisableComponent(*this);
   }
 }
 

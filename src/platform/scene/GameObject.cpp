@@ -1,7 +1,6 @@
 #include "platform/scene/GameObject.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 
 namespace engine {
@@ -55,10 +54,7 @@ void GameObject::PropagateActivity() {
     if (active) {
       scene_->WakeComponent(c);
     } else {
-      if (c.onEnableCalled_) {
-        c.onEnableCalled_ = false;
-        Log::Guard([&] { c.OnDisable(); });
-      }
+      scene_->DisableComponent(c);
       routines.StopAllOf(c);
     }
   }

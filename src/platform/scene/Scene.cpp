@@ -32,26 +32,22 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
 
 GameObject* Scene::Instantiate(const Template& tmpl, Vec3 position, Quat rotation,
                                Transform* parent, Container* inject) {
-  BeginBuild();
-  GameObject* root = nullptr;
-  try {
-    root = CreateObject(tmpl.name, parent);
-    if (tmpl.build) tmpl.build(*root);
-    root->transform().SetPositionAndRotation(position, rotation);
-  } catch (...) {
-    AbandonBuild(root, inject);
-    throw;
-  }
-  EndBuild(inject);
-  return root;
+  const Placement at{position, rotation};
+  return Build(tmpl, parent, inject, &at);
 }
 
 GameObject* Scene::Instantiate(const Template& tmpl, Transform* parent, Container* inject) {
+  return Build(tmpl, parent, inject, nullptr);
+}
+
+GameObject* Scene::Build(const Template& tmpl, Transform* parent, Container* inject,
+                         const Placement* at) {
   BeginBuild();
   GameObject* root = nullptr;
   try {
     root = CreateObject(tmpl.name, parent);
     if (tmpl.build) tmpl.build(*root);
+    if (at) root->transform().SetPositionAndRotation(at->position, at->rotation);
   } catch (...) {
     AbandonBuild(root, inject);
     throw;
@@ -122,6 +118,12 @@ void Scene::WakeComponent(Component& c) {
   c.onEnableCalled_ = true;
   Log::Guard([&] { c.OnEnable(); });
   if (!c.started_) c.owner_->GetScene().QueueStart(c);
+}
+
+void Scene::DisableComponent(Component& c) {
+  if (!c.onEnableCalled_) return;
+  c.onEnableCalled_ = false;
+  Log::Guard([&] { c.OnDisable(); });
 }
 
 template <class Fn>
@@ -213,10 +215,7 @@ void Scene::RunDestroys() {
       Component* c = h.Get();
       if (!c) continue;
       GameObject& owner = *c->owner_;
-      if (c->onEnableCalled_) {
-        c->onEnableCalled_ = false;
-        Log::Guard([&] { c->OnDisable(); });
-      }
+      DisableComponent(*c);
       if (c->awake_) Log::Guard([&] { c->OnDestroy(); });
       c->destroyed_ = true;
       engine_.Routines().StopAllOf(*c);
@@ -231,13 +230,7 @@ void Scene::RunDestroys() {
 }
 
 void Scene::DestroyTree(GameObject& object) {
-  for (size_t i = 0; i < object.components_.size(); ++i) {
-    Component& c = *object.components_[i];
-    if (c.onEnableCalled_) {
-      c.onEnableCalled_ = false;
-      Log::Guard([&] { c.OnDisable(); });
-    }
-  }
+  for (size_t i = 0; i < object.components_.size(); ++i) DisableComponent(*object.components_[i]);
   for (size_t i = 0; i < object.children_.size(); ++i) DestroyTree(*object.children_[i]);
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];

@@ -91,9 +91,20 @@ class Scene {
   friend class Component;
   friend class Transform;
   void Wake(const std::vector<GameObject*>& objects, Container* inject);
+  // Awake (once) and OnEnable, when the component is enabled on an active object.
   void WakeComponent(Component& c);
+  // OnDisable, if OnEnable ran since the last one: every path that switches a
+  // component off, deactivates its object or destroys it comes through here.
+  static void DisableComponent(Component& c);
   void QueueStart(Component& c) { pendingStarts_.push_back(Weak<Component>(&c)); }
   void DestroyTree(GameObject& object);
+  // Instantiate's one body; `at` is nullptr where the builder's placement stands.
+  struct Placement {
+    Vec3 position;
+    Quat rotation;
+  };
+  GameObject* Build(const Template& tmpl, Transform* parent, Container* inject,
+                    const Placement* at);
   std::unique_ptr<GameObject> Detach(GameObject& object);
   void AttachTo(std::unique_ptr<GameObject> object, GameObject* parent);
   template <class Fn>
