@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "enemies/EnemyType.h"
-#include "enemies/MatColor.h"
+#include "core/EnemyType.h"
+#include "core/MatColor.h"
 
 class GridManager;
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "app/ModelParts.h"
+#include "core/MatColor.h"
 #include "core/TemplateNames.h"
-#include "enemies/MatColor.h"
 #include "grid/DebrisMotion.h"
 #include "grid/DestroyGO.h"
 #include "grid/TrailEmitter.h"

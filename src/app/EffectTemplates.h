@@ -4,7 +4,7 @@
 // knocked off a viking. Each is a short burst; the effect spawner removes it
 // two seconds after it appears, and the parts that should go sooner (flashes,
 // the bolt) remove themselves.
-#include "enemies/MatColor.h"
+#include "core/MatColor.h"
 #include "platform/scene/Template.h"
 
 namespace engine {

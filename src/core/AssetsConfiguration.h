@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Configuration.h"
-#include "enemies/MatColor.h"
+#include "core/MatColor.h"
 #include "platform/render/Material.h"
 
 class LevelsConfiguration;

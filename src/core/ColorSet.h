@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "enemies/MatColor.h"
+#include "core/MatColor.h"
 
 class ColorSet {
  public:

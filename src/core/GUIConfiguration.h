@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Configuration.h"
-#include "ui/GUIScreenType.h"
+#include "core/GUIScreenType.h"
 
 class GUIConfiguration : public Configuration {
  public:

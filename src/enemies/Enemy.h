@@ -3,10 +3,10 @@
 // makes no decisions: the queues, the waves and the elimination call it.
 #include <vector>
 
+#include "core/EnemyType.h"
+#include "core/MatColor.h"
 #include "core/TemplateFactory.h"
 #include "enemies/EnemyState.h"
-#include "enemies/EnemyType.h"
-#include "enemies/MatColor.h"
 #include "platform/scene/Component.h"
 #include "platform/tween/Tween.h"
 

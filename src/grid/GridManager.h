@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "enemies/EnemyType.h"
-#include "enemies/MatColor.h"
+#include "core/EnemyType.h"
+#include "core/MatColor.h"
 #include "grid/Barricade.h"
 #include "grid/GridNode.h"
 #include "platform/scene/Component.h"

@@ -3,7 +3,7 @@
 // on real time.
 #include <string>
 
-#include "enemies/MatColor.h"
+#include "core/MatColor.h"
 #include "platform/scene/Component.h"
 
 class AssetsConfiguration;

@@ -2,8 +2,8 @@
 // One enemy of a level snapshot: on a grid node, or waiting in a queue.
 #include <cstdint>
 
-#include "enemies/EnemyType.h"
-#include "enemies/MatColor.h"
+#include "core/EnemyType.h"
+#include "core/MatColor.h"
 #include "platform/scene/Transform.h"
 
 class EnemyData {

@@ -1,4 +1,4 @@
-#include "enemies/EnemyType.h"
+#include "core/EnemyType.h"
 
 const char* EnemyTypeName(EnemyType type) {
   switch (type) {

@@ -1,4 +1,4 @@
-#include "enemies/MatColor.h"
+#include "core/MatColor.h"
 
 const char* MatColorName(MatColor color) {
   switch (color) {

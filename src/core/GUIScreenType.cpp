@@ -1,4 +1,4 @@
-#include "ui/GUIScreenType.h"
+#include "core/GUIScreenType.h"
 
 namespace {
 
