@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/LevelData.h"
 #include "core/ListenerSet.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Analytics.h"
@@ -17,6 +18,7 @@ void KIVAnalyticsManager::DependencyInjection(GameManager* manager) { gameManage
 constinit const ListenerSet<KIVAnalyticsManager> KIVAnalyticsManager::LISTENERS{
     Listen<&KIVAnalyticsManager::OnGameStateChange>(Message::PostGameStateChange,
                                                     ListenerPriority::DEFAULT),
+    Listen<&KIVAnalyticsManager::OnNoMoves>(Message::NoMoves, ListenerPriority::DEFAULT),
 };
 
 void KIVAnalyticsManager::OnEnable() { LISTENERS.AddAll(this); }
@@ -38,4 +40,11 @@ void KIVAnalyticsManager::OnGameStateChange(GameState gameState, GameState) {
     default:
       break;
   }
+}
+
+void KIVAnalyticsManager::OnNoMoves(int32_t recoloured) {
+  auto& analytics = gameObject().GetScene().GetEngine().Service<engine::Analytics>();
+  std::optional<std::string> level;
+  if (gameManager->CurrentLevelData) level = gameManager->CurrentLevelData->Name();
+  analytics.Event("no_moves", level, {{"recoloured", std::to_string(recoloured)}});
 }

@@ -20,6 +20,9 @@ class KIVAnalyticsManager : public engine::Component {
   // Gameplay: game started. GameOverWin / GameOverLose: game finished, with the
   // number of levels won so far as the level name. Anything else: nothing.
   void OnGameStateChange(GameState gameState, GameState previousGameState);
+  // A board without moves was re-coloured: "no_moves" with the level's asset
+  // name and how many enemies changed colour.
+  void OnNoMoves(int32_t recoloured);
 
  private:
   // Its bus listeners, added by OnEnable and removed by OnDisable.

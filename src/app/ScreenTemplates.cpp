@@ -450,9 +450,27 @@ void BuildPopup(GameObject& root, const PopupLook& look) {
   });
 }
 
+// "No moves": a banner over the battlefield's middle while the board is
+// re-coloured. It takes no tap; the re-colouring happens with input locked.
+void BuildNoMovesNotice(GameObject& root) {
+  GUIScreen* screen = ScreenRoot(root, GUIScreenType::Reshuffle, ScreenTemplates::POPUP_SORT_ORDER);
+  screen->ShowAnimTime = 0.15f;
+  RectTransform* safe = Stretched(root, "SafeArea");
+  safe->gameObject().AddComponent<KIV_SafeAreaPanel>();
+  const Vec2 size(640.0f, 170.0f);
+  RectTransform* banner = Rect(safe->gameObject(), "Banner", Vec2(0.5f), Vec2(0.0f, 120.0f), size);
+  GameObject& b = banner->gameObject();
+  DropShadow(b, Vec2(0.5f), Vec2(0.0f), size, 85);
+  Image* face = Paint(*Stretched(b, "Face"), Vec4(0.20f, 0.36f, 0.78f, 0.95f),
+                      Image::Shape::RoundedRectangle, 85);
+  Outline(*face, 8, kWhite);
+  Shadowed(Label(b, "Label", "No moves", 84, kWhite), 5, Vec4(0.08f, 0.16f, 0.42f, 1.0f));
+}
+
 }  // namespace
 
 void ScreenTemplates::Register(engine::TemplateRegistry& registry) {
+  registry.Register(TemplateNames::NO_MOVES_NOTICE, BuildNoMovesNotice);
   registry.Register(TemplateNames::GAMEPLAY_SCREEN, BuildGameplayScreen);
   registry.Register(TemplateNames::WIN_POPUP, [](GameObject& root) {
     BuildPopup(root,

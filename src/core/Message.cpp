@@ -32,6 +32,8 @@ const char* MessageName(Message message) {
       return "ShowFirstTutorial";
     case Message::ShowSecondTutorial:
       return "ShowSecondTutorial";
+    case Message::NoMoves:
+      return "NoMoves";
   }
   return "Unknown";
 }

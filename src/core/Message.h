@@ -55,6 +55,9 @@
 //                                                 enemy appears
 //   in enabling order (DEFAULT): EnemyManager::PrepSecondTutorial, GUIGameplay::ShowTutorial2,
 //   SecondTutorial::ShowTutorial
+// NoMoves              int32_t recoloured         EnemyManager, when a settled board accepted
+//                                                 no tap and its enemies were re-coloured
+//   in enabling order (DEFAULT): GUIManager::ShowNoMoves, KIVAnalyticsManager::OnNoMoves
 //
 // The bot's TurnWatch also hears OnTap (OBSERVER_FIRST and OBSERVER_LAST), LockInput and
 // PostGameStateChange (OBSERVER_LAST), to tell turns apart without changing them.
@@ -77,9 +80,10 @@ enum class Message : int32_t {
   Run = 12,
   ShowFirstTutorial = 13,
   ShowSecondTutorial = 14,
+  NoMoves = 15,
 };
 
-inline constexpr std::size_t kMessageCount = 15;
+inline constexpr std::size_t kMessageCount = 16;
 
 // The value's name as written in code ("OnTap"); "Unknown" for other values.
 const char* MessageName(Message message);

@@ -33,5 +33,6 @@ inline constexpr const char* LEVEL_LARGE = "Level_Large";
 inline constexpr const char* GAMEPLAY_SCREEN = "GameplayScreen";
 inline constexpr const char* WIN_POPUP = "WinPopup";
 inline constexpr const char* LOSE_POPUP = "LosePopup";
+inline constexpr const char* NO_MOVES_NOTICE = "NoMovesNotice";
 
 }  // namespace TemplateNames

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/AssetsConfiguration.h"
 #include "core/GameManager.h"
@@ -14,7 +15,9 @@
 #include "core/Messenger.h"
 #include "grid/GridManager.h"
 #include "persistence/GameData.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
 #include "util/CollectionsExtensions.h"
 #include "util/MatrixExtensions.h"
@@ -212,8 +215,55 @@ engine::Routine EnemyManager::FillQueue(int32_t queue) {
   auto settled = [this] { return !AnyEnemyMoving(); };  // named: see Routine.h
   co_await engine::WaitUntil(settled);
   ShowTutorial();
-  if (gameManager->GetGameState() == GameState::Gameplay)
+  if (gameManager->GetGameState() == GameState::Gameplay) {
+    ReshuffleIfNoMoves();
     Messenger::Broadcast(Message::LockInput, false);
+  }
+}
+
+bool EnemyManager::ReshuffleIfNoMoves() {
+  const int mask = gameplayConfig->InputLayerMask;
+  if (gridManager->AnyTapAccepted(mask)) return false;
+  // The enemies a colour can join into a move: those with a colour, that a
+  // tap can reach.
+  std::vector<GridNode*> recolourable;
+  for (GridNode* n : gridManager->GridToList()) {
+    Enemy* e = n->Enemy;
+    if (e && e->Color != MatColor::None && !n->Frozen &&
+        engine::Physics::LayerInMask(e->gameObject().Layer(), mask))
+      recolourable.push_back(n);
+  }
+  const std::string level =
+      gameManager->CurrentLevelData ? gameManager->CurrentLevelData->Name() : std::string("?");
+  // Two neighbours of one colour are a move: without two side by side, no
+  // colouring makes one.
+  std::pair<GridNode*, GridNode*> neighbours{nullptr, nullptr};
+  for (size_t i = 0; !neighbours.first && i < recolourable.size(); ++i)
+    for (size_t k = i + 1; !neighbours.first && k < recolourable.size(); ++k)
+      if (std::abs(recolourable[i]->X - recolourable[k]->X) +
+              std::abs(recolourable[i]->Y - recolourable[k]->Y) ==
+          1)
+        neighbours = {recolourable[i], recolourable[k]};
+  if (!neighbours.first) {
+    engine::Log::Warning("No moves on level \"" + level +
+                         "\", and no two enemies stand together to be given one colour");
+    return false;
+  }
+  int rounds = 0;
+  bool moves = false;
+  while (!moves && rounds < MAX_RESHUFFLE_ROUNDS) {
+    for (GridNode* n : recolourable) n->Enemy->SetMaterial(levelConfig->GetRandomColor());
+    ++rounds;
+    moves = gridManager->AnyTapAccepted(mask);
+  }
+  // Unlucky draws (many colours, few neighbours): two neighbours share one.
+  if (!moves) neighbours.second->Enemy->SetMaterial(neighbours.first->Enemy->Color);
+  engine::Log::Info("No moves on level \"" + level + "\": " + std::to_string(recolourable.size()) +
+                    " enemies re-coloured (" + std::to_string(rounds) +
+                    (rounds == 1 ? " round)" : " rounds)"));
+  gameManager->SaveLevelData();
+  Messenger::Broadcast(Message::NoMoves, static_cast<int32_t>(recolourable.size()));
+  return true;
 }
 
 void EnemyManager::TryMakeViking(Enemy* enemy) {
@@ -342,6 +392,8 @@ void EnemyManager::LoadEnemies(const GameData& gameData) {
       q.Add(e);
     }
   }
+  // A board saved without a move (by an older game) is not resumed stuck.
+  ReshuffleIfNoMoves();
 }
 
 // ---- The enemies' turn -----------------------------------------------------

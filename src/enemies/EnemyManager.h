@@ -65,6 +65,15 @@ class EnemyManager : public engine::Component {
   static std::string SnapshotMisfit(const GameData& gameData, engine::Vec2Int gridSize,
                                     int queueCount, const std::vector<MatColor>* colors = nullptr);
 
+  // When the settled board would take no tap (no two neighbours of one colour,
+  // no special enemy), re-colours the grid's enemies from the level's colour
+  // set until it takes one, keeping their places, kinds and the counters;
+  // logs it and broadcasts NoMoves. Returns whether it re-coloured.
+  bool ReshuffleIfNoMoves();
+  // The most random re-colourings tried before two neighbours are given one
+  // colour outright.
+  static constexpr int MAX_RESHUFFLE_ROUNDS = 16;
+
   // Slots of every queue.
   static constexpr int32_t QUEUE_SIZE = 10;
 

@@ -15,6 +15,7 @@
 #include "grid/ParticleManager.h"
 #include "persistence/GameData.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Physics.h"
 #include "util/CollectionsExtensions.h"
 #include "util/MatrixExtensions.h"
 
@@ -209,6 +210,26 @@ void GridManager::GetRegularCluster(GridNode* node, MatColor color,
   }
   MarkListed(visited);
   if (JoinsCluster(node, color)) RegularFill(node, color, visited);
+}
+
+bool GridManager::AcceptsTap(GridNode* node, int layerMask) {
+  Enemy* e = node ? node->Enemy : nullptr;
+  if (!e || node->Frozen || !engine::Physics::LayerInMask(e->gameObject().Layer(), layerMask))
+    return false;
+  if (e->Type != EnemyType::Regular && e->Type != EnemyType::Viking) return true;
+  // The elimination's own rule: a cluster of one regular or viking is refused.
+  std::vector<GridNode*> cluster;
+  GetRegularCluster(node, e->Color, cluster);
+  return cluster.size() > 1 || std::any_of(cluster.begin(), cluster.end(), [](const GridNode* n) {
+           return n->Enemy && n->Enemy->Type != EnemyType::Regular &&
+                  n->Enemy->Type != EnemyType::Viking;
+         });
+}
+
+bool GridManager::AnyTapAccepted(int layerMask) {
+  for (GridNode* node : GridToList())
+    if (AcceptsTap(node, layerMask)) return true;
+  return false;
 }
 
 bool GridManager::JoinsCluster(const GridNode* node, MatColor color) const {

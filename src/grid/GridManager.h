@@ -75,6 +75,10 @@ class GridManager : public engine::Component {
   // right, below, above). Fire and ice enemies join whatever their colour
   // but do not extend the cluster; frozen enemies join like any other.
   void GetRegularCluster(GridNode* node, MatColor color, std::vector<GridNode*>& visited);
+  // Whether a tap on the node would be taken: an enemy on a layer of
+  // `layerMask`, not frozen, and not a lone regular or viking enemy.
+  bool AcceptsTap(GridNode* node, int layerMask);
+  bool AnyTapAccepted(int layerMask);
   // The eight cells around a fire node that hold an enemy (x -1..1 outer,
   // y -1..1 inner); nothing when the fire node itself is already listed.
   void GetFireCluster(GridNode* node, std::vector<GridNode*>& visited);

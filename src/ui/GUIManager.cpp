@@ -20,6 +20,7 @@ void GUIManager::DependencyInjection(GUIScreen::Factory* factory, GUIConfigurati
 constinit const ListenerSet<GUIManager> GUIManager::LISTENERS{
     Listen<&GUIManager::OnGameStatePreChange>(Message::PreGameStateChange,
                                               ListenerPriority::DEFAULT),
+    Listen<&GUIManager::ShowNoMoves>(Message::NoMoves, ListenerPriority::DEFAULT),
 };
 
 void GUIManager::OnEnable() { LISTENERS.AddAll(this); }
@@ -70,6 +71,14 @@ void GUIManager::OnGameStatePreChange(GameState newGameState, GameState) {
     default:
       break;
   }
+}
+
+void GUIManager::ShowNoMoves(int32_t) {
+  if (!guiConfiguration->GetGUIScreen(GUIScreenType::Reshuffle)) return;  // content without one
+  if (!GetGUIScreen(GUIScreenType::Reshuffle, true, true)) return;
+  // Real time, as the popups: the notice goes also while the game is slowed.
+  engine::Tweens::DelayedCall(this, NO_MOVES_SECONDS,
+                              [this] { RemoveGUIScreen(GUIScreenType::Reshuffle); });
 }
 
 void GUIManager::ButtonOnClick() {

@@ -34,6 +34,10 @@ class GUIManager : public engine::Component {
   // Closes the first screen of that type and forgets it at once.
   void RemoveGUIScreen(GUIScreenType guiScreenType);
   void OnGameStatePreChange(GameState newGameState, GameState previousGameState);
+  // The short "No moves" notice while the board is re-coloured, when the
+  // content has a Reshuffle screen; it closes itself.
+  void ShowNoMoves(int32_t recoloured);
+  static constexpr float NO_MOVES_SECONDS = 1.2f;
   // For buttons: the whole interface ignores input for a moment.
   void ButtonOnClick();
 

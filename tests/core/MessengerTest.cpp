@@ -482,7 +482,7 @@ TEST(MessageTest, NamesAreTheValuesAsWrittenInCode) {
   EXPECT_STREQ(MessageName(Message::OnTap), "OnTap");
   EXPECT_STREQ(MessageName(Message::ShowSecondTutorial), "ShowSecondTutorial");
   EXPECT_EQ(static_cast<int>(Message::OnCombo), 11);
-  EXPECT_STREQ(MessageName(static_cast<Message>(15)), "Unknown");
+  EXPECT_STREQ(MessageName(static_cast<Message>(kMessageCount)), "Unknown");
   for (int i = 0; i < static_cast<int>(kMessageCount); ++i)
     EXPECT_STRNE(MessageName(static_cast<Message>(i)), "Unknown") << i;
 }

@@ -261,7 +261,7 @@ class TurnHarness {
   // The turn's messages in the order they are sent (recorded before every
   // game listener): "LockInput:true",
   // "OnCombo:5,1", "AttackCastle:2", "EnemiesApproach:1", "UpdateHP", "Run",
-  // "ShowSecondTutorial".
+  // "ShowSecondTutorial", "NoMoves".
   std::vector<std::string> journal;
   std::vector<std::string> logged;
 
@@ -296,6 +296,8 @@ class TurnHarness {
     Messenger::AddListener(
         Message::ShowSecondTutorial, key,
         [this](engine::Vec3) { journal.push_back("ShowSecondTutorial"); }, -100);
+    Messenger::AddListener(
+        Message::NoMoves, key, [this](int32_t) { journal.push_back("NoMoves"); }, -100);
   }
 
   std::unique_ptr<engine::Engine> engineOwned;

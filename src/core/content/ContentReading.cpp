@@ -31,6 +31,7 @@ const std::vector<std::string>& AllTemplates() {
       TemplateNames::GAMEPLAY_SCREEN,
       TemplateNames::WIN_POPUP,
       TemplateNames::LOSE_POPUP,
+      TemplateNames::NO_MOVES_NOTICE,
   };
   return names;
 }
