@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/GUIScreenType.h"
 #include "platform/ui/Text.h"
 #include "support/TurnHarness.h"
 #include "ui/GUIManager.h"
-#include "ui/GUIScreenType.h"
 
 namespace {
 
