@@ -50,13 +50,28 @@ const MaterialRef& Pupil() {
 
 // The figures are a few dozen pixels tall and come by the hundred: their round
 // parts are cut coarser than the shared primitives (same sizes), which keeps
-// a full battlefield's triangles within a frame.
+// a full battlefield's triangles within a frame. Where a part stands smaller
+// on the screen than a finger's width (every figure of a phone-sized
+// battlefield) an even coarser cut stands in, its facets under a pixel; the
+// eyes, a few pixels across, coarser still.
+constexpr float kCoarseBelowPixels = 40.0f;
+constexpr float kTinyBelowPixels = 8.0f;
 MeshRef Capsule() {
-  static const MeshRef mesh = Primitives::Capsule(0.5f, 2.0f, 8, 2);
+  static const MeshRef mesh = [] {
+    auto fine = Primitives::Capsule(0.5f, 2.0f, 8, 2);
+    fine->SetCoarser(Primitives::Capsule(0.5f, 2.0f, 6, 2), kCoarseBelowPixels);
+    return MeshRef(fine);
+  }();
   return mesh;
 }
 MeshRef Sphere() {
-  static const MeshRef mesh = Primitives::Sphere(0.5f, 12, 8);
+  static const MeshRef mesh = [] {
+    auto fine = Primitives::Sphere(0.5f, 12, 8);
+    auto coarse = Primitives::Sphere(0.5f, 10, 6);
+    coarse->SetCoarser(Primitives::Sphere(0.5f, 6, 4), kTinyBelowPixels);
+    fine->SetCoarser(coarse, kCoarseBelowPixels);
+    return MeshRef(fine);
+  }();
   return mesh;
 }
 MeshRef Cube() { return Primitives::Shared(PrimitiveType::Cube); }

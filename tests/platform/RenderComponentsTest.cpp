@@ -1,9 +1,11 @@
 // Mesh renderers, materials and lights as the frame's draw queue sees them:
-// own material copies, instanced batches, what is left out, blob shadows.
+// own material copies, instanced batches, what is left out, levels of
+// detail, blob shadows.
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/render/DrawQueue.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -107,6 +109,54 @@ TEST_F(RenderComponentsTest, HiddenRenderersAreLeftOut) {
   EXPECT_FALSE(q.Batches()[0].dissolving);
   EXPECT_TRUE(q.Batches()[1].dissolving);
   EXPECT_FLOAT_EQ(q.Batches()[1].instances.back().params.x, 0.4f);
+}
+
+// A unit sphere seen by a 60-degree camera 10 units away stands about 150
+// pixels tall on a 960-pixel target (its bounds' diagonal); far away, a tenth.
+TEST_F(RenderComponentsTest, AMeshStandsInForItsCoarserCutWhereItIsSmallOnTheScreen) {
+  auto fine = Primitives::Sphere(0.5f, 24, 16);
+  auto coarse = Primitives::Sphere(0.5f, 10, 6);
+  auto tiny = Primitives::Sphere(0.5f, 6, 4);
+  coarse->SetCoarser(tiny, 8);
+  fine->SetCoarser(coarse, 40);
+  fine->SetCoarser(fine, 1000);  // itself: refused, the coarser cut stays
+  fine->SetCoarser(coarse, 40);
+  EXPECT_EQ(fine->Coarser(), coarse);
+  const MeshRef mesh = fine;
+
+  GameObject* cam = scene().CreateObject("cam");
+  cam->transform().SetPosition(Vec3(0, 0, -10));
+  auto* camera = cam->AddComponent<Camera>();
+  camera->SetFieldOfView(60);
+  const DrawQueue::DetailView detail{camera->ViewMatrix(), camera->ProjectionMatrix(), 960};
+  EXPECT_NEAR(DrawQueue::PixelHeight(*fine, glm::mat4(1.0f), detail),
+              std::sqrt(3.0f) / (2 * std::tan(glm::radians(30.0f)) * 10) * 960, 1.0f);
+
+  struct Case {
+    const char* what;
+    Vec3 at;
+    float scale;
+    MeshRef drawn;
+  };
+  const Case cases[] = {
+      {"near and big: the fine cut", Vec3(0, 0, 0), 1.0f, mesh},
+      {"far: the coarse cut", Vec3(0, 0, 90), 1.0f, coarse},
+      {"tiny: the coarsest", Vec3(0, 0, 0), 0.04f, tiny},
+      {"behind the camera: the coarsest", Vec3(0, 0, -20), 1.0f, tiny},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* o = scene().CreateObject(c.what);
+    o->transform().SetPosition(c.at);
+    o->transform().SetLocalScale(Vec3(c.scale));
+    o->AddComponent<MeshRenderer>(mesh, red_);
+    DrawQueue q;
+    q.Build(engine_.Service<RenderWorld>(), -1, &detail);
+    ASSERT_EQ(q.Batches().size(), 1u);
+    EXPECT_EQ(q.Batches()[0].mesh, c.drawn);
+    EXPECT_EQ(Build().Batches()[0].mesh, mesh) << "without a camera's view, always the mesh itself";
+    scene().DestroyImmediate(o);
+  }
 }
 
 TEST_F(RenderComponentsTest, ShadowCastersGetABlobThatFadesWithHeight) {

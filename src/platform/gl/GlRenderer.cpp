@@ -22,6 +22,36 @@ constexpr int kVertexFloats = 12;    // position, normal, colour, uv
 constexpr int kInstanceFloats = 33;  // model 16, normal 9, colour 4, params 4
 constexpr int kOverlayFloats = 16;   // position, uv, colour, shape, params
 
+// Pixels of the target, origin bottom-left.
+struct BlobRect {
+  GLint x = 0, y = 0;
+  GLsizei width = 0, height = 0;
+};
+
+// Where the blobs' quads fall in a target of `size`, a pixel to spare for
+// the anti-aliasing; the whole target when a corner is behind the camera.
+BlobRect BlobsOnScreen(const std::vector<DrawQueue::Blob>& blobs, const glm::mat4& viewProj,
+                       Vec2Int size) {
+  const BlobRect all{0, 0, size.x, size.y};
+  Vec2 lo(1e30f), hi(-1e30f);
+  for (const auto& b : blobs)
+    for (int corner = 0; corner < 4; ++corner) {
+      // As the blob shader places them: centre plus or minus the radius, just over the ground.
+      const float dx = (corner & 1) ? b.radius : -b.radius;
+      const float dz = (corner & 2) ? b.radius : -b.radius;
+      const Vec4 clip = viewProj * Vec4(b.center.x + dx, 0.01f, b.center.z + dz, 1.0f);
+      if (clip.w <= 1e-6f) return all;
+      const Vec2 pixel = (Vec2(clip) / clip.w * 0.5f + 0.5f) * Vec2(size);
+      lo = glm::min(lo, pixel);
+      hi = glm::max(hi, pixel);
+    }
+  const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)) - 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)) - 1);
+  const int x1 = std::min(size.x, static_cast<int>(std::ceil(std::min(hi.x, 1e9f))) + 1);
+  const int y1 = std::min(size.y, static_cast<int>(std::ceil(std::min(hi.y, 1e9f))) + 1);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 void SetMat4(GLint location, const glm::mat4& m) {
   GL(glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]));
 }
@@ -65,6 +95,10 @@ struct GlRenderer::Gpu {
   Vec2Int targetSize{0, 0};
   int samples = 4;
   int64_t framesDrawn = 0;
+  // Whether the window takes the anti-aliased target in one blit (found on
+  // the first frame), and whether the resolved copy holds the last frame.
+  enum class Direct { Unknown, Yes, No } directPresent = Direct::Unknown;
+  bool resolved = false;
   std::map<const Mesh*, GpuMesh> meshes;
   std::map<const ui::FontAtlas*, GpuTexture> atlases;
   // An empty texture stands for a name that did not load (drawn white).
@@ -315,7 +349,9 @@ void GlRenderer::RenderEngine(Engine& engine, Vec2Int framebuffer, Vec2 windowPo
     view.view = camera->ViewMatrix();
     view.projection = camera->ProjectionMatrix();
     view.clearColor = camera->BackgroundColor();
-    queue.Build(engine.Service<RenderWorld>(), camera->CullingMask());
+    const DrawQueue::DetailView detail{view.view, view.projection,
+                                       static_cast<float>(framebuffer.y)};
+    queue.Build(engine.Service<RenderWorld>(), camera->CullingMask(), &detail);
   } else {
     queue = DrawQueue();
   }
@@ -486,15 +522,38 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
   GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
                   scratch_.data(), GL_STREAM_DRAW));
 
+  // All three steps stay inside the blobs' rectangle on the screen: outside
+  // it the alpha would be cleared and nothing darkened.
+  const glm::mat4 viewProj = view.projection * view.view;
+  const BlobRect rect = BlobsOnScreen(blobs, viewProj, gpu_->targetSize);
+  if (rect.width <= 0 || rect.height <= 0) return;
+  GL(glEnable(GL_SCISSOR_TEST));
+  GL(glScissor(rect.x, rect.y, rect.width, rect.height));
+
+  // A full-target triangle in one colour (what clears, darkens and restores).
+  const GLint colorLocation = gpu_->darkenProgram.Uniform("uColor");
+  auto fullTarget = [this, colorLocation](float alpha) {
+    gpu_->darkenProgram.Use();
+    GL(glUniform4f(colorLocation, 0, 0, 0, alpha));
+    GL(glBindVertexArray(gpu_->emptyVao.Id()));
+    GL(glDrawArrays(GL_TRIANGLES, 0, 3));
+    stats_.drawCalls += 1;
+    stats_.triangles += 1;
+  };
+
   // 1. Gather the darkness in alpha alone: clear it, then keep the maximum.
+  // (A scissored clear of an anti-aliased target misses samples along the
+  // scissor's edges on some drivers; a draw does not.)
   GL(glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE));
-  GL(glClearColor(0, 0, 0, 0));
-  GL(glClear(GL_COLOR_BUFFER_BIT));
   GL(glDepthMask(GL_FALSE));
+  GL(glDisable(GL_DEPTH_TEST));
+  GL(glDisable(GL_BLEND));
+  fullTarget(0.0f);
+  GL(glEnable(GL_DEPTH_TEST));
   GL(glEnable(GL_BLEND));
   GL(glBlendEquation(GL_MAX));
   gpu_->blobProgram.Use();
-  SetMat4(gpu_->blobProgram.Uniform("uViewProj"), view.projection * view.view);
+  SetMat4(gpu_->blobProgram.Uniform("uViewProj"), viewProj);
   GL(glBindVertexArray(gpu_->blobVao.Id()));
   GL(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(blobs.size())));
   stats_.drawCalls += 1;
@@ -506,20 +565,16 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
   GL(glBlendEquation(GL_FUNC_ADD));
   GL(glBlendFunc(GL_ZERO, GL_ONE_MINUS_DST_ALPHA));
   GL(glDisable(GL_DEPTH_TEST));
-  gpu_->darkenProgram.Use();
-  GL(glBindVertexArray(gpu_->emptyVao.Id()));
-  GL(glDrawArrays(GL_TRIANGLES, 0, 3));
-  stats_.drawCalls += 1;
-  stats_.triangles += 1;
+  fullTarget(0.0f);
 
   // 3. Opaque again, for whatever blends on top.
   GL(glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE));
-  GL(glClearColor(0, 0, 0, 1));
-  GL(glClear(GL_COLOR_BUFFER_BIT));
+  GL(glDisable(GL_BLEND));
+  fullTarget(1.0f);
   GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
   GL(glEnable(GL_DEPTH_TEST));
   GL(glDepthMask(GL_TRUE));
-  GL(glDisable(GL_BLEND));
+  GL(glDisable(GL_SCISSOR_TEST));
 }
 
 void GlRenderer::DrawSprites(const std::vector<DrawQueue::Sprite>& sprites, const View& view,
@@ -649,20 +704,45 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
 }
 
 void GlRenderer::Present(Vec2Int size) {
-  GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->msaaFbo.Id()));
-  GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gpu_->resolveFbo.Id()));
-  GL(glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
-                       GL_NEAREST));
-  GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->resolveFbo.Id()));
+  Gpu& gpu = *gpu_;
+  gpu.resolved = false;
+  // Straight from the anti-aliased target into the window where the driver
+  // can (same format), through the resolved copy where it cannot.
+  if (gpu.directPresent != Gpu::Direct::No) {
+    if (gpu.directPresent == Gpu::Direct::Unknown) GlCheckErrors("(before presenting)", "", 0);
+    GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.msaaFbo.Id()));
+    GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (gpu.directPresent == Gpu::Direct::Unknown)
+      gpu.directPresent = glGetError() == GL_NO_ERROR ? Gpu::Direct::Yes : Gpu::Direct::No;
+    if (gpu.directPresent == Gpu::Direct::Yes) {
+      GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+      return;
+    }
+  }
+  Resolve(size);
+  GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.resolveFbo.Id()));
   GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
   GL(glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
                        GL_NEAREST));
   GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
 }
 
+void GlRenderer::Resolve(Vec2Int size) {
+  Gpu& gpu = *gpu_;
+  if (gpu.resolved) return;
+  GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.msaaFbo.Id()));
+  GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gpu.resolveFbo.Id()));
+  GL(glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                       GL_NEAREST));
+  GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+  gpu.resolved = true;
+}
+
 Image GlRenderer::ReadPixels() {
   if (!gpu_ || gpu_->targetSize.x <= 0 || gpu_->targetSize.y <= 0) return Image();
   const Vec2Int size = gpu_->targetSize;
+  Resolve(size);  // a frame shown straight from the anti-aliased target is resolved only now
   Image image(size.x, size.y);
   GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->resolveFbo.Id()));
   GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));

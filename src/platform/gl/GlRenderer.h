@@ -82,6 +82,8 @@ class GlRenderer {
   void DrawSprites(const std::vector<DrawQueue::Sprite>& sprites, const View& view, bool additive);
   void DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, Vec2 windowPoints);
   void Present(Vec2Int size);
+  // The anti-aliased target into its resolved copy, once a frame.
+  void Resolve(Vec2Int size);
 
   std::unique_ptr<Gpu> gpu_;  // null until Init, and after Release
   std::vector<float> scratch_;

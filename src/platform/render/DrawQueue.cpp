@@ -46,7 +46,20 @@ DrawQueue::Shader DrawQueue::ShaderOf(const std::string& name) {
   return Shader::Lit;
 }
 
-void DrawQueue::Build(const RenderWorld& world, int layerMask) {
+float DrawQueue::PixelHeight(const Mesh& mesh, const glm::mat4& model, const DetailView& detail) {
+  const glm::mat3 linear(model);
+  const float scale =
+      std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+  const float size = glm::length(mesh.BoundsMax() - mesh.BoundsMin()) * scale;
+  const Vec3 centre = Vec3(model * Vec4((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f, 1.0f));
+  const Vec4 clip = detail.projection * (detail.view * Vec4(centre, 1.0f));
+  if (clip.w <= 1e-6f) return 0.0f;
+  // Clip space spans 2 across the target's height; the projection's [1][1]
+  // scales a length at the distance w into it.
+  return size * std::abs(detail.projection[1][1]) / clip.w * 0.5f * detail.pixelHeight;
+}
+
+void DrawQueue::Build(const RenderWorld& world, int layerMask, const DetailView* detail) {
   batches_.clear();
   blobs_.clear();
   sprites_.clear();
@@ -86,11 +99,20 @@ void DrawQueue::Build(const RenderWorld& world, int layerMask) {
     const bool transparent = color.a < 0.999f;
     const bool mirrored = det < 0;
     const bool dissolving = erode > 0.0f;
-    Key key{r->GetMesh().get(), static_cast<int>(shader), transparent, mirrored, dissolving};
+    const MeshRef* mesh = &r->GetMesh();
+    if (detail) {
+      // A few levels at most, whatever a chain of coarser cuts says.
+      for (int level = 0; level < 4 && (*mesh)->Coarser() && (*mesh)->Coarser()->VertexCount() > 0;
+           ++level) {
+        if (PixelHeight(**mesh, inst.model, *detail) >= (*mesh)->CoarserBelowPixels()) break;
+        mesh = &(*mesh)->Coarser();
+      }
+    }
+    Key key{mesh->get(), static_cast<int>(shader), transparent, mirrored, dissolving};
     auto [it, fresh] = slots.try_emplace(key, batches_.size());
     if (fresh) {
       Batch batch;
-      batch.mesh = r->GetMesh();
+      batch.mesh = *mesh;
       batch.shader = shader;
       batch.transparent = transparent;
       batch.mirrored = mirrored;

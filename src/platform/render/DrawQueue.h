@@ -55,9 +55,21 @@ class DrawQueue {
   static constexpr float SHADOW_STRENGTH = 0.5f;
   static constexpr float SHADOW_FADE_HEIGHT = 3.0f;
 
+  // How a camera sees: enough to tell how tall an instance stands on the
+  // screen, which picks the meshes' levels of detail.
+  struct DetailView {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    float pixelHeight = 0;  // of the target
+  };
+
   // Gathers the visible renderers whose object layer is in `layerMask`
-  // (a camera's culling mask), and every particle.
-  void Build(const RenderWorld& world, int layerMask = -1);
+  // (a camera's culling mask), and every particle. With `detail`, a mesh
+  // with a coarser cut is drawn coarse where it stands small on the screen.
+  void Build(const RenderWorld& world, int layerMask = -1, const DetailView* detail = nullptr);
+  // How many pixels tall an instance of `mesh` placed by `model` stands (the
+  // bounds' diagonal, seen square on); 0 behind the camera.
+  static float PixelHeight(const Mesh& mesh, const glm::mat4& model, const DetailView& detail);
 
   const std::vector<Batch>& Batches() const { return batches_; }
   const std::vector<Blob>& Blobs() const { return blobs_; }

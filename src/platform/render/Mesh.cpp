@@ -6,6 +6,11 @@ namespace engine {
 
 void Mesh::Changed() { ++version_; }
 
+void Mesh::SetCoarser(std::shared_ptr<const Mesh> coarser, float belowPixels) {
+  coarser_ = coarser.get() == this ? nullptr : std::move(coarser);
+  coarserBelowPixels_ = belowPixels;
+}
+
 void Mesh::SetPositions(std::vector<Vec3> positions) {
   positions_ = std::move(positions);
   if (positions_.empty()) {

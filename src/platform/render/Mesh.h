@@ -48,6 +48,13 @@ class Mesh {
   Vec3 BoundsMin() const { return boundsMin_; }
   Vec3 BoundsMax() const { return boundsMax_; }
 
+  // Level of detail: a coarser cut of the same shape, drawn instead wherever
+  // an instance of this mesh stands less than `belowPixels` tall on the screen
+  // (far away, or tiny). It may have a coarser one of its own.
+  void SetCoarser(std::shared_ptr<const Mesh> coarser, float belowPixels);
+  const std::shared_ptr<const Mesh>& Coarser() const { return coarser_; }
+  float CoarserBelowPixels() const { return coarserBelowPixels_; }
+
   // Empty when the data is consistent; otherwise what is wrong (lengths that
   // do not match, an index out of range, a partial triangle).
   std::string Validate() const;
@@ -63,6 +70,8 @@ class Mesh {
   Vec3 boundsMin_{0.0f};
   Vec3 boundsMax_{0.0f};
   uint64_t version_ = 1;
+  std::shared_ptr<const Mesh> coarser_;
+  float coarserBelowPixels_ = 0;
 };
 
 using MeshRef = std::shared_ptr<const Mesh>;
