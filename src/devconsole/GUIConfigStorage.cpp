@@ -136,6 +136,12 @@ void GUIConfigStorage::DeleteProgress() {
 
 void GUIConfigStorage::ApplySavedValues(
     const std::vector<std::shared_ptr<Configuration>>& configurations) {
+  // Content without the console's settings has nothing to apply, and says so
+  // only when the console itself is opened.
+  if (!engine::Files::IsFile(
+          engine::Paths::Join(engine::Paths::ResourcesPath(),
+                              std::string(GUIConfigSO::SETTING_RESOURCES_PATH) + ".json")))
+    return;
   GUIConfigSO settings = GUIConfigSO::Load();
   if (!settings.SerializeChangesAfterBuild) return;
   engine::Log::Guard([&] {
