@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/Log.h"
+#include "platform/http/UploadQueue.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Paths.h"
 
@@ -59,6 +60,10 @@ HttpsLogSenderSettings HttpsLogSenderSettings::Parse(const std::string& text,
     if (!it->is_string()) throw std::runtime_error(where + ": \"GameGUID\" must be a string");
     settings.GameGUID = it->get<std::string>();
   }
+  // Said once, as a setting, rather than as a failed upload per message.
+  if (settings.Enabled && !engine::UploadQueue::IsHttpUrl(settings.ServerAddress))
+    throw std::runtime_error(where + ": \"ServerAddress\" '" + settings.ServerAddress +
+                             "' is not an absolute http or https address");
   return settings;
 }
 

@@ -2,6 +2,7 @@
 // the request on the wire, the settings switch, and servers that fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/http/HttpClient.h"
+#include "platform/http/UploadQueue.h"
 #include "platform/storage/Paths.h"
 #include "support/LoopbackServer.h"
 #include "support/ScratchDir.h"
@@ -201,7 +203,9 @@ TEST_F(LogUploadTest, ServerThatNeverAnswersIsDroppedAtShutdown) {
   EXPECT_EQ(engine::HttpClient::LiveTransfers(), 0u);
 }
 
-TEST_F(LogUploadTest, AnUploadThatCannotStartIsStoredButNotUploadedAgain) {
+// Settings that cannot be used turn uploads off with one warning, not an
+// error per message; every message is still stored.
+TEST_F(LogUploadTest, SettingsThatCannotBeUsedTurnUploadsOffWithOneWarning) {
   auto settings = [](const std::string& address) {
     return nlohmann::json{{"Enabled", true}, {"ServerAddress", address}, {"GameGUID", kGuid}}
         .dump();
@@ -209,14 +213,14 @@ TEST_F(LogUploadTest, AnUploadThatCannotStartIsStoredButNotUploadedAgain) {
   struct Case {
     const char* name;
     std::optional<std::string> settingsFile;  // nullopt: no file
-    bool perMessage;                          // reported for each message, or once
-    std::string report;                       // part of the reported text
+    std::string report;                       // part of the warning
   };
   const std::vector<Case> cases = {
-      {"bad address", settings("not an address"), true, "is not a valid address"},
-      {"not http", settings("ftp://127.0.0.1"), true, "not an http or https address"},
-      {"settings missing", std::nullopt, false, "are missing"},
-      {"settings malformed", R"({"Enabled":"yes"})", false, "\"Enabled\" must be true or false"},
+      {"bad address", settings("not an address"), "not an absolute http or https address"},
+      {"not http", settings("ftp://127.0.0.1"), "not an absolute http or https address"},
+      {"no host", settings("http:///api"), "not an absolute http or https address"},
+      {"settings missing", std::nullopt, "are missing"},
+      {"settings malformed", R"({"Enabled":"yes"})", "\"Enabled\" must be true or false"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,15 +236,82 @@ TEST_F(LogUploadTest, AnUploadThatCannotStartIsStoredButNotUploadedAgain) {
     std::vector<std::string> texts;
     for (size_t i = before; i < manager.LOG().size(); ++i)
       texts.push_back(manager.LOG()[i].LogString);
-    ASSERT_EQ(texts.size(), c.perMessage ? 4u : 3u);
+    ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0], "first");
     EXPECT_NE(texts[1].find(c.report), std::string::npos) << texts[1];
     EXPECT_EQ(texts[2], "second");
-    if (c.perMessage) {
-      EXPECT_NE(texts[3].find(c.report), std::string::npos) << texts[3];
-    }
     engine_.reset();
   }
+}
+
+// Real loopback servers that never answer, answer slowly, answer 500, or
+// refuse: uploads in flight never pass the cap, the queue's overflow is
+// dropped and logged once, nothing is retried, and every message is stored.
+TEST_F(LogUploadTest, FailingAndSilentServersHoldFewSocketsAndEveryMessageIsStored) {
+  struct Case {
+    const char* name;
+    int status;      // the answer; 0: no answer
+    int delayMs;     // before the answer
+    bool listening;  // false: the port refuses
+  };
+  const Case cases[] = {
+      {"never answers", 0, 0, true},
+      {"answers slowly", 200, 150, true},
+      {"answers 500", 500, 0, true},
+      {"refuses", 0, 0, false},
+  };
+  constexpr int kMessages = 40;
+  engine::UploadQueue::Limits limits;
+  limits.maxWaiting = 8;
+  limits.connectTimeoutMs = 300;
+  limits.totalTimeoutMs = 400;  // the silent server's uploads end here
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<testsupport::SilentServer> silent;
+    std::unique_ptr<testsupport::LoopbackServer> server;
+    std::string address = testsupport::ClosedAddress();
+    if (c.listening && c.status == 0) {
+      silent = std::make_unique<testsupport::SilentServer>();
+      address = silent->Address();
+    } else if (c.listening) {
+      server = std::make_unique<testsupport::LoopbackServer>(c.status, "answer", c.delayMs);
+      address = server->Address();
+    }
+    Settings(true, address);
+    GUIConfigSceneManager& manager = Start();
+    engine::UploadQueue& queue = engine_->Service<engine::UploadQueue>();
+    queue.SetLimits(limits);
+    size_t most = 0;
+    for (int i = 0; i < kMessages; ++i) {
+      engine::Log::Info("message " + std::to_string(i));
+      most = std::max(most, InFlight());
+      if (i % 4 == 0) engine_->Tick(kStep);
+    }
+    ASSERT_TRUE(TickUntil([&] {
+      most = std::max(most, InFlight());
+      return queue.InFlight() == 0 && queue.Waiting() == 0;
+    }));
+    EXPECT_LE(most, limits.maxInFlight);
+    EXPECT_EQ(queue.Started(), queue.Ended()) << "every upload ended: answer, failure or time-out";
+    EXPECT_GE(queue.Started() + queue.Dropped(), uint64_t(kMessages));
+    EXPECT_EQ(queue.Refused(), 0u);
+    if (server) {
+      EXPECT_EQ(server->Count(), queue.Started()) << "each upload reaches the server once";
+    }
+    int stored = 0, dropReports = 0;
+    for (const auto& log : manager.LOG()) {
+      stored += log.LogString.rfind("message ", 0) == 0;
+      dropReports += log.LogString.find("dropped unsent") != std::string::npos;
+    }
+    EXPECT_EQ(stored, kMessages);
+    EXPECT_EQ(dropReports, queue.Dropped() ? 1 : 0) << queue.Dropped() << " dropped";
+    if (c.status == 0 || c.delayMs) {
+      EXPECT_GT(queue.Dropped(), 0u) << "forty messages against a slow end overflow the queue";
+    }
+    engine_.reset();
+    std::filesystem::remove(data_.File("GUICONFIG_LOG"));
+  }
+  EXPECT_EQ(engine::HttpClient::LiveTransfers(), 0u);
 }
 
 }  // namespace

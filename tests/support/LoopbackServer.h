@@ -3,6 +3,7 @@
 // test: it records every request and answers with a chosen status.
 #include <httplib.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,8 +20,11 @@ struct RecordedRequest {
 
 class LoopbackServer {
  public:
-  explicit LoopbackServer(int status = 200, std::string answer = "ok") {
-    auto handler = [this, status, answer](const httplib::Request& req, httplib::Response& res) {
+  // `delayMs`: how long the server takes before it answers (a slow server).
+  explicit LoopbackServer(int status = 200, std::string answer = "ok", int delayMs = 0) {
+    auto handler = [this, status, answer, delayMs](const httplib::Request& req,
+                                                   httplib::Response& res) {
+      if (delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
       {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back({req.method, req.path, req.get_header_value("Content-Type"), req.body});

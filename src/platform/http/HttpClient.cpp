@@ -71,6 +71,9 @@ HttpClient::HttpClient(Engine& engine) : engine_(engine) {
   GlobalInit();
   multi_ = curl_multi_init();
   if (!multi_) throw std::runtime_error("HTTP: curl multi handle could not be made");
+  // Connections are reused from the multi handle's cache; idle ones kept for
+  // that stay few.
+  curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAXCONNECTS, 8L);
   systemId_ = engine_.AddFrameSystem(FrameStage::AfterRoutines, [this] { Poll(); });
 }
 
@@ -85,7 +88,7 @@ HttpClient& HttpClient::Current() { return Engine::Current().Service<HttpClient>
 size_t HttpClient::LiveTransfers() { return liveTransfers.load(); }
 
 void HttpClient::Post(const std::string& url, const Headers& headers, std::string body,
-                      Completion done) {
+                      Completion done, Timeouts timeouts) {
   CheckAddress(url);
   auto transfer = std::make_unique<Transfer>();
   transfer->easy = curl_easy_init();
@@ -111,7 +114,9 @@ void HttpClient::Post(const std::string& url, const Headers& headers, std::strin
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody) == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->response.body) == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get()) == CURLE_OK;
+            curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get()) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeouts.totalMs) == CURLE_OK;
   if (!ok) throw std::runtime_error("HTTP: the request to '" + url + "' could not be set up");
 
   CURLMcode rc = curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);

@@ -17,6 +17,13 @@ namespace engine {
 
 class Engine;
 
+// Limits of one request in milliseconds; 0 leaves the transport's own (no
+// total limit). UploadQueue gives every upload both.
+struct HttpTimeouts {
+  long connectMs = 0;
+  long totalMs = 0;
+};
+
 class HttpClient {
  public:
   struct Response {
@@ -26,6 +33,7 @@ class HttpClient {
   };
   using Headers = std::vector<std::pair<std::string, std::string>>;
   using Completion = std::function<void(const Response&)>;
+  using Timeouts = HttpTimeouts;
 
   explicit HttpClient(Engine& engine);
   ~HttpClient();
@@ -38,7 +46,8 @@ class HttpClient {
   // Starts a POST of `body` and returns at once; `done` runs on a later frame.
   // Throws std::invalid_argument when `url` is not an absolute http or https
   // address, std::runtime_error when the transfer cannot be started.
-  void Post(const std::string& url, const Headers& headers, std::string body, Completion done = {});
+  void Post(const std::string& url, const Headers& headers, std::string body, Completion done = {},
+            Timeouts timeouts = {});
 
   // Requests started and not yet completed by this client.
   size_t InFlight() const { return transfers_.size(); }
