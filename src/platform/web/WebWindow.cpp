@@ -85,6 +85,12 @@ EM_JS(void, tapfort_web_install, (), {
     _tapfort_web_hidden(document.visibilityState === 'hidden' ? 1 : 0);
   });
   window.addEventListener('pagehide', function() { _tapfort_web_hidden(1); });
+  // A phone freezes a background page without always hiding it first, and may
+  // discard it frozen: freezing is a pause too, which saves.
+  document.addEventListener('freeze', function() { _tapfort_web_hidden(1); });
+  document.addEventListener('resume', function() {
+    if (document.visibilityState !== 'hidden') _tapfort_web_hidden(0);
+  });
   window.addEventListener('pageshow', function(e) { if (e.persisted) _tapfort_web_hidden(0); });
   // The notch: the page's safe-area insets, read from a probe that pads by them.
   var probe = document.createElement('div');
