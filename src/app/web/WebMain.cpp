@@ -3,6 +3,7 @@
 // animation frames and returns; the game starts once the saves are loaded.
 // The page passes options as Module.arguments (see the site's index.html).
 #include <emscripten.h>
+#include <emscripten/heap.h>
 
 #include <iostream>
 #include <memory>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "app/GameProgram.h"
+#include "app/MainScene.h"
+#include "persistence/PlayerProgressHelper.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Paths.h"
@@ -42,12 +45,22 @@ class WebGame : public engine::FrameLoop {
 
   bool Frame(double seconds) override {
     view_.Frame(program_.GetEngine(), seconds);
+#ifdef TAPFORT_TEST_HOOKS
+    // The memory only grows, so its size is the high-water mark: said as it rises.
+    const size_t heap = emscripten_get_heap_size();
+    if (heap > heapSaid_) {
+      heapSaid_ = heap;
+      engine::Log::Info("WebAssembly memory high-water mark: " + std::to_string(heap >> 20) +
+                        " MiB");
+    }
+#endif
     return !program_.GetEngine().QuitRequested();
   }
 
   void ShutDown() override { program_.GetEngine().SendApplicationQuit(); }
 
   GameProgram& Program() { return program_; }
+  engine::WebView& View() { return view_; }
   bool Started() const { return started_; }
 
  private:
@@ -55,6 +68,7 @@ class WebGame : public engine::FrameLoop {
   GameProgram program_;
   engine::WebView view_;
   bool started_ = false;
+  size_t heapSaid_ = 0;
 };
 
 WebGame* game = nullptr;
@@ -65,7 +79,11 @@ WebGame* game = nullptr;
 // Test builds only: lets the browser test ask where a cell is on the screen
 // ("cell", x, y → "x y" in CSS pixels from the canvas's bottom-left), how
 // the game stands ("status" → "level outcome turns [bestX bestY]") and what
-// the storage did ("storage" → "changes saves copies idle|busy lasting|memory").
+// the storage did ("storage" → "changes saves copies idle|busy lasting|memory");
+// the phone test also asks for the clock ("clock" → "frames seconds"), whether
+// the picture is drawn ("picture" → 1, or 0 while the GL context is lost), the
+// memory ("heap" → bytes), and moves the progress as a code ("export" → the
+// code; "import CODE" → "imported", the level starting again from it).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tapfort_probe(const char* what, int x, int y) {
   static std::string answer;
   answer.clear();
@@ -76,6 +94,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tapfort_probe(const char* what, int 
     if (question == "status") answer = game->Program().Status();
     if (question == "frames")
       answer = std::to_string(game->Program().GetEngine().GetTime().frameCount);
+    if (question == "clock")  // frames and the game's real-time clock, in seconds
+      answer = std::to_string(game->Program().GetEngine().GetTime().frameCount) + " " +
+               std::to_string(game->Program().GetEngine().GetTime().realtime);
+    if (question == "picture")  // 1 while the frames draw, 0 while the context is lost
+      answer = game->View().Context().Current() == engine::GlContextWatch::State::Live ? "1" : "0";
+    if (question == "heap")  // the WebAssembly memory, which only grows: its high-water mark
+      answer = std::to_string(emscripten_get_heap_size());
+    if (question == "export") {
+      std::string code, problem;
+      answer = PlayerProgressHelper::ExportCode(code, problem) ? code : "error " + problem;
+    }
+    if (question.rfind("import ", 0) == 0) {
+      std::string problem;
+      // As the console's way back to the game: the level starts again from the
+      // imported progress (the running one would save its own over it).
+      if (PlayerProgressHelper::ImportCode(question.substr(7), problem)) {
+        game->Program().GetEngine().Scenes().LoadScene(MainScene::NAME);
+        answer = "imported";
+      } else {
+        answer = "error " + problem;
+      }
+    }
     if (question == "storage")
       answer = std::to_string(engine::WebStorage::ChangesSeen()) + " " +
                std::to_string(engine::WebStorage::ReplacementsSeen()) + " " +

@@ -1,0 +1,418 @@
+// The web build on a phone's terms, in headless Chromium (software WebGL2)
+// driven by puppeteer-core, against a copy of the site served on 127.0.0.1.
+// One table of cases, each a function of a shared page (order matters: the
+// progress code case sets the progress the later cases keep):
+//   a tap lands on the tapped cell at pixel ratio 1 and 3; a second finger
+//   neither cancels nor doubles the first; a suspended audio context runs
+//   after the first tap, not at touchstart; the progress code round-trips
+//   through IndexedDB and a bad one changes nothing; pauses during start-up
+//   lose nothing; the context lost (WEBGL_lose_context) stops the frames,
+//   offers a reload when it stays away, and once restored the next frames
+//   are drawn, not blank; rotating the phone re-sizes the canvas; the page
+//   frozen and resumed saves on freeze and the time away does not count; a new
+//   build over the cached one is offered as an update and then runs alone;
+//   without WebGL2 the page says so.
+// Usage: node phone-test.js SITE_DIR
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const {serve} = require('../../scripts/web-serve');
+
+const siteDir = process.argv[2];
+if (!siteDir) {
+  console.error('usage: node phone-test.js SITE_DIR');
+  process.exit(2);
+}
+
+const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures += 1;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function chromiumArgs(userDataDir, extra = []) {
+  const args = ['--headless=new', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', `--user-data-dir=${userDataDir}`, ...extra];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return args;
+}
+
+// The game's answer to a test question (the web main's probe), '' before it runs.
+function probe(page, what, x = 0, y = 0) {
+  return page.evaluate((w, a, b) => {
+    if (!window.Module || !Module.calledRun || !Module.ccall) return '';
+    return Module.ccall('tapfort_probe', 'string', ['string', 'number', 'number'], [w, a, b]);
+  }, what, x, y);
+}
+
+async function until(what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+function status(text) {
+  const [level, outcome, turns, bx, by] = text.split(' ');
+  return {level: Number(level), outcome, turns: Number(turns),
+    best: bx === undefined ? null : [Number(bx), Number(by)]};
+}
+const storage = async (page) => {
+  const [changes, saves, copies, busy] = (await probe(page, 'storage')).split(' ');
+  return {changes: Number(changes), saves: Number(saves), copies: Number(copies),
+    busy: busy === 'busy'};
+};
+const clock = async (page) => {
+  const [frames, seconds] = (await probe(page, 'clock')).split(' ').map(Number);
+  return {frames, seconds};
+};
+
+// Started, with a cluster to tap (the tutorial's hint or the best one).
+async function playable(page) {
+  const s = status(await until('a cluster to tap', async () => {
+    const t = await probe(page, 'status');
+    return t && status(t).best ? t : '';
+  }, 60));
+  return s;
+}
+
+// Where the game says a cell is, in the page's CSS pixels from the top-left.
+async function cellOnPage(page, cell) {
+  // The enemies run onto the grid first: the point is taken once it holds still.
+  let last = '';
+  const answer = await until(`cell ${cell} to hold still`, async () => {
+    const now = await probe(page, 'cell', cell[0], cell[1]);
+    const still = now && now === last;
+    last = now;
+    if (!still) await sleep(400);
+    return still ? now : '';
+  }, 30);
+  const [x, y] = answer.split(' ').map(Number);
+  const height = await page.evaluate(() => document.getElementById('canvas').clientHeight);
+  return {x, y: height - y};
+}
+
+// Turns taken after `act`, once the game has had time to answer.
+async function turnsAfter(page, act) {
+  const before = status(await probe(page, 'status')).turns;
+  await act();
+  await until('the turn', async () => status(await probe(page, 'status')).turns > before, 10)
+      .catch(() => false);
+  await sleep(500);
+  return status(await probe(page, 'status')).turns - before;
+}
+
+// Taps the best cluster with `tap(finger)` until a turn is taken: taps before
+// the wave has reached the grid take none, so it tries again a little later (a
+// tap that lands elsewhere never takes one). Each tap's events are sent in one
+// go (the protocol keeps their order), so a press and its release stay within
+// a tap's time even at a slow frame rate.
+async function tapUntilTurn(page, tap) {
+  let turns = 0, tries = 0, at = null;
+  while (turns === 0 && tries < 4) {
+    tries += 1;
+    at = await cellOnPage(page, (await playable(page)).best);
+    turns = await turnsAfter(page, () => tap({x: at.x, y: at.y, id: 1}));
+  }
+  return {turns, tries, at};
+}
+
+// One touch point through the browser's own touch input (pointer events follow).
+function touch(client, type, points) {
+  return client.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+}
+
+// The site's picture as the compositor shows it: PNG bytes. A blank canvas
+// compresses to almost nothing; the battlefield does not.
+async function pictureBytes(page) {
+  return (await page.screenshot({type: 'png'})).length;
+}
+
+// A site whose build name is changed, as the next release would be.
+function nextBuild(dir) {
+  const sw = path.join(dir, 'sw.js');
+  const text = fs.readFileSync(sw, 'utf8');
+  const next = text.replace(/const CACHE = '([^']*)'/, "const CACHE = '$1-next'");
+  if (next === text) throw new Error('sw.js names no cache');
+  fs.writeFileSync(sw, next);
+}
+
+// The cases, in order. Each gets {page, client, base, browser}.
+const CASES = [
+  ['a tap at pixel ratio 1 and 3 is one press on the tapped cell', async ({page, client}) => {
+    for (const ratio of [1, 3]) {
+      await page.setViewport({...PHONE, deviceScaleFactor: ratio});
+      await page.reload({waitUntil: 'load'});
+      const {turns, tries, at} = await tapUntilTurn(page, (finger) => Promise.all([
+        touch(client, 'touchStart', [finger]), touch(client, 'touchEnd', [])]));
+      const size = await page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        return [c.width, c.clientWidth];
+      });
+      check(turns === 1 && size[0] === size[1] * ratio,
+          `ratio ${ratio}: a tap at the hinted cell (${at.x.toFixed(0)}, ${at.y.toFixed(0)}) ` +
+          `takes ${turns} turn(s) (tap ${tries}), backing ${size[0]} for ${size[1]} CSS pixels`);
+    }
+  }],
+
+  ['a second finger neither cancels nor doubles the first', async ({page, client}) => {
+    await page.reload({waitUntil: 'load'});
+    const other = {x: 30, y: 60, id: 2};
+    const {turns, tries} = await tapUntilTurn(page, (first) => Promise.all([
+      touch(client, 'touchStart', [first]),
+      touch(client, 'touchStart', [first, other]),
+      touch(client, 'touchEnd', [first]),  // the second finger lifts first
+      touch(client, 'touchEnd', []),
+    ]));
+    check(turns === 1,
+        `first finger on the cluster, second elsewhere: ${turns} turn(s) (tap ${tries})`);
+  }],
+
+  ['a suspended audio context runs after the first tap, not at touchstart', async ({page, client}) => {
+    // The context stands for the one the game's sound makes through the same
+    // constructor. Headless Chromium starts every context running, whatever
+    // its autoplay flag, so the context is suspended here as a phone keeps it
+    // until a tap ends.
+    const made = await page.evaluate(async () => {
+      window.testAudio = new AudioContext();
+      await testAudio.suspend();
+      return testAudio.state;
+    });
+    const point = {x: 195, y: 780, id: 1};  // below the battlefield, on the canvas
+    await touch(client, 'touchStart', [point]);
+    await sleep(300);
+    const pressed = await page.evaluate(() => testAudio.state);
+    await touch(client, 'touchEnd', []);
+    const after = await until('the audio context to run', () => page.evaluate(() =>
+      testAudio.state === 'running' ? testAudio.state : ''), 5).catch(() => 'not running');
+    check(made === 'suspended' && pressed === 'suspended' && after === 'running',
+        `audio context: ${made} when made, ${pressed} with the finger down, ${after} after the tap`);
+  }],
+
+  ['the progress code round-trips; a bad one changes nothing', async ({page}) => {
+    await until('the game', () => probe(page, 'status'), 60);
+    // A record five levels in, tutorial done: version 1, won 5, done 5,
+    // flags (tutorials, music, sound, haptics), 40 coins, 2 tutorials, under a CRC-32.
+    const code = await page.evaluate(() => {
+      const bytes = [1, 5, 5, 2 | 8 | 16 | 32, 80, 4];
+      let crc = ~0;
+      for (const b of bytes) {
+        crc ^= b;
+        for (let k = 0; k < 8; ++k) crc = (crc >>> 1) ^ (0xEDB88320 & -(crc & 1));
+      }
+      crc = ~crc >>> 0;
+      bytes.push(crc >>> 24, (crc >>> 16) & 255, (crc >>> 8) & 255, crc & 255);
+      return 'TF1-' + btoa(String.fromCharCode(...bytes))
+          .replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    });
+    const imported = await probe(page, 'import ' + code);
+    await until('the import to reach IndexedDB', async () => !(await storage(page)).busy, 20);
+    await page.reload({waitUntil: 'load'});
+    let s = status(await until('the game', () => probe(page, 'status'), 60));
+    const exported = await probe(page, 'export');
+    check(imported === 'imported' && s.level === 5 && exported === code,
+        `import ${code}: ${imported}; after a reload level ${s.level}, export ${exported}`);
+    const slipped = code.slice(0, 6) + (code[6] === 'A' ? 'B' : 'A') + code.slice(7);
+    const refused = await probe(page, 'import ' + slipped);
+    await page.reload({waitUntil: 'load'});
+    s = status(await until('the game', () => probe(page, 'status'), 60));
+    check(refused.startsWith('error') && s.level === 5,
+        `a code with one slip is refused ("${refused}") and level ${s.level} stays`);
+  }],
+
+  ['pauses during start-up lose nothing', async ({page, base}) => {
+    // A tab that hides and shows itself over and over while it loads and
+    // mounts its saves (the game's own tab waits on a blank page meanwhile).
+    await page.goto('about:blank');
+    const flipping = await page.browser().newPage();
+    await flipping.evaluateOnNewDocument(() => {
+      let n = 0;
+      const flip = setInterval(() => {
+        const hidden = n % 2 === 0;
+        Object.defineProperty(document, 'visibilityState',
+            {value: hidden ? 'hidden' : 'visible', configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+        if (hidden) window.dispatchEvent(new Event('pagehide'));
+        if (++n >= 40) clearInterval(flip);
+      }, 25);
+    });
+    await flipping.goto(base, {waitUntil: 'load'});
+    const s = status(await until('the game', () => probe(flipping, 'status'), 60));
+    await sleep(1200);
+    await until('the last copy', async () => !(await storage(flipping)).busy, 20);
+    await flipping.close();
+    await page.goto(base, {waitUntil: 'load'});
+    const again = status(await until('the game', () => probe(page, 'status'), 60));
+    check(s.level === 5 && again.level === 5,
+        `start-up under pauses plays level ${s.level}, and the next start too (${again.level})`);
+  }],
+
+  ['the context lost stops the frames; restored, the next frames are drawn', async ({page}) => {
+    await playable(page);
+    await sleep(500);
+    const drawn = await pictureBytes(page);
+    await page.evaluate(() => {
+      window.tapfortLose = document.getElementById('canvas').getContext('webgl2')
+          .getExtension('WEBGL_lose_context');
+      tapfortLose.loseContext();
+    });
+    await until('the loss to reach the game', async () => (await probe(page, 'picture')) === '0', 10);
+    const a = await clock(page);
+    await sleep(4500);  // longer than the page waits for a restore
+    const b = await clock(page);
+    const blank = await pictureBytes(page);
+    const offer = await page.evaluate(() => {
+      const m = document.getElementById('message');
+      return m.hidden ? '' : m.textContent;
+    });
+    check(b.frames === a.frames && /Reload/.test(offer),
+        `while lost no frame runs (${a.frames} → ${b.frames}) and the page offers: "${offer}"`);
+    await page.evaluate(() => tapfortLose.restoreContext());
+    await until('the picture to come back', async () => (await probe(page, 'picture')) === '1', 10);
+    const c = await until('frames to run again', async () => {
+      const now = await clock(page);
+      return now.frames >= b.frames + 3 ? now : null;
+    }, 20);
+    const back = await pictureBytes(page);
+    const hidden = await page.evaluate(() => document.getElementById('message').hidden);
+    check(back > drawn / 2 && back > blank * 2 && hidden,
+        `restored: frames run again (${b.frames} → ${c.frames}), the picture is drawn ` +
+        `(${back} PNG bytes; ${drawn} before the loss, ${blank} while lost), the offer is gone`);
+  }],
+
+  ['rotation re-sizes the canvas', async ({page}) => {
+    await page.setViewport({...PHONE, width: 844, height: 390});
+    const size = await until('the canvas to follow', () => page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return c.width === 844 * 3 && c.height === 390 * 3 ? [c.width, c.height] : null;
+    }), 10).catch(() => null);
+    check(size !== null, `landscape 844×390 at ratio 3: backing ${size}`);
+    await page.setViewport(PHONE);
+  }],
+
+  ['frozen and resumed: saved on freeze, the time away does not count', async ({page, client}) => {
+    await playable(page);
+    const saves = (await storage(page)).saves;
+    const a = await clock(page);
+    const started = Date.now();
+    await client.send('Page.setWebLifecycleState', {state: 'frozen'});
+    await sleep(2000);
+    await client.send('Page.setWebLifecycleState', {state: 'active'});
+    // Frozen pages are hidden ones; back in front the page is visible again.
+    const other = await page.browser().newPage();
+    await other.close();
+    await page.bringToFront();
+    await sleep(1000);
+    const b = await clock(page);
+    const wall = (Date.now() - started) / 1000;
+    const savedOnFreeze = (await storage(page)).saves > saves;
+    check(savedOnFreeze && b.seconds - a.seconds < 1.5 && b.frames > a.frames,
+        `frozen 2 s: saved ${savedOnFreeze}, the game's clock moved ` +
+        `${(b.seconds - a.seconds).toFixed(2)} s in ${wall.toFixed(1)} s (${b.frames - a.frames} frames)`);
+    // Normal speed: each frame advances the real time between frames, capped
+    // at 0.1 s as on the desktop (so software rendering at a few frames a
+    // second runs slower, never faster, and never leaps).
+    const c = await clock(page);
+    const from = Date.now();
+    await sleep(2000);
+    const d = await clock(page);
+    const frames = d.frames - c.frames;
+    const step = (d.seconds - c.seconds) / Math.max(frames, 1);
+    const expected = Math.min((Date.now() - from) / 1000 / Math.max(frames, 1), 0.1);
+    check(frames > 0 && Math.abs(step - expected) < expected * 0.35,
+        `after the resume ${frames} frames in 2 s, ${(step * 1000).toFixed(1)} ms of game ` +
+        `time each (the wall clock's ${(expected * 1000).toFixed(1)} ms, capped at 100)`);
+  }],
+
+  ['a new build is offered as an update, then runs alone', async ({page, site}) => {
+    await until('the service worker to control the page',
+        () => page.evaluate(() => !!navigator.serviceWorker.controller), 30);
+    nextBuild(site);
+    await page.reload({waitUntil: 'load'});
+    const offered = await until('the update offer', () => page.evaluate(() =>
+      !document.getElementById('update').hidden), 30).catch(() => false);
+    check(offered, 'the page offers "reload to update"');
+    if (!offered) return;
+    await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#reload')]);
+    const s = status(await until('the game', () => probe(page, 'status'), 60));
+    const caches = await page.evaluate(() => caches.keys());
+    check(s.level === 5 && caches.length === 1 && /-next$/.test(caches[0]),
+        `after the update the game runs (level ${s.level}) from one cache (${caches})`);
+  }],
+];
+
+async function main() {
+  // A copy of the site, so the update case can change it.
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'tapfort-site-'));
+  fs.cpSync(siteDir, site, {recursive: true});
+  const server = await serve(site, 0);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const profiles = [];
+  const launch = (extra) => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tapfort-chromium-'));
+    profiles.push(dir);
+    return puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+      headless: true, args: chromiumArgs(dir, extra), defaultViewport: PHONE});
+  };
+  const problems = [];
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    page.on('console', (m) => {
+      if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
+      if (/high-water mark/.test(m.text())) console.log(`     ${m.text()}`);
+    });
+    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    const client = await page.target().createCDPSession();
+    await page.goto(base + '?seed=1', {waitUntil: 'load'});
+    const only = process.env.PHONE_CASES ? new RegExp(process.env.PHONE_CASES) : null;
+    for (const [name, run] of CASES) {
+      if (only && !only.test(name)) continue;
+      const started = Date.now();
+      try {
+        await run({page, client, base, site});
+      } catch (e) {
+        check(false, `${name}: ${e.message}`);
+      }
+      console.log(`     (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    }
+    console.log(`     WebAssembly memory at the end: ${(Number(await probe(page, 'heap')) / 1048576).toFixed(0)} MiB`);
+  } finally {
+    await browser.close();
+  }
+
+  const bare = await launch(['--disable-webgl2']);
+  try {
+    const page = await bare.newPage();
+    await page.goto(base, {waitUntil: 'load'});
+    const message = await page.evaluate(() => {
+      const m = document.getElementById('message');
+      return m.hidden ? '' : m.textContent;
+    });
+    check(/WebGL2/.test(message), `without WebGL2 the page says: "${message}"`);
+  } finally {
+    await bare.close();
+    server.close();
+    for (const dir of [...profiles, site]) fs.rmSync(dir, {recursive: true, force: true});
+  }
+  check(problems.length === 0, `the page's console shows no error${
+    problems.length ? ':\n  ' + problems.join('\n  ') : ''}`);
+  if (failures) {
+    console.log(`${failures} phone check(s) failed`);
+    process.exit(1);
+  }
+  console.log('phone test passed');
+}
+
+main().catch((e) => {
+  console.error(`phone test: ${e.stack || e}`);
+  process.exit(1);
+});
