@@ -200,10 +200,8 @@ void GlRenderer::EnsureTarget(Vec2Int size) {
   gpu.targetSize = size;
   if (!gpu.msaaFbo) {
     gpu.msaaFbo = GlFramebuffer::Make();
-    gpu.resolveFbo = GlFramebuffer::Make();
     gpu.msaaColor = GlRenderbuffer::Make();
     gpu.msaaDepth = GlRenderbuffer::Make();
-    gpu.resolveColor = GlRenderbuffer::Make();
   }
   GL(glBindRenderbuffer(GL_RENDERBUFFER, gpu.msaaColor.Id()));
   GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, gpu.samples, GL_RGBA8, size.x, size.y));
@@ -218,11 +216,9 @@ void GlRenderer::EnsureTarget(Vec2Int size) {
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     Log::Error("The anti-aliased frame target is incomplete at " + std::to_string(size.x) + "x" +
                std::to_string(size.y));
-  GL(glBindRenderbuffer(GL_RENDERBUFFER, gpu.resolveColor.Id()));
-  GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y));
-  GL(glBindFramebuffer(GL_FRAMEBUFFER, gpu.resolveFbo.Id()));
-  GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                               gpu.resolveColor.Id()));
+  // The resolved copy is made when first needed, at the new size.
+  gpu.resolveFbo.Reset();
+  gpu.resolveColor.Reset();
 }
 
 GlRenderer::GpuMesh* GlRenderer::Upload(const MeshRef& mesh) {
@@ -522,34 +518,13 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
   GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
                   scratch_.data(), GL_STREAM_DRAW));
 
-  // All three steps stay inside the blobs' rectangle on the screen: outside
-  // it the alpha would be cleared and nothing darkened.
   const glm::mat4 viewProj = view.projection * view.view;
-  const BlobRect rect = BlobsOnScreen(blobs, viewProj, gpu_->targetSize);
-  if (rect.width <= 0 || rect.height <= 0) return;
-  GL(glEnable(GL_SCISSOR_TEST));
-  GL(glScissor(rect.x, rect.y, rect.width, rect.height));
-
-  // A full-target triangle in one colour (what clears, darkens and restores).
-  const GLint colorLocation = gpu_->darkenProgram.Uniform("uColor");
-  auto fullTarget = [this, colorLocation](float alpha) {
-    gpu_->darkenProgram.Use();
-    GL(glUniform4f(colorLocation, 0, 0, 0, alpha));
-    GL(glBindVertexArray(gpu_->emptyVao.Id()));
-    GL(glDrawArrays(GL_TRIANGLES, 0, 3));
-    stats_.drawCalls += 1;
-    stats_.triangles += 1;
-  };
 
   // 1. Gather the darkness in alpha alone: clear it, then keep the maximum.
-  // (A scissored clear of an anti-aliased target misses samples along the
-  // scissor's edges on some drivers; a draw does not.)
   GL(glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE));
+  GL(glClearColor(0, 0, 0, 0));
+  GL(glClear(GL_COLOR_BUFFER_BIT));
   GL(glDepthMask(GL_FALSE));
-  GL(glDisable(GL_DEPTH_TEST));
-  GL(glDisable(GL_BLEND));
-  fullTarget(0.0f);
-  GL(glEnable(GL_DEPTH_TEST));
   GL(glEnable(GL_BLEND));
   GL(glBlendEquation(GL_MAX));
   gpu_->blobProgram.Use();
@@ -560,21 +535,33 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
   stats_.triangles += static_cast<int>(blobs.size()) * 2;
   stats_.blobs = static_cast<int>(blobs.size());
 
-  // 2. Darken the colour by it: colour * (1 - alpha of the target).
-  GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE));
-  GL(glBlendEquation(GL_FUNC_ADD));
-  GL(glBlendFunc(GL_ZERO, GL_ONE_MINUS_DST_ALPHA));
-  GL(glDisable(GL_DEPTH_TEST));
-  fullTarget(0.0f);
+  // 2. Darken the colour by it: colour * (1 - alpha of the target), only in
+  // the blobs' rectangle on the screen (outside it the alpha is 0 and the
+  // darkening would change nothing).
+  const BlobRect rect = BlobsOnScreen(blobs, viewProj, gpu_->targetSize);
+  if (rect.width > 0 && rect.height > 0) {
+    GL(glEnable(GL_SCISSOR_TEST));
+    GL(glScissor(rect.x, rect.y, rect.width, rect.height));
+    GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE));
+    GL(glBlendEquation(GL_FUNC_ADD));
+    GL(glBlendFunc(GL_ZERO, GL_ONE_MINUS_DST_ALPHA));
+    GL(glDisable(GL_DEPTH_TEST));
+    gpu_->darkenProgram.Use();
+    GL(glBindVertexArray(gpu_->emptyVao.Id()));
+    GL(glDrawArrays(GL_TRIANGLES, 0, 3));
+    stats_.drawCalls += 1;
+    stats_.triangles += 1;
+    GL(glDisable(GL_SCISSOR_TEST));
+  }
 
   // 3. Opaque again, for whatever blends on top.
   GL(glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE));
-  GL(glDisable(GL_BLEND));
-  fullTarget(1.0f);
+  GL(glClearColor(0, 0, 0, 1));
+  GL(glClear(GL_COLOR_BUFFER_BIT));
   GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
   GL(glEnable(GL_DEPTH_TEST));
   GL(glDepthMask(GL_TRUE));
-  GL(glDisable(GL_SCISSOR_TEST));
+  GL(glDisable(GL_BLEND));
 }
 
 void GlRenderer::DrawSprites(const std::vector<DrawQueue::Sprite>& sprites, const View& view,
@@ -731,6 +718,17 @@ void GlRenderer::Present(Vec2Int size) {
 void GlRenderer::Resolve(Vec2Int size) {
   Gpu& gpu = *gpu_;
   if (gpu.resolved) return;
+  // Made on the first screenshot (or for a window that cannot take the
+  // anti-aliased target directly): most runs never need its memory.
+  if (!gpu.resolveFbo) {
+    gpu.resolveFbo = GlFramebuffer::Make();
+    gpu.resolveColor = GlRenderbuffer::Make();
+    GL(glBindRenderbuffer(GL_RENDERBUFFER, gpu.resolveColor.Id()));
+    GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y));
+    GL(glBindFramebuffer(GL_FRAMEBUFFER, gpu.resolveFbo.Id()));
+    GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                 gpu.resolveColor.Id()));
+  }
   GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.msaaFbo.Id()));
   GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gpu.resolveFbo.Id()));
   GL(glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,

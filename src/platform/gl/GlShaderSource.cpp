@@ -138,14 +138,10 @@ void main() {
 }
 )";
 
-// One colour over the whole target: the shadow pass clears and restores the
-// target's alpha with it (as a draw, so it keeps to the scissor sample by
-// sample) and darkens by the gathered alpha through the blending.
 const char* const kDarkenFragment = R"(#version 300 es
 precision mediump float;
-uniform vec4 uColor;
 out vec4 fragColor;
-void main() { fragColor = uColor; }
+void main() { fragColor = vec4(0.0); }
 )";
 
 const char* const kSpriteVertex = R"(#version 300 es

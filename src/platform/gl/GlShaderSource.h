@@ -14,8 +14,8 @@ namespace shaders {
 // Meshes: soft half-lambert with a faint rim ("lit"), flat ("unlit") or lit
 // with a glow ("glow"), and the "_Erode" dissolve.
 extern const GlShaderSource kMesh;
-// Blob shadows gathered in the target's alpha, then the full-target pass in
-// one colour that clears, darkens and restores.
+// Blob shadows gathered in the target's alpha, then the darkening pass over
+// the target.
 extern const GlShaderSource kBlobShadow;
 extern const GlShaderSource kShadowDarken;
 // Particles as camera-facing round sprites.
