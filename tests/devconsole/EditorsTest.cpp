@@ -21,6 +21,7 @@
 #include "devconsole/Types/Vector2Type.h"
 #include "devconsole/Types/Vector3IntType.h"
 #include "devconsole/Types/Vector3Type.h"
+#include "diagnostics/GUIConfigSceneManager.h"
 #include "platform/core/Engine.h"
 #include "platform/device/CultureFormat.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -260,6 +261,47 @@ TEST_F(LogTextTest, SharedTextIsExactForEachType) {
             "\n[Log (04/03/2026 15:07:03)]: hello"
             "\n[Error (04/03/2026 15:07:04)]: bad");
   EXPECT_EQ(GUIConfig::ShareText({}), "");
+}
+
+// Through the console's own Share button, straight after a start with no log.
+TEST_F(LogTextTest, TheShareButtonSharesTheCapturedLogExactly) {
+  testsupport::ScratchDir data, resources;
+  engine::Paths::SetPersistentDataPath(data.Path());
+  engine::Paths::SetResourcesPath(resources.Path());
+  resources.Write("GUIConfigSO.json", kAllEditors);
+  resources.Write("HttpsLogSenderSettings.json",
+                  R"({"Enabled":false,"ServerAddress":"","GameGUID":"t"})");
+  {
+    engine::Engine engine;
+    engine::HeadlessRunner runner(engine);
+    engine.Scenes().Register("Console", [](engine::Scene& scene) {
+      ConsoleScene::Build(scene, std::vector<std::shared_ptr<Configuration>>{});
+    });
+    engine.Scenes().LoadSceneNow("Console");
+    runner.RunFrame();
+    auto* manager = GUIConfigSceneManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->LOG().empty());
+    auto* share = engine.Scenes().ActiveScene()->Find("ShareButton");
+    auto* logButton = engine.Scenes().ActiveScene()->Find("LogButton");
+    ASSERT_EQ(engine::ui::EventSystem::Current()->Click(*logButton), logButton);
+    ASSERT_EQ(engine::ui::EventSystem::Current()->Click(*share), share);
+    EXPECT_TRUE(data.Has("shared-log.txt"));
+    EXPECT_EQ(data.Read("shared-log.txt"), "");
+
+    int second = 0;
+    manager->SetClock([&second] { return Entry(engine::LogType::Log, ++second, "").Date; });
+    engine::Log::Exception("boom", "at Fire()");
+    engine::Log::Warning("low");
+    engine::Log::Info("hello");
+    ASSERT_EQ(engine::ui::EventSystem::Current()->Click(*share), share);
+    EXPECT_EQ(data.Read("shared-log.txt"),
+              "\n[Exception (04/03/2026 15:07:01)]:boom\n at Fire()"
+              "\n[Warning (04/03/2026 15:07:02)]:low"
+              "\n[Log (04/03/2026 15:07:03)]: hello");
+  }
+  engine::Paths::SetPersistentDataPath("");
+  engine::Paths::SetResourcesPath("");
 }
 
 TEST_F(LogTextTest, TheFourOrdersAreStable) {
