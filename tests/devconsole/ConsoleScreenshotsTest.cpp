@@ -19,9 +19,11 @@
 #include "platform/core/Log.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlWindow.h"
+#include "platform/input/Input.h"
 #include "platform/render/Image.h"
 #include "platform/storage/Paths.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "support/ScratchDir.h"
@@ -136,6 +138,27 @@ void ConsoleScreenshots::FormAndLog(engine::Vec2Int size) {
       column->GetComponent<engine::ui::RectTransform>()->ScreenRect();
   if (size_.x > size_.y) EXPECT_LT(columnRect.width, 0.8f * static_cast<float>(size_.x));
   EXPECT_NEAR(columnRect.center().x, size_.x / 2.0f, 1.0f);
+
+  // Typing into a field: the text goes in at the caret.
+  auto* spawn = engine->Scenes()
+                    .ActiveScene()
+                    ->Find("Form")
+                    ->GetComponentsInChildren<engine::ui::InputField>()[5];
+  engine::ui::EventSystem::Current()->Click(spawn->gameObject());  // a press focuses it
+  Frames(1);
+  engine::Input::FeedKey(engine::KeyCode::End, true);
+  Frames(1);
+  engine::Input::FeedKey(engine::KeyCode::End, false);
+  engine::Input::FeedText("5");
+  Frames(2);
+  ASSERT_TRUE(spawn->IsFocused());
+  EXPECT_EQ(spawn->text(), "0.085");
+  EXPECT_TRUE(spawn->CaretVisible());
+  Shot("editing");
+  engine::Input::FeedKey(engine::KeyCode::Escape, true);
+  Frames(1);
+  engine::Input::FeedKey(engine::KeyCode::Escape, false);
+  Frames(1);
 
   auto* logButton = engine->Scenes().ActiveScene()->Find("LogButton");
   ASSERT_EQ(engine::ui::EventSystem::Current()->Click(*logButton), logButton);
