@@ -440,13 +440,16 @@ GlProgram* GlRenderer::MeshProgram(DrawQueue::Shader shader, bool dissolving) {
 }
 
 void GlRenderer::WarmUpOneMeshProgram() {
-  for (int kind = 0; kind < kMeshShaders; ++kind)
-    for (int dissolve = 0; dissolve < 2; ++dissolve) {
-      const MeshVariant& variant = gpu_->meshVariants[kind][dissolve];
-      if (variant.built || variant.failed) continue;
-      MeshProgram(static_cast<DrawQueue::Shader>(kind), dissolve == 1);
-      return;
-    }
+  // Whole meshes of every kind, and the dissolve of lit ones (melting ice);
+  // an unlit or glowing dissolve is rare enough to be made when first asked
+  // for (each program the software driver compiles keeps most of a megabyte).
+  const std::pair<int, int> wanted[] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}};
+  for (const auto& [kind, dissolve] : wanted) {
+    const MeshVariant& variant = gpu_->meshVariants[kind][dissolve];
+    if (variant.built || variant.failed) continue;
+    MeshProgram(static_cast<DrawQueue::Shader>(kind), dissolve == 1);
+    return;
+  }
 }
 
 void GlRenderer::DrawBatches(const DrawQueue& queue, const View& view, bool transparent,

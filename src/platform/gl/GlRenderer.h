@@ -71,7 +71,8 @@ class GlRenderer {
   void EnsureTarget(Vec2Int size);
   // Made on first use; null (reported once) when it does not build.
   GlProgram* MeshProgram(DrawQueue::Shader shader, bool dissolving);
-  // One program a frame after the first, so that none is compiled in play.
+  // One program a frame after the first, so that none the game needs is
+  // compiled in play.
   void WarmUpOneMeshProgram();
   GpuMesh* Upload(const MeshRef& mesh);
   // The atlas and named textures of the UI (white when a name cannot be loaded).
