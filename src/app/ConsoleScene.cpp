@@ -184,7 +184,10 @@ void ConsoleScene::Build(engine::Scene& scene,
   sortRect->SetOffsetMax(Vec2(-8, -14));
   W::Panel(*sortRect, ConsoleStyle::kField, 14);
   auto* sort = sortRect->gameObject().AddComponent<engine::ui::Dropdown>();
-  RectTransform* caption = Fill(sortRect->transform(), "Caption", Vec2(18, 0), Vec2(-18, 0));
+  RectTransform* caption = Fill(sortRect->transform(), "Caption", Vec2(18, 0), Vec2(-56, 0));
+  RectTransform* arrow = Fill(sortRect->transform(), "Arrow", Vec2(0, 0), Vec2(-18, 0));
+  W::Label(*arrow, "\xE2\x96\xBC", 22, ConsoleStyle::kMuted, engine::ui::TextAnchor::MiddleRight)
+      ->wrap = false;  // a drop-down's triangle
   engine::ui::Text* captionText = W::Label(*caption, "", 28, ConsoleStyle::kInk);
   captionText->wrap = false;
   sort->SetCaptionText(captionText);

@@ -92,11 +92,13 @@ void LogSection::SetLog(const Log& log) {
     // A recycled row gets its authored text back for the other types.
     stackTrace->text =
         log.LogType == engine::LogType::Exception ? log.StackTrace : authoredStackTrace_;
-    // The trace starts under the message.
+    // The trace starts under the message (only exceptions show one; the
+    // authored text keeps its place).
     engine::ui::RectTransform& rect = stackTrace->rectTransform();
-    const float width = logText ? logText->rectTransform().Size().x : rect.Size().x;
-    const float message = logText ? WrappedHeight(*logText, log.LogString, width) : 0;
-    rect.SetOffsetMax(Vec2(rect.OffsetMax().x, -kPad / 2 - kHeadLine - kGap - message - kGap));
+    float message = 0;
+    if (log.LogType == engine::LogType::Exception && logText)
+      message = WrappedHeight(*logText, log.LogString, logText->rectTransform().Size().x) + kGap;
+    rect.SetOffsetMax(Vec2(rect.OffsetMax().x, -kPad / 2 - kHeadLine - kGap - message));
   }
 }
 
