@@ -100,7 +100,7 @@ HttpClient& HttpClient::Current() { return Engine::Current().Service<HttpClient>
 size_t HttpClient::LiveTransfers() { return liveTransfers; }
 
 void HttpClient::Post(const std::string& url, const Headers& headers, std::string body,
-                      Completion done) {
+                      Completion done, Timeouts timeouts) {
   CheckAddress(url);
   auto transfer = std::make_unique<Transfer>();
   transfer->body = std::move(body);
@@ -122,6 +122,9 @@ void HttpClient::Post(const std::string& url, const Headers& headers, std::strin
   attr.userData = &transfer->note;
   attr.onsuccess = &OnSuccess;
   attr.onerror = &OnError;
+  // fetch has one limit for the whole request: the total, else the connect one.
+  const long limitMs = timeouts.totalMs > 0 ? timeouts.totalMs : timeouts.connectMs;
+  if (limitMs > 0) attr.timeoutMSecs = static_cast<unsigned long>(limitMs);
   emscripten_fetch_t* fetch = emscripten_fetch(&attr, url.c_str());
   if (!fetch) throw std::runtime_error("HTTP: the request to '" + url + "' could not be started");
   transfer->fetch = fetch;
