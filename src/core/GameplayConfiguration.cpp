@@ -3,6 +3,7 @@
 #include "devconsole/GUISerializable.h"
 #include "persistence/PlayerProgressHelper.h"
 #include "platform/core/Log.h"
+#include "platform/device/Share.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Preferences.h"
 
@@ -22,6 +23,12 @@ void GameplayConfiguration::ExportProgress() {
   }
   PlayerProgressCode = code;
   engine::Log::Info("Progress code: " + code);
+  // Out to where a player can paste it: the share sheet, else the clipboard.
+  const engine::ShareResult shared = engine::Share::ShareText(code);
+  if (shared.ok)
+    engine::Log::Info("Progress code: " + shared.message);
+  else
+    engine::Log::Warning("The progress code could not be shared: " + shared.message);
 }
 
 void GameplayConfiguration::ImportProgress() {

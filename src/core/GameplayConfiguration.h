@@ -31,7 +31,8 @@ class GameplayConfiguration : public Configuration {
 
   // Deletes the progress file and clears the key-value store (a designer's reset).
   void ClearAllGameFiles();
-  // The progress file as a code, into PlayerProgressCode and the log.
+  // The progress file as a code, into PlayerProgressCode and the log, and
+  // shared (the share sheet, else the clipboard and the shared file).
   void ExportProgress();
   // PlayerProgressCode into the progress file, all or nothing; the game plays
   // on it from its next load. A bad code is named in the log and changes nothing.

@@ -2,6 +2,7 @@
 // per-colour materials, decoration tables, screens and sound arrays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "core/AssetsConfiguration.h"
@@ -14,6 +15,7 @@
 #include "persistence/PlayerProgressHelper.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/device/Share.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/Preferences.h"
 #include "support/ScratchDir.h"
@@ -231,8 +233,8 @@ TEST(GameplayConfigurationTest, ConsoleExportsAndImportsTheProgressCode) {
   console.ExportProgress();
   const std::string code = console.PlayerProgressCode;
   ASSERT_EQ(code.rfind("TF1-", 0), 0u) << code;
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "Progress code: " + code);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Progress code: " + code), lines.end());
+  EXPECT_EQ(dir.Read(engine::Share::FILE_NAME), code) << "shared where a player can paste it";
 
   PlayerProgressHelper::SavePlayerProgress(PlayerProgress());  // progress lost
   console.PlayerProgressCode = code.substr(0, code.size() - 1);
