@@ -5,7 +5,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(cmake ninja-build g++ pkg-config libglfw3-dev libgles-dev libegl-dev libglm-dev
           nlohmann-json3-dev libstb-dev fonts-dejavu-core libcurl4-openssl-dev libgtest-dev
           libbenchmark-dev libcpp-httplib-dev xvfb xauth libgl1-mesa-dri libglx-mesa0
-          clang-format clang-14 libclang-rt-14-dev emscripten nodejs chromium fonttools)
+          clang-format clang-14 libclang-rt-14-dev emscripten nodejs chromium fonttools
+          libopenal-dev libopenal1)
 
 # emscripten's tools find their node modules (acorn) here.
 export NODE_PATH=/usr/share/nodejs

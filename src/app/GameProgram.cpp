@@ -13,6 +13,7 @@
 #include "core/GameplayConfiguration.h"
 #include "devconsole/GUIConfigStorage.h"
 #include "grid/GridManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -156,6 +157,16 @@ int GameProgram::Prepare(const std::vector<std::string>& args) {
     };
     applySafeArea();
     engine.AddFrameSystem(engine::FrameStage::Input, applySafeArea);
+  }
+
+  // Sound: the device in a window or a browser, a file when asked, silence
+  // otherwise (a headless run is a tool's or a test's).
+  engine::Audio& audio = engine::Audio::Current();
+  if (options_.recordSound) {
+    if (!audio.OpenRecording(*options_.recordSound))
+      return Fail("cannot record the sound to " + *options_.recordSound, false);
+  } else if (!options_.headless && !options_.mute) {
+    audio.OpenDevice();
   }
 
   engine.Scenes().LoadSceneNow(options_.scene);

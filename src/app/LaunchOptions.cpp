@@ -133,6 +133,15 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
         return false;
       }
       autoplay = n;
+    } else if (arg == "--record-sound") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--record-sound needs a file";
+        return false;
+      }
+      recordSound = v;
+    } else if (arg == "--mute") {
+      mute = true;
     } else if (arg == "--dump-board") {
       dumpBoard = true;
     } else if (arg == "--taps") {
@@ -200,6 +209,10 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
             std::to_string(height) + " screen";
     return false;
   }
+  if (recordSound && mute) {
+    error = "--record-sound and --mute: give one of them";
+    return false;
+  }
   if (autoplay && taps) {
     error = "--autoplay and --taps both choose the taps; give one of them";
     return false;
@@ -257,7 +270,7 @@ std::string LaunchOptions::Usage(const std::string& program) {
          "       [--autoplay N | --taps \"x,y;...\"] [--dump-board]\n"
          "       [--balance N [--levels A-B] [--bot greedy|skilled|both] [--plot FILE.png]\n"
          "        [--processes P]]\n"
-         "       [--check-content] [--help]\n"
+         "       [--record-sound FILE | --mute] [--check-content] [--help]\n"
          "  --data-dir DIR     where progress, analytics and logs are kept\n"
          "  --content-dir DIR  the configuration and level files (default: the built-in content)\n"
          "  --size WxH         window size in pixels (default 540x960)\n"
@@ -267,6 +280,8 @@ std::string LaunchOptions::Usage(const std::string& program) {
          "  --frames N         quit after N frames\n"
          "  --screenshot FILE  (window) write the last frame to FILE as a PNG, then quit\n"
          "  --safe-area L,R,T,B  pixels a notch takes from the left, right, top and bottom\n"
+         "  --record-sound FILE  the sound into a WAV file instead of the speakers\n"
+         "  --mute             no sound (the window plays through the sound device otherwise)\n"
          "  --autoplay N       (headless) a bot plays N levels; one line per level\n"
          "  --taps \"x,y;...\"   (headless) tap the enemies on these cells in turn\n"
          "  --dump-board       (headless) print the grid whenever input is released, and at the "

@@ -29,6 +29,10 @@ class LaunchOptions {
     int left = 0, right = 0, top = 0, bottom = 0;
   };
   std::optional<SafeAreaInsets> safeArea;
+  // --record-sound FILE: the game's sound goes to a WAV file, mixed in step
+  // with the game's clock, instead of the sound device.
+  std::optional<std::string> recordSound;
+  bool mute = false;            // --mute: no sound device (the window opens one otherwise)
   bool checkContent = false;    // --check-content: load the content, report, exit
   std::optional<int> autoplay;  // --autoplay N: a bot plays N levels (headless)
   bool dumpBoard = false;  // --dump-board: the grid as text after every settled turn (headless)

@@ -8,6 +8,7 @@
 #include "app/LevelTemplates.h"
 #include "app/ScreenTemplates.h"
 #include "app/TutorialTemplates.h"
+#include "audio/AudioManager.h"
 #include "core/ConfiguratorInstaller.h"
 #include "core/GameContent.h"
 #include "core/ServiceInstaller.h"
@@ -70,6 +71,9 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content) {
 
   engine::GameObject* inputObject = scene.CreateObject(PLAYER_INPUT_OBJECT);
   inputObject->AddComponent<PlayerInput>();
+
+  // The sound: clips, music and the effects of the bus's messages.
+  scene.CreateObject(AUDIO_OBJECT)->AddComponent<AudioManager>();
 
   engine::GameObject* lightObject = scene.CreateObject(LIGHT_OBJECT);
   lightObject->AddComponent<engine::Light>();

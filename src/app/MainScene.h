@@ -15,6 +15,7 @@ class MainScene {
   static constexpr const char* CAMERA_OBJECT = "Main Camera";
   static constexpr const char* PLAYER_INPUT_OBJECT = "PlayerInput";
   static constexpr const char* LIGHT_OBJECT = "Directional Light";
+  static constexpr const char* AUDIO_OBJECT = "AudioManager";
   static constexpr const char* CONTEXT_OBJECT = "SceneContext";
 
   // The main camera: orthographic, tilted down over the grid from the castle's side.

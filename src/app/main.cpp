@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameProgram.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/gl/WindowedRun.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
     auto loop = game->HeadlessLoop(&stopRequested);
     std::string error;
     engine::RunToEnd(*loop, engine::HeadlessRunner::DEFAULT_STEP, &error);
-    return 0;
+    return engine::Audio::Current().CloseOutput() ? 0 : 1;
   }
 
   engine::WindowedRunOptions windowed;
@@ -72,5 +73,5 @@ int main(int argc, char** argv) {
   }
   // A close or a signal has already told the game it quits; the end of --frames has not.
   if (!engine.QuitRequested()) engine.SendApplicationQuit();
-  return 0;
+  return engine::Audio::Current().CloseOutput() ? 0 : 1;
 }

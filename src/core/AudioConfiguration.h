@@ -1,9 +1,15 @@
 #pragma once
-// Twenty lists of sound clip names, selected by number (see Sound).
+// Twenty lists of sound clip names, selected by number (see Sound), with the
+// recipes the clips are synthesized from, how each sound is pitched, the music
+// and the two volumes.
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/Configuration.h"
+#include "core/PitchType.h"
+#include "platform/audio/SoundRecipe.h"
 
 class AudioConfiguration : public Configuration {
  public:
@@ -16,6 +22,16 @@ class AudioConfiguration : public Configuration {
   Clips _clipsArray_5, _clipsArray_6, _clipsArray_7, _clipsArray_8, _clipsArray_9;
   Clips _clipsArray_10, _clipsArray_11, _clipsArray_12, _clipsArray_13, _clipsArray_14;
   Clips _clipsArray_15, _clipsArray_16, _clipsArray_17, _clipsArray_18, _clipsArray_19;
+
+  // Every clip named in the arrays, by name.
+  std::map<std::string, engine::SoundRecipe> Recipes;
+  // How each sound (by number) is pitched when it plays.
+  std::array<PitchType, CLIP_ARRAY_COUNT> Pitches{};
+  // The music loop; no voices means no music.
+  engine::MusicRecipe Music;
+  static constexpr const char* MUSIC_CLIP = "music";
+  float MusicVolume = 0.35f;
+  float EffectsVolume = 0.7f;
 
   // The array numbered `soundIndex` (0..19), or nullptr for any other number.
   const Clips* GetSoundArray(int soundIndex) const;

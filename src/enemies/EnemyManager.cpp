@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "audio/AudioManager.h"
 #include "core/AssetsConfiguration.h"
 #include "core/GameManager.h"
 #include "core/GameplayConfiguration.h"
@@ -190,8 +191,10 @@ engine::Routine EnemyManager::GetOnPositions(int32_t queue,
                                              std::vector<engine::Weak<Enemy>> enemies,
                                              std::vector<GridNode*> nodes) {
   for (size_t i = 0; i < enemies.size(); ++i) {
-    if (Enemy* e = enemies[i].Get())
+    if (Enemy* e = enemies[i].Get()) {
       e->RunPath({WaitQueues[queue].StartPoint + QUEUE_EXIT, nodes[i]->Position});
+      AudioManager::Play(Sound::Run);
+    }
     co_await engine::WaitSeconds(gameplayConfig->SpawnInterval);
   }
   StartRoutine(FillQueue(queue));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "audio/AudioManager.h"
 #include "core/AssetsConfiguration.h"
 #include "core/GameplayConfiguration.h"
 #include "platform/core/Container.h"
@@ -56,6 +57,7 @@ void ArrowsManager::PrepareArrows(const std::vector<engine::Vec3>& targets) {
     arrows.push_back(arrow);
     StartRoutine(Shoot(arrow, start, (start + t) * 0.5f + kArcPeak, t + kAimLift));
   }
+  AudioManager::Play(Sound::ArrowRelease);
 }
 
 engine::Routine ArrowsManager::Shoot(engine::GameObject* arrow, engine::Vec3 start,
@@ -79,5 +81,8 @@ engine::Routine ArrowsManager::Shoot(engine::GameObject* arrow, engine::Vec3 sta
     co_await engine::NextFrame();
   }
   arrows.erase(std::remove(arrows.begin(), arrows.end(), arrow), arrows.end());
-  if (engine::GameObject* landed = handle.Get()) landed->GetScene().Destroy(landed);
+  if (engine::GameObject* landed = handle.Get()) {
+    AudioManager::Play(Sound::ArrowHit);
+    landed->GetScene().Destroy(landed);
+  }
 }

@@ -4,6 +4,7 @@
 // strike and advance.
 #include <algorithm>
 
+#include "audio/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/GameplayConfiguration.h"
 #include "core/LevelsConfiguration.h"
@@ -141,15 +142,20 @@ void GridManager::DestroyRegulars(std::vector<GridNode*>& cluster, EnemyType dea
     Enemy* e = n->Enemy;
     if (!e) continue;
     const engine::Vec3 at = e->transform().Position();
-    if (deathCause == EnemyType::Lighting) particleManager->SpawnLightningStrike(at + ABOVE);
+    if (deathCause == EnemyType::Lighting) {
+      particleManager->SpawnLightningStrike(at + ABOVE);
+      AudioManager::Play(Sound::LightningStrike);
+    }
     if (e->Type == EnemyType::Viking) {
       // The helmet flies off; the enemy stays as an ordinary one of its colour.
       particleManager->SpawnHelmetParticle(n->Position);
+      AudioManager::Play(Sound::HelmetOff);
       e->ChangeType(EnemyType::Regular);
       ++vikingCombo;
     } else {
       n->Enemy = nullptr;
       particleManager->SpawnEnemyDying(e->Color, at + ABOVE);
+      AudioManager::Play(Sound::DeathRegular);
       gameObject().GetScene().Destroy(&e->gameObject());
     }
   }
@@ -158,8 +164,19 @@ void GridManager::DestroyRegulars(std::vector<GridNode*>& cluster, EnemyType dea
 }
 
 void GridManager::DestroyModifier(GridNode* node, EnemyType type) {
-  if (type == EnemyType::Lighting) particleManager->SpawnLightningExplosion(node->Position + ABOVE);
-  if (type == EnemyType::Fire) particleManager->SpawnFireExplosion(node->Position + ABOVE);
+  if (type == EnemyType::Lighting) {
+    particleManager->SpawnLightningExplosion(node->Position + ABOVE);
+    AudioManager::Play(Sound::DeathLighting);
+  }
+  if (type == EnemyType::Fire) {
+    particleManager->SpawnFireExplosion(node->Position + ABOVE);
+    AudioManager::Play(Sound::DeathFire);
+    AudioManager::Play(Sound::FireBlast);
+  }
+  if (type == EnemyType::Ice) {
+    AudioManager::Play(Sound::DeathIce);
+    AudioManager::Play(Sound::Freeze);
+  }
   Enemy* e = node->Enemy;
   node->Enemy = nullptr;
   if (e) gameObject().GetScene().Destroy(&e->gameObject());

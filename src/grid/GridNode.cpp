@@ -1,5 +1,6 @@
 #include "grid/GridNode.h"
 
+#include "audio/AudioManager.h"
 #include "grid/Barricade.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -18,6 +19,7 @@ void GridNode::DamageBarricade() {
     if (alive.expired() || !hit || Barricade != hit.Get()) return;
     ::Barricade* barricade = hit.Get();
     barricade->SetHP(barricade->HP() - 1);
+    AudioManager::Play(barricade->HP() > 0 ? Sound::BarricadeHit : Sound::BarricadeFall);
     if (barricade->HP() > 0) return;
     Barricade = nullptr;
     engine::Weak<engine::GameObject> object(&barricade->gameObject());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/GameplayConfiguration.h"
 #include "core/Level.h"
@@ -163,6 +164,7 @@ void GUIGameplay::Update() {
 
 engine::Routine GUIGameplay::Announce(int32_t combo) {
   comboAnim->gameObject().SetActive(true);
+  AudioManager::Play(Sound::Combo);
   if (comboTMP) comboTMP->text = "X" + std::to_string(combo);
   // Named first: g++ 12 destroys a capturing lambda written inside co_await twice.
   auto finished = [anim = engine::Weak<engine::AnimationPlayer>(comboAnim)] {

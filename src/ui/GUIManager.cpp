@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/AudioManager.h"
 #include "core/GUIConfiguration.h"
 #include "core/ListenerSet.h"
 #include "platform/core/Log.h"
@@ -82,6 +83,7 @@ void GUIManager::ShowNoMoves(int32_t) {
 }
 
 void GUIManager::ButtonOnClick() {
+  AudioManager::Play(Sound::Click);
   if (KIV_GUIEventSystemLock::instance) KIV_GUIEventSystemLock::instance->LockForTime();
 }
 

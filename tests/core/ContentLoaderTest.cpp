@@ -250,6 +250,39 @@ TEST(ContentLoaderTest, EachKindOfProblemIsReportedWithFileAndField) {
          c.Edit("AudioConfiguration.json", [](Json& j) { j.erase("_clipsArray_19"); });
        },
        "_Configuration/AudioConfiguration.json", "_clipsArray_19", "missing"},
+      {"clip without a recipe",
+       [](auto& c) {
+         c.Edit("AudioConfiguration.json", [](Json& j) { j["_clipsArray_3"].push_back("jmup"); });
+       },
+       "_Configuration/AudioConfiguration.json", "_clipsArray_3[0]", "no recipe named 'jmup'"},
+      {"misspelt recipe field",
+       [](auto& c) {
+         c.Edit("AudioConfiguration.json", [](Json& j) { j["Recipes"]["jump"]["Sustian"] = 0.1; });
+       },
+       "_Configuration/AudioConfiguration.json", "Recipes.jump.Sustian", "unknown recipe field"},
+      {"unknown wave",
+       [](auto& c) {
+         c.Edit("AudioConfiguration.json", [](Json& j) { j["Recipes"]["jump"]["Wave"] = "Pulse"; });
+       },
+       "_Configuration/AudioConfiguration.json", "Recipes.jump.Wave", "unknown wave 'Pulse'"},
+      {"recipe number out of range",
+       [](auto& c) {
+         c.Edit("AudioConfiguration.json", [](Json& j) { j["Recipes"]["jump"]["Volume"] = 2; });
+       },
+       "_Configuration/AudioConfiguration.json", "Recipes.jump.Volume", "out of range"},
+      {"unknown pitch type",
+       [](auto& c) {
+         c.Edit("AudioConfiguration.json", [](Json& j) { j["Pitch"]["Jump"] = "Shrill"; });
+       },
+       "_Configuration/AudioConfiguration.json", "Pitch.Jump", "unknown pitch type 'Shrill'"},
+      {"a tune with a bad note",
+       [](auto& c) {
+         c.Edit("AudioConfiguration.json", [](Json& j) {
+           j["Music"] = {{"StepSeconds", 0.3},
+                         {"Voices", {{{"Instrument", {{"Wave", "Sine"}}}, {"Notes", "C4 - Q4"}}}}};
+         });
+       },
+       "_Configuration/AudioConfiguration.json", "Music.Voices", "step 2: 'Q4'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

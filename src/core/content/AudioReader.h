@@ -1,5 +1,6 @@
 #pragma once
-// Reads AudioConfiguration.json: the clip lists, one per sound.
+// Reads AudioConfiguration.json: the clip lists, one per sound, the recipes
+// the clips are made from, each sound's pitch, the music and the volumes.
 #include "core/content/ContentReading.h"
 
 class AudioReader {

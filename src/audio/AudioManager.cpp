@@ -1,0 +1,88 @@
+#include "audio/AudioManager.h"
+
+#include "core/AudioConfiguration.h"
+#include "core/GameManager.h"
+#include "core/Messenger.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/Synth.h"
+#include "platform/core/Container.h"
+#include "platform/core/Log.h"
+
+void AudioManager::InjectDependencies(engine::Container& c) {
+  DependencyInjection(c.Resolve<AudioConfiguration>(), c.Resolve<GameManager>());
+}
+
+void AudioManager::DependencyInjection(AudioConfiguration* audio, GameManager* game) {
+  audioConfig = audio;
+  gameManager = game;
+}
+
+void AudioManager::Awake() {
+  engine::Audio& audio = engine::Audio::Current();
+  for (const auto& [name, recipe] : audioConfig->Recipes)
+    if (!audio.HasClip(name)) audio.AddClip(engine::Synth::Render(name, recipe));
+  if (!audioConfig->Music.voices.empty() && !audio.HasClip(AudioConfiguration::MUSIC_CLIP)) {
+    try {
+      audio.AddClip(engine::Synth::RenderMusic(AudioConfiguration::MUSIC_CLIP, audioConfig->Music));
+    } catch (const engine::MusicError& e) {
+      engine::Log::Error(std::string("AudioConfiguration.Music: ") + e.what());
+    }
+  }
+  audio.SetMusicVolume(audioConfig->MusicVolume);
+  audio.SetEffectsVolume(audioConfig->EffectsVolume);
+}
+
+// The progress record is read as the managers wake: it is settled by now.
+void AudioManager::Start() { ApplySettings(); }
+
+void AudioManager::OnEnable() {
+  instance = this;
+  Messenger::AddListener(Message::PreGameStateChange, this, &AudioManager::OnGameStatePreChange,
+                         LISTENER_PRIORITY);
+  Messenger::AddListener(Message::OnAttack, this, &AudioManager::OnCastleHit, LISTENER_PRIORITY);
+  Messenger::AddListener(Message::Run, this, &AudioManager::OnRun, LISTENER_PRIORITY);
+}
+
+void AudioManager::OnDisable() {
+  if (instance == this) instance = nullptr;
+  Messenger::RemoveListener(Message::PreGameStateChange, this, &AudioManager::OnGameStatePreChange);
+  Messenger::RemoveListener(Message::OnAttack, this, &AudioManager::OnCastleHit);
+  Messenger::RemoveListener(Message::Run, this, &AudioManager::OnRun);
+}
+
+void AudioManager::Play(Sound sound) {
+  if (instance) instance->PlaySound(sound);
+}
+
+float AudioManager::Draw() {
+  drawState ^= drawState << 13;
+  drawState ^= drawState >> 17;
+  drawState ^= drawState << 5;
+  return static_cast<float>(drawState >> 8) / static_cast<float>(1u << 24);
+}
+
+void AudioManager::PlaySound(Sound sound) {
+  const AudioConfiguration::Clips* clips = audioConfig->GetSoundArray(static_cast<int>(sound));
+  if (!clips || clips->empty()) return;
+  const size_t pick = static_cast<size_t>(Draw() * static_cast<float>(clips->size()));
+  const float pitch = PitchFactor(audioConfig->Pitches[static_cast<size_t>(sound)], Draw());
+  engine::Audio::Current().PlayEffect((*clips)[pick < clips->size() ? pick : 0], pitch);
+}
+
+void AudioManager::ApplySettings() {
+  engine::Audio& audio = engine::Audio::Current();
+  const PlayerProgress& progress = gameManager->Progress;
+  audio.SetEffectsOn(progress.sfxOn);
+  audio.SetMusicOn(progress.musicOn);
+  if (progress.musicOn && audio.HasClip(AudioConfiguration::MUSIC_CLIP))
+    audio.PlayMusic(AudioConfiguration::MUSIC_CLIP);
+}
+
+void AudioManager::OnGameStatePreChange(GameState next, GameState) {
+  if (next == GameState::GameOverWin) PlaySound(Sound::Win);
+  if (next == GameState::GameOverLose) PlaySound(Sound::Lose);
+}
+
+void AudioManager::OnCastleHit() { PlaySound(Sound::CastleHit); }
+
+void AudioManager::OnRun() { PlaySound(Sound::Jump); }

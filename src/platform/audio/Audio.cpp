@@ -1,0 +1,232 @@
+#include "platform/audio/Audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMusicVoice = 0;
+// Several requests of one clip in a frame play once, this much louder at most.
+constexpr float kMaxMergeBoost = 1.5f;
+constexpr size_t kStartedKept = 4096;
+}  // namespace
+
+Audio::Audio(Engine& e) : engine(e) {
+  voices.resize(VOICES);
+  systemId = engine.AddFrameSystem(FrameStage::Late, [this] { EndFrame(); });
+}
+
+Audio::~Audio() {
+  CloseOutput();
+  engine.RemoveFrameSystem(systemId);
+}
+
+Audio& Audio::Current() { return Engine::Current().Service<Audio>(); }
+
+bool Audio::OpenDevice() {
+  CloseOutput();
+  std::string error;
+  output = AudioOutput::OpenDevice(VOICES, error);
+  if (!output) {
+    Log::Info("Sound: " + error + "; the game plays silent");
+    return false;
+  }
+  for (size_t id = 0; id < clips.size(); ++id) output->Upload(static_cast<int>(id), clips[id]);
+  if (!music.empty()) {
+    const std::string restart = music;
+    music.clear();
+    PlayMusic(restart);
+  }
+  return true;
+}
+
+bool Audio::OpenRecording(const std::string& path, int sampleRate) {
+  CloseOutput();
+  std::string error;
+  output = AudioOutput::OpenRecording(path, sampleRate, VOICES, error);
+  if (!output) {
+    Log::Warning("Sound: cannot record to " + path + ": " + error);
+    return false;
+  }
+  for (size_t id = 0; id < clips.size(); ++id) output->Upload(static_cast<int>(id), clips[id]);
+  if (!music.empty()) {
+    const std::string restart = music;
+    music.clear();
+    PlayMusic(restart);
+  }
+  return true;
+}
+
+bool Audio::CloseOutput() {
+  if (!output) return true;
+  std::string error;
+  const bool ok = output->Finish(error);
+  if (!ok) Log::Error("Sound: the recording was not written: " + error);
+  output.reset();
+  return ok;
+}
+
+void Audio::AddClip(AudioClip clip) {
+  auto found = clipIds.find(clip.name);
+  int id;
+  if (found != clipIds.end()) {
+    id = found->second;
+    clips[static_cast<size_t>(id)] = std::move(clip);
+  } else {
+    id = static_cast<int>(clips.size());
+    clipIds.emplace(clip.name, id);
+    clips.push_back(std::move(clip));
+  }
+  if (output) output->Upload(id, clips[static_cast<size_t>(id)]);
+}
+
+const AudioClip* Audio::FindClip(const std::string& name) const {
+  auto found = clipIds.find(name);
+  return found == clipIds.end() ? nullptr : &clips[static_cast<size_t>(found->second)];
+}
+
+void Audio::PlayEffect(const std::string& clip, float pitch, float gain) {
+  if (!effectsOn || !(gain > 0) || !(pitch > 0)) return;
+  auto found = clipIds.find(clip);
+  if (found == clipIds.end()) {
+    if (std::find(reportedUnknown.begin(), reportedUnknown.end(), clip) == reportedUnknown.end()) {
+      reportedUnknown.push_back(clip);
+      Log::Warning("Sound: no clip named '" + clip + "'");
+    }
+    return;
+  }
+  for (Request& r : pending) {
+    if (r.clipId != found->second) continue;
+    r.gain = std::max(r.gain, gain);
+    ++r.count;
+    return;
+  }
+  pending.push_back({found->second, pitch, std::min(gain, 1.0f), 1});
+}
+
+void Audio::PlayMusic(const std::string& clip) {
+  if (clip == music) return;
+  auto found = clipIds.find(clip);
+  if (found == clipIds.end()) {
+    Log::Warning("Sound: no music clip named '" + clip + "'");
+    return;
+  }
+  music = clip;
+  voices[kMusicVoice].clipId = found->second;
+  if (output) output->Start(kMusicVoice, found->second, musicOn ? musicVolume : 0.0f, 1.0f, true);
+}
+
+void Audio::StopMusic() {
+  music.clear();
+  voices[kMusicVoice].clipId = -1;
+  if (output) output->Stop(kMusicVoice);
+}
+
+void Audio::SetMusicVolume(float volume) {
+  musicVolume = std::clamp(volume, 0.0f, 1.0f);
+  if (output && !music.empty()) output->SetGain(kMusicVoice, musicOn ? musicVolume : 0.0f);
+}
+
+void Audio::SetEffectsVolume(float volume) {
+  effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+  if (!output) return;
+  for (int v = 1; v < VOICES; ++v)
+    if (voices[static_cast<size_t>(v)].clipId >= 0)
+      output->SetGain(v, voices[static_cast<size_t>(v)].gain * effectsVolume);
+}
+
+void Audio::SetMusicOn(bool on) {
+  musicOn = on;
+  if (output && !music.empty()) output->SetGain(kMusicVoice, musicOn ? musicVolume : 0.0f);
+}
+
+void Audio::SetEffectsOn(bool on) {
+  effectsOn = on;
+  if (on) return;
+  pending.clear();
+  for (int v = 1; v < VOICES; ++v) {
+    Voice& voice = voices[static_cast<size_t>(v)];
+    if (voice.clipId < 0) continue;
+    voice.clipId = -1;
+    if (output) output->Stop(v);
+  }
+}
+
+int Audio::SoundingEffects() const {
+  int n = 0;
+  for (int v = 1; v < VOICES; ++v)
+    if (voices[static_cast<size_t>(v)].clipId >= 0) ++n;
+  return n;
+}
+
+double Audio::Now() const { return engine.GetTime().realtime; }
+
+float Audio::ClipPeak(int clipId) const {
+  return clipId >= 0 ? clips[static_cast<size_t>(clipId)].peak : 0.0f;
+}
+
+float Audio::MusicLoad() const {
+  return musicOn && !music.empty() ? ClipPeak(voices[kMusicVoice].clipId) * musicVolume : 0.0f;
+}
+
+float Audio::PeakLoad() const {
+  float load = MusicLoad();
+  for (int v = 1; v < VOICES; ++v) {
+    const Voice& voice = voices[static_cast<size_t>(v)];
+    if (voice.clipId >= 0) load += ClipPeak(voice.clipId) * voice.gain * effectsVolume;
+  }
+  return load;
+}
+
+int Audio::FreeVoice() {
+  for (int v = 1; v < VOICES; ++v)
+    if (voices[static_cast<size_t>(v)].clipId < 0) return v;
+  return -1;
+}
+
+void Audio::EndFrame() {
+  const double now = Now();
+  for (int v = 1; v < VOICES; ++v) {
+    Voice& voice = voices[static_cast<size_t>(v)];
+    if (voice.clipId >= 0 && voice.endsAt <= now) voice.clipId = -1;
+  }
+  for (const Request& r : pending) {
+    const int v = FreeVoice();
+    if (v < 0) break;
+    const float peak = ClipPeak(r.clipId);
+    float gain = r.gain * std::min(kMaxMergeBoost, std::sqrt(static_cast<float>(r.count)));
+    gain = std::min(gain, 1.0f);
+    // Over the headroom, every sounding effect and the new one are turned
+    // down together, so the newest sound is heard and the sum still fits.
+    const float want = peak * gain * effectsVolume;
+    const float effectsLoad = PeakLoad() - MusicLoad();
+    const float room = HEADROOM - MusicLoad();
+    if (want + effectsLoad > room && want + effectsLoad > 0) {
+      const float scale = std::max(room, 0.0f) / (want + effectsLoad);
+      gain *= scale;
+      for (int other = 1; other < VOICES; ++other) {
+        Voice& sounding = voices[static_cast<size_t>(other)];
+        if (sounding.clipId < 0) continue;
+        sounding.gain *= scale;
+        if (output) output->SetGain(other, sounding.gain * effectsVolume);
+      }
+    }
+    Voice& voice = voices[static_cast<size_t>(v)];
+    voice.clipId = r.clipId;
+    voice.gain = gain;
+    voice.endsAt = now + clips[static_cast<size_t>(r.clipId)].Seconds() / r.pitch;
+    if (output) output->Start(v, r.clipId, gain * effectsVolume, r.pitch, false);
+    started.push_back({clips[static_cast<size_t>(r.clipId)].name, gain, r.pitch,
+                       engine.GetTime().frameCount, r.count});
+  }
+  pending.clear();
+  if (started.size() > kStartedKept)
+    started.erase(started.begin(), started.begin() + kStartedKept / 2);
+  if (output) output->Advance(engine.GetTime().unscaledDeltaTime);
+}
+
+}  // namespace engine
