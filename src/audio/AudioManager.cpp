@@ -2,7 +2,7 @@
 
 #include "core/AudioConfiguration.h"
 #include "core/GameManager.h"
-#include "core/Messenger.h"
+#include "core/ListenerSet.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/Synth.h"
 #include "platform/core/Container.h"
@@ -35,19 +35,21 @@ void AudioManager::Awake() {
 // The progress record is read as the managers wake: it is settled by now.
 void AudioManager::Start() { ApplySettings(); }
 
+constinit const ListenerSet<AudioManager> AudioManager::LISTENERS{
+    Listen<&AudioManager::OnGameStatePreChange>(Message::PreGameStateChange,
+                                                ListenerPriority::SOUND),
+    Listen<&AudioManager::OnCastleHit>(Message::OnAttack, ListenerPriority::SOUND),
+    Listen<&AudioManager::OnRun>(Message::Run, ListenerPriority::SOUND),
+};
+
 void AudioManager::OnEnable() {
   instance = this;
-  Messenger::AddListener(Message::PreGameStateChange, this, &AudioManager::OnGameStatePreChange,
-                         LISTENER_PRIORITY);
-  Messenger::AddListener(Message::OnAttack, this, &AudioManager::OnCastleHit, LISTENER_PRIORITY);
-  Messenger::AddListener(Message::Run, this, &AudioManager::OnRun, LISTENER_PRIORITY);
+  LISTENERS.AddAll(this);
 }
 
 void AudioManager::OnDisable() {
   if (instance == this) instance = nullptr;
-  Messenger::RemoveListener(Message::PreGameStateChange, this, &AudioManager::OnGameStatePreChange);
-  Messenger::RemoveListener(Message::OnAttack, this, &AudioManager::OnCastleHit);
-  Messenger::RemoveListener(Message::Run, this, &AudioManager::OnRun);
+  LISTENERS.RemoveAll(this);
 }
 
 void AudioManager::Play(Sound sound) {

@@ -13,11 +13,11 @@
 
 class AudioConfiguration;
 class GameManager;
+template <class T>
+class ListenerSet;
 
 class AudioManager : public engine::Component {
  public:
-  static constexpr int LISTENER_PRIORITY = 20;  // after the game has reacted
-
   void InjectDependencies(engine::Container& container) override;
   void DependencyInjection(AudioConfiguration* audioConfig, GameManager* gameManager);
 
@@ -46,6 +46,7 @@ class AudioManager : public engine::Component {
   // plays the same with sound or without.
   float Draw();
 
+  static const ListenerSet<AudioManager> LISTENERS;
   static inline AudioManager* instance = nullptr;
   AudioConfiguration* audioConfig = nullptr;
   GameManager* gameManager = nullptr;

@@ -102,6 +102,8 @@ inline constexpr int32_t DEFAULT = 0;
 inline constexpr int32_t CAMERA_ADAPTER = 5;
 // The heads-up display shows the counters the level has just set.
 inline constexpr int32_t HUD = 10;
+// The sound of an event plays once the game has reacted to it.
+inline constexpr int32_t SOUND = 20;
 // OnCombo: the level answers whether it is won before the display counts down.
 inline constexpr int32_t LEVEL_ANSWER = -10;
 // Tools that watch the game, before and after every game listener.
