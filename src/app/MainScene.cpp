@@ -7,6 +7,7 @@
 #include "app/ConsoleScene.h"
 #include "app/LevelTemplates.h"
 #include "app/ScreenTemplates.h"
+#include "app/SettingsTemplates.h"
 #include "app/TutorialTemplates.h"
 #include "audio/AudioManager.h"
 #include "core/ConfiguratorInstaller.h"
@@ -34,6 +35,7 @@ void MainScene::RegisterTemplates(engine::TemplateRegistry& registry) {
   LevelTemplates::Register(registry);
   BattleTemplates::Register(registry);
   ScreenTemplates::Register(registry);
+  SettingsTemplates::Register(registry);
   TutorialTemplates::Register(registry);
 }
 

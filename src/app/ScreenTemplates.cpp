@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "app/ScreenParts.h"
+#include "app/SettingsTemplates.h"
 #include "core/TemplateNames.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/animation/Animator.h"
@@ -27,7 +29,9 @@
 #include "ui/KIV_HideForAds.h"
 #include "ui/KIV_SafeAreaPanel.h"
 #include "ui/LevelButton.h"
+#include "ui/PauseHotkeys.h"
 
+using namespace screenparts;
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec4;
@@ -37,98 +41,6 @@ using engine::ui::Text;
 using engine::ui::TextAnchor;
 
 namespace {
-
-// The palette of the interface.
-const Vec4 kInk(0.10f, 0.11f, 0.20f, 1.0f);
-const Vec4 kPill(0.11f, 0.13f, 0.24f, 0.82f);
-const Vec4 kPillRim(1.0f, 1.0f, 1.0f, 0.22f);
-const Vec4 kWhite(1.0f);
-const Vec4 kCream(1.0f, 0.97f, 0.90f, 1.0f);
-const Vec4 kGold(1.0f, 0.80f, 0.20f, 1.0f);
-const Vec4 kGoldDark(0.78f, 0.48f, 0.05f, 1.0f);
-const Vec4 kEnemyRed(0.90f, 0.27f, 0.25f, 1.0f);
-const Vec4 kHealth(0.36f, 0.84f, 0.33f, 1.0f);
-const Vec4 kShadow(0.0f, 0.0f, 0.0f, 0.35f);
-
-RectTransform* Rect(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
-                    Vec2 size, Vec2 pivot = Vec2(0.5f)) {
-  RectTransform* rt = RectTransform::CreateObject(parent.GetScene(), name, &parent.transform());
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot(pivot);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
-  return rt;
-}
-
-RectTransform* Stretched(GameObject& parent, const std::string& name) {
-  RectTransform* rt = RectTransform::CreateObject(parent.GetScene(), name, &parent.transform());
-  rt->Stretch();
-  return rt;
-}
-
-// Decoration only: the HUD never catches a tap meant for the battlefield.
-Image* Paint(RectTransform& rt, Vec4 color, Image::Shape shape = Image::Shape::RoundedRectangle,
-             float radius = 0, bool catchesPointer = false) {
-  Image* image = rt.gameObject().AddComponent<Image>();
-  image->color = color;
-  image->shape = shape;
-  image->cornerRadius = radius;
-  image->raycastTarget = catchesPointer;
-  return image;
-}
-
-// A ring of `width` inside the image's edge, over its fill.
-Image* Outline(Image& image, float width, Vec4 color) {
-  image.outlineWidth = width;
-  image.outlineColor = color;
-  return &image;
-}
-
-Text* Label(GameObject& parent, const std::string& name, const std::string& text, float size,
-            Vec4 color, TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = true) {
-  RectTransform* rt = Stretched(parent, name);
-  Text* label = rt->gameObject().AddComponent<Text>();
-  label->text = text;
-  label->fontSize = size;
-  label->color = color;
-  label->alignment = alignment;
-  label->bold = bold;
-  label->wrap = false;
-  return label;
-}
-
-Text* Shadowed(Text* label, float outline = 0, Vec4 outlineColor = kInk) {
-  label->shadowOffset = Vec2(0.0f, -5.0f);
-  label->shadowColor = kShadow;
-  label->outlineWidth = outline;
-  label->outlineColor = outlineColor;
-  return label;
-}
-
-// A soft drop shadow under a rounded panel.
-void DropShadow(GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size, float radius,
-                Vec2 pivot = Vec2(0.5f)) {
-  RectTransform* shadow = Rect(parent, "Shadow", anchor, position + Vec2(0.0f, -8.0f), size, pivot);
-  Paint(*shadow, kShadow, Image::Shape::RoundedRectangle, radius);
-}
-
-// The root of a screen: its canvas (scaled from the reference width), its
-// own canvas group and the GUIScreen.
-GUIScreen* ScreenRoot(GameObject& root, GUIScreenType type, int sortOrder) {
-  root.AddComponent<RectTransform>();
-  auto* canvas = root.AddComponent<engine::ui::Canvas>();
-  canvas->sortingOrder = sortOrder;
-  auto* scaler = root.AddComponent<engine::ui::CanvasScaler>();
-  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution =
-      Vec2(ScreenTemplates::REFERENCE_WIDTH, ScreenTemplates::REFERENCE_HEIGHT);
-  scaler->matchWidthOrHeight = 0;
-  root.AddComponent<engine::ui::CanvasGroup>();
-  auto* screen = root.AddComponent<GUIScreen>();
-  screen->GUIScreenType = type;
-  screen->SortOrder = sortOrder;
-  return screen;
-}
 
 // A stick-figure badge: head and body, in a colour; with a horned helmet for
 // the vikings.
@@ -317,6 +229,9 @@ void BuildGameplayScreen(GameObject& root) {
   hud->levelTMP = Shadowed(Label(pillObject, "Label", "Level 1", 54, kWhite), 4, kGoldDark);
   pillObject.AddComponent<KIV_HideForAds>();
   hud->UselessInTutorial = {&pillObject};
+
+  SettingsTemplates::Gear(top);
+  root.AddComponent<PauseHotkeys>();
 
   hud->slider = HealthBar(root);
   ComboBanner(root, *hud);

@@ -2,10 +2,10 @@
 
 namespace {
 
-constexpr GUIScreenType kAll[] = {GUIScreenType::Gameplay,     GUIScreenType::GameoverWin,
-                                  GUIScreenType::GameoverLose, GUIScreenType::CoinsCollection,
-                                  GUIScreenType::Reshuffle,    GUIScreenType::Tutorial,
-                                  GUIScreenType::Example};
+constexpr GUIScreenType kAll[] = {
+    GUIScreenType::Gameplay,        GUIScreenType::GameoverWin, GUIScreenType::GameoverLose,
+    GUIScreenType::CoinsCollection, GUIScreenType::Reshuffle,   GUIScreenType::Tutorial,
+    GUIScreenType::Settings,        GUIScreenType::Pause,       GUIScreenType::Example};
 
 }  // namespace
 
@@ -23,6 +23,10 @@ const char* GUIScreenTypeName(GUIScreenType type) {
       return "Reshuffle";
     case GUIScreenType::Tutorial:
       return "Tutorial";
+    case GUIScreenType::Settings:
+      return "Settings";
+    case GUIScreenType::Pause:
+      return "Pause";
     case GUIScreenType::Example:
       return "Example";
   }

@@ -12,6 +12,8 @@ enum class GUIScreenType : int32_t {
   CoinsCollection = 3,
   Reshuffle = 4,
   Tutorial = 5,
+  Settings = 6,  // the gear's panel: music, effects, vibration, shapes
+  Pause = 7,     // Esc or P on the desktop: resume or settings
   Example = 9999,
 };
 

@@ -34,5 +34,7 @@ inline constexpr const char* GAMEPLAY_SCREEN = "GameplayScreen";
 inline constexpr const char* WIN_POPUP = "WinPopup";
 inline constexpr const char* LOSE_POPUP = "LosePopup";
 inline constexpr const char* NO_MOVES_NOTICE = "NoMovesNotice";
+inline constexpr const char* SETTINGS_POPUP = "SettingsPopup";
+inline constexpr const char* PAUSE_POPUP = "PausePopup";
 
 }  // namespace TemplateNames

@@ -160,7 +160,7 @@ void GridManager::DestroyRegulars(std::vector<GridNode*>& cluster, EnemyType dea
     }
   }
   cluster.clear();
-  engine::Haptics::Pulse(engine::HapticStrength::Medium);
+  if (gameManager->Progress.hapticOn) engine::Haptics::Pulse(engine::HapticStrength::Medium);
 }
 
 void GridManager::DestroyModifier(GridNode* node, EnemyType type) {

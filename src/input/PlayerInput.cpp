@@ -5,6 +5,7 @@
 #include "core/Messenger.h"
 #include "enemies/Enemy.h"
 #include "platform/core/Container.h"
+#include "ui/GamePause.h"
 
 void PlayerInput::InjectDependencies(engine::Container& c) {
   Injection(c.Resolve<GameplayConfiguration>());
@@ -45,6 +46,8 @@ void PlayerInput::ToggleInput(bool locked) {
 }
 
 void PlayerInput::OnTap(const InputController::CallbackContext&) {
+  // A panel holds the game: its taps are the panel's.
+  if (GamePause::IsPaused()) return;
   Enemy* target = nullptr;
   if (PerformRaycast(target)) Messenger::Broadcast(Message::OnTap, target);
 }

@@ -33,6 +33,9 @@ class PlayerProgress {
   double appQuitTime = 0;                 // minutes from ZeroDate() to the last pause or quit
   DateTime appQuitDateTime = ZeroDate();  // not stored; rebuilt by FillData()
   int32_t finishedTutorials = 0;
+  // Every enemy also wears a shape of its colour (the settings' switch). Last
+  // in the record, so files written before it existed still load.
+  bool colorBlindShapes = false;
 
   // The level number shown to the player, and the one after it.
   int32_t GUILevel() const { return Level + 1; }

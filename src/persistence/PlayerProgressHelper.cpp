@@ -204,6 +204,7 @@ std::string PlayerProgressHelper::ToJson(const PlayerProgress& p) {
   j["hapticOn"] = p.hapticOn;
   j["appQuitTime"] = p.appQuitTime;
   j["finishedTutorials"] = p.finishedTutorials;
+  j["colorBlindShapes"] = p.colorBlindShapes;
   return j.dump();
 }
 
@@ -240,6 +241,7 @@ bool PlayerProgressHelper::FromJson(const std::string& text, PlayerProgress& out
     r.Bool("hapticOn", p.hapticOn);
     r.Double("appQuitTime", p.appQuitTime);
     r.Int("finishedTutorials", p.finishedTutorials);
+    r.Bool("colorBlindShapes", p.colorBlindShapes);
     out = std::move(p);
     return true;
   } catch (const BadField& e) {

@@ -112,7 +112,7 @@ void GUIGameplay::LoadEnemiesLeft(const GameData& gameData) {
 
 void GUIGameplay::UpdateSlider() {
   if (GUIAppearAnim && !GUIAppearAnim->IsPlaying()) GUIAppearAnim->Play(SLIDER_CLIP);
-  engine::Haptics::Pulse(engine::HapticStrength::Medium);
+  if (gameManager->Progress.hapticOn) engine::Haptics::Pulse(engine::HapticStrength::Medium);
   Level* level = gameManager->CurrentLevel;
   if (!slider || !level || levelsConfig->MaxHP == 0) return;
   const float health =

@@ -35,9 +35,9 @@ void GUIScreen::Fade(float alpha, float duration, void (GUIScreen::*done)()) {
     (this->*done)();
     return;
   }
-  fade_ = engine::ui::UITweens::DOFade(*group, alpha, duration).OnComplete([this, done] {
-    (this->*done)();
-  });
+  fade_ = engine::ui::UITweens::DOFade(*group, alpha, duration)
+              .SetUpdate(FadeOnRealTime)
+              .OnComplete([this, done] { (this->*done)(); });
 }
 
 void GUIScreen::OpenPopup() {

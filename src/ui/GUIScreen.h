@@ -34,6 +34,8 @@ class GUIScreen : public engine::Component {
   float CloseAnimTime = 0.3f;
   bool LockInputWhileOpen = false;
   bool ScreenIsInteractable = true;
+  // Fades on real time: a screen that pauses the game still fades in.
+  bool FadeOnRealTime = false;
 
   // Wired on the template: the four points of opening and closing.
   engine::ui::UIEvent<> PreOpenEvent;

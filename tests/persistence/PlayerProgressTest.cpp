@@ -55,6 +55,7 @@ PlayerProgress Played() {
   p.hapticOn = false;
   p.appQuitTime = 1064954887.123456;
   p.finishedTutorials = 2;
+  p.colorBlindShapes = true;
   p.GameData = std::make_shared<GameData>("Level_08", 6, 31, 2);
   p.GameData->Enemies = {
       EnemyData(EnemyType::Viking, MatColor::Red, true, {2, 5}, -1, -1),
@@ -99,10 +100,10 @@ TEST_F(PlayerProgressFileTest, RecordRoundTripsThroughOneLineOfBase64JsonInField
   auto json = nlohmann::ordered_json::parse(DecodedFile());
   std::vector<std::string> keys;
   for (auto& [key, value] : json.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"Level", "globalLevelDoneCount", "FirstTutorialShown",
-                                            "TutorialDone", "ModIntroduced", "IsLevelSaved",
-                                            "currency", "GameData", "musicOn", "sfxOn", "hapticOn",
-                                            "appQuitTime", "finishedTutorials"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{
+                      "Level", "globalLevelDoneCount", "FirstTutorialShown", "TutorialDone",
+                      "ModIntroduced", "IsLevelSaved", "currency", "GameData", "musicOn", "sfxOn",
+                      "hapticOn", "appQuitTime", "finishedTutorials", "colorBlindShapes"}));
   EXPECT_EQ(
       json["GameData"]["Enemies"][0].dump(),
       R"({"Type":4,"Color":3,"IsGrid":true,"GridIndex":{"x":2,"y":5},"QueueNumber":-1,"QueueIndex":-1})");
@@ -130,6 +131,21 @@ TEST_F(PlayerProgressFileTest, AbsentKeysKeepFreshValues) {
   EXPECT_FALSE(p.sfxOn);
   EXPECT_TRUE(p.musicOn);
   EXPECT_EQ(p.currency, 0);
+  EXPECT_FALSE(p.colorBlindShapes);
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(PlayerProgressFileTest, AFileFromBeforeTheShapesSwitchLoadsWhole) {
+  PlayerProgress older = Played();
+  std::string json = PlayerProgressHelper::ToJson(older);
+  const std::string field = R"(,"colorBlindShapes":true)";
+  ASSERT_NE(json.find(field), std::string::npos);
+  json.erase(json.find(field), field.size());
+  dir.Write(PlayerProgressHelper::FILE_NAME, Encryptor::EncryptBase64(json));
+  const PlayerProgress p = PlayerProgressHelper::ReadPlayerProgress();
+  EXPECT_FALSE(p.colorBlindShapes);
+  older.colorBlindShapes = false;
+  ExpectSameRecord(p, older);
   EXPECT_TRUE(warnings.empty());
 }
 

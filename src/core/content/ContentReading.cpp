@@ -32,6 +32,8 @@ const std::vector<std::string>& AllTemplates() {
       TemplateNames::WIN_POPUP,
       TemplateNames::LOSE_POPUP,
       TemplateNames::NO_MOVES_NOTICE,
+      TemplateNames::SETTINGS_POPUP,
+      TemplateNames::PAUSE_POPUP,
   };
   return names;
 }

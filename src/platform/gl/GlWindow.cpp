@@ -279,8 +279,32 @@ void GlWindow::OnMouseButton(int button, int action) {
 
 void GlWindow::OnKey(int key, int action) {
   if (!engine_ || action == GLFW_REPEAT) return;
+#ifndef __EMSCRIPTEN__
+  // F11 is the desktop's own: the browser page has its own full screen.
+  if (key == GLFW_KEY_F11) {
+    if (action == GLFW_PRESS) ToggleFullscreen();
+    return;
+  }
+#endif
   KeyCode code = KeyFromGlfw(key);
   if (code != KeyCode::None) Input::FeedKey(code, action == GLFW_PRESS);
+}
+
+void GlWindow::ToggleFullscreen() {
+#ifndef __EMSCRIPTEN__
+  if (!window_) return;
+  if (glfwGetWindowMonitor(window_)) {
+    glfwSetWindowMonitor(window_, nullptr, windowedX_, windowedY_, windowedWidth_, windowedHeight_,
+                         0);
+    return;
+  }
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+  if (!mode) return;
+  glfwGetWindowPos(window_, &windowedX_, &windowedY_);
+  glfwGetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+  glfwSetWindowMonitor(window_, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+#endif
 }
 
 void GlWindow::OnChar(unsigned codepoint) {

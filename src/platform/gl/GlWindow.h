@@ -57,6 +57,9 @@ class GlWindow {
   void OnCursor(double x, double y);
   void OnMouseButton(int button, int action);
   void OnKey(int key, int action);
+  // F11: the whole primary monitor, and back to the window as it was.
+  void ToggleFullscreen();
+  int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
   void OnChar(unsigned codepoint);
   void OnScroll(double x, double y);
   void OnFocus(bool focused);
