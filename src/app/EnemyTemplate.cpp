@@ -5,6 +5,7 @@
 #include "app/ModelParts.h"
 #include "core/Layers.h"
 #include "core/TemplateNames.h"
+#include "enemies/ColorMark.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyAnimator.h"
 #include "enemies/EnemyRig.h"
@@ -349,6 +350,7 @@ void EnemyTemplate::Build(GameObject& root) {
   root.SetLayer(Layers::INPUT_INT);
   auto* enemy = root.AddComponent<Enemy>();
   auto* animator = root.AddComponent<EnemyAnimator>();
+  root.AddComponent<ColorMark>();
   root.AddComponent<engine::CapsuleCollider>(Vec3(0, 0.72f, 0), 0.36f, 1.45f, 1);
   enemy->animator = animator;
 

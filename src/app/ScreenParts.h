@@ -3,12 +3,12 @@
 // painted images, labels, shadows and the screen's root.
 #include <string>
 
+#include "core/GUIScreenType.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/GUIScreen.h"
-#include "core/GUIScreenType.h"
 
 namespace screenparts {
 

@@ -45,6 +45,7 @@ EnemyState Enemy::State() const { return animator ? animator->State() : EnemySta
 
 void Enemy::SetMaterial(MatColor color) {
   Color = color;
+  gray = false;
   if (color == MatColor::None) return;
   auto [body, head] = assetsConfig->GetMat(color);
   Paint(regularBody, body);
@@ -74,11 +75,12 @@ void Enemy::SetRandomMaterial() {
 }
 
 void Enemy::TurnGray() {
-  const engine::MaterialRef& gray = assetsConfig->GrayMaterial;
-  Paint(regularBody, gray);
-  Paint(regularHead, gray);
-  Paint(vikingBody, gray);
-  Paint(vikingHead, gray);
+  gray = true;
+  const engine::MaterialRef& grey = assetsConfig->GrayMaterial;
+  Paint(regularBody, grey);
+  Paint(regularHead, grey);
+  Paint(vikingBody, grey);
+  Paint(vikingHead, grey);
 }
 
 void Enemy::RunPath(const std::vector<engine::Vec3>& targets) { FollowPath(targets, true); }

@@ -56,6 +56,8 @@ class Enemy : public engine::Component {
   void SetRandomMaterial();
   // Queue look: grey body and head; Color is kept.
   void TurnGray();
+  // In the queue look (grey) until SetMaterial gives it its colour again.
+  bool IsGray() const { return gray; }
   // After a random start delay of up to 0.1 s (real time), runs or walks
   // through the points one after the other, then goes idle facing +z. Nothing
   // happens when the enemy already stands at the first point.
@@ -81,6 +83,7 @@ class Enemy : public engine::Component {
   GameplayConfiguration* GameplayConfig() const { return gameplayConfig; }
 
  private:
+  bool gray = false;
   void FollowPath(const std::vector<engine::Vec3>& targets, bool run);
 
   AssetsConfiguration* assetsConfig = nullptr;

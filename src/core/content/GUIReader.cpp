@@ -8,7 +8,7 @@ namespace {
 
 const std::vector<std::string>& ScreenTemplates() {
   static const std::vector<std::string> names = {
-      TemplateNames::GAMEPLAY_SCREEN, TemplateNames::WIN_POPUP, TemplateNames::LOSE_POPUP,
+      TemplateNames::GAMEPLAY_SCREEN, TemplateNames::WIN_POPUP,      TemplateNames::LOSE_POPUP,
       TemplateNames::NO_MOVES_NOTICE, TemplateNames::SETTINGS_POPUP, TemplateNames::PAUSE_POPUP};
   return names;
 }
