@@ -152,8 +152,9 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
     } else if (arg == "--balance") {
       if (!value(v)) return false;
       int n = 0;
-      if (!ParseNumber(v, n) || n < 1) {
-        error = "--balance wants a number of starts per level (1 or more), not '" + v + "'";
+      // Bounded so that the plays of every level and bot stay countable.
+      if (!ParseNumber(v, n) || n < 1 || n > 10000) {
+        error = "--balance wants a number of starts per level from 1 to 10000, not '" + v + "'";
         return false;
       }
       balance = n;

@@ -74,3 +74,43 @@ TEST(LaunchOptions, RefusesWhatItCannotUseAndSaysWhat) {
 }
 
 }  // namespace
+
+TEST(LaunchOptions, TheBalanceReportAndItsOwnOptions) {
+  LaunchOptions o;
+  std::string error;
+  ASSERT_TRUE(o.Parse({"--balance", "40", "--levels", "3-9", "--bot", "both", "--plot", "c.png",
+                       "--processes", "4"},
+                      error))
+      << error;
+  EXPECT_EQ(o.balance, 40);
+  EXPECT_EQ(o.levels, std::make_pair(3, 9));
+  EXPECT_EQ(o.bot, "both");
+  EXPECT_EQ(o.plot, "c.png");
+  EXPECT_EQ(o.processes, 4);
+  LaunchOptions one;
+  ASSERT_TRUE(one.Parse({"--balance", "1", "--levels", "7"}, error)) << error;
+  EXPECT_EQ(one.levels, std::make_pair(7, 7));
+  EXPECT_EQ(one.bot, "greedy");
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentions;
+  } cases[] = {
+      {{"--balance", "0"}, "'0'"},
+      {{"--balance", "10001"}, "from 1 to 10000"},
+      {{"--balance", "40", "--levels", "9-3"}, "'9-3'"},
+      {{"--balance", "40", "--levels", "-1"}, "'-1'"},
+      {{"--balance", "40", "--levels", "2-x"}, "'2-x'"},
+      {{"--balance", "40", "--bot", "clever"}, "'clever'"},
+      {{"--balance", "40", "--processes", "0"}, "'0'"},
+      {{"--levels", "1-2"}, "--levels belongs to --balance"},
+      {{"--plot", "c.png"}, "--plot belongs to --balance"},
+      {{"--balance", "4", "--headless", "--autoplay", "2"}, "drop --autoplay"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    LaunchOptions bad;
+    EXPECT_FALSE(bad.Parse(c.args, error));
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+  }
+}
