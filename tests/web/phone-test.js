@@ -3,8 +3,10 @@
 // One table of cases, each a function of a shared page (order matters: the
 // progress code case sets the progress the later cases keep):
 //   a tap lands on the tapped cell at pixel ratio 1 and 3; a second finger
-//   neither cancels nor doubles the first; a suspended audio context runs
-//   after the first tap, not at touchstart; the progress code round-trips
+//   neither cancels nor doubles the first; suspended audio contexts (the
+//   game's and one of the test's) run after the first tap, the test's not at
+//   touchstart, and again after an interruption once the page is back in front;
+//   the progress code round-trips
 //   through IndexedDB and a bad one changes nothing; pauses during start-up
 //   lose nothing; the context lost (WEBGL_lose_context) stops the frames,
 //   offers a reload when it stays away, and once restored the next frames
@@ -176,25 +178,46 @@ const CASES = [
         `first finger on the cluster, second elsewhere: ${turns} turn(s) (tap ${tries})`);
   }],
 
-  ['a suspended audio context runs after the first tap, not at touchstart', async ({page, client}) => {
-    // The context stands for the one the game's sound makes through the same
-    // constructor. Headless Chromium starts every context running, whatever
-    // its autoplay flag, so the context is suspended here as a phone keeps it
-    // until a tap ends.
+  ['audio contexts run after the first tap, and again back in the front', async ({page, client}) => {
+    // Headless Chromium starts every context running, whatever its autoplay
+    // flag, so they are suspended here as a phone keeps them until a tap
+    // ends: the game's own (its sound through the browser's OpenAL), and one
+    // made by the test through the same constructor, which nothing but the
+    // page's unlock resumes (the browser's OpenAL also tries at touchstart,
+    // which a phone refuses and headless grants).
+    await until('the game\'s audio context', () => page.evaluate(() =>
+      !!(window.Module && Module.tapfortAudioContexts && Module.tapfortAudioContexts.length)), 30);
+    const states = () => page.evaluate(() => [Module.tapfortAudioContexts[0].state, testAudio.state].join(' '));
     const made = await page.evaluate(async () => {
       window.testAudio = new AudioContext();
-      await testAudio.suspend();
-      return testAudio.state;
+      await Promise.all(Module.tapfortAudioContexts.map((c) => c.suspend()));
+      return [Module.tapfortAudioContexts[0].state, testAudio.state].join(' ');
     });
     const point = {x: 195, y: 780, id: 1};  // below the battlefield, on the canvas
     await touch(client, 'touchStart', [point]);
     await sleep(300);
-    const pressed = await page.evaluate(() => testAudio.state);
+    const pressed = await states();
     await touch(client, 'touchEnd', []);
-    const after = await until('the audio context to run', () => page.evaluate(() =>
-      testAudio.state === 'running' ? testAudio.state : ''), 5).catch(() => 'not running');
-    check(made === 'suspended' && pressed === 'suspended' && after === 'running',
-        `audio context: ${made} when made, ${pressed} with the finger down, ${after} after the tap`);
+    const tapped = await until('the audio to run', async () => {
+      const now = await states();
+      return now === 'running running' ? now : '';
+    }, 5).catch(() => states());
+    // Interrupted in the background (a call, another app), resumed in the front.
+    await page.evaluate(async () => {
+      await Promise.all(Module.tapfortAudioContexts.map((c) => c.suspend()));
+      Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+      Object.defineProperty(document, 'visibilityState', {value: 'visible', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const back = await until('the audio to run again', async () => {
+      const now = await states();
+      return now === 'running running' ? now : '';
+    }, 5).catch(() => states());
+    check(made === 'suspended suspended' && pressed.endsWith(' suspended') &&
+        tapped === 'running running' && back === 'running running',
+        `audio (game, test): "${made}" suspended, "${pressed}" with the finger down, ` +
+        `"${tapped}" after the tap, "${back}" back in the front`);
   }],
 
   ['the progress code round-trips; a bad one changes nothing', async ({page}) => {
