@@ -88,9 +88,12 @@ GUIScreen* ScreenRoot(GameObject& root, GUIScreenType type, int sortOrder) {
   canvas->sortingOrder = sortOrder;
   auto* scaler = root.AddComponent<engine::ui::CanvasScaler>();
   scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  // Scaled by the screen's shorter side: a portrait screen lays the canvas
+  // out 1080 wide as before, a landscape one 1080 high, so the interface
+  // keeps its size against the battlefield in any window shape.
   scaler->referenceResolution =
-      Vec2(ScreenTemplates::REFERENCE_WIDTH, ScreenTemplates::REFERENCE_HEIGHT);
-  scaler->matchWidthOrHeight = 0;
+      Vec2(ScreenTemplates::REFERENCE_WIDTH, ScreenTemplates::REFERENCE_WIDTH);
+  scaler->screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
   root.AddComponent<engine::ui::CanvasGroup>();
   auto* screen = root.AddComponent<GUIScreen>();
   screen->GUIScreenType = type;

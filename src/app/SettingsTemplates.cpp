@@ -108,13 +108,13 @@ void BuildSettings(GameObject& root) {
   screen->ShowAnimTime = 0.2f;
   screen->CloseAnimTime = 0.2f;
   auto* settings = root.AddComponent<GUISettings>();
-  GameObject& card = Card(root, Vec2(880.0f, 1120.0f));
-  Title(card, "SETTINGS", 70);
-  settings->Music = Switch(card, SettingsTemplates::MUSIC_SWITCH, "Music", 260);
-  settings->Effects = Switch(card, SettingsTemplates::EFFECTS_SWITCH, "Sound effects", 420);
-  settings->Vibration = Switch(card, SettingsTemplates::VIBRATION_SWITCH, "Vibration", 580);
-  settings->Shapes = Switch(card, SettingsTemplates::SHAPES_SWITCH, "Colour-blind shapes", 740);
-  settings->Done = BigButton(card, SettingsTemplates::DONE_BUTTON, "DONE", Vec2(0.0f, 130.0f),
+  GameObject& card = Card(root, Vec2(880.0f, 1000.0f));
+  Title(card, "SETTINGS", 80);
+  settings->Music = Switch(card, SettingsTemplates::MUSIC_SWITCH, "Music", 230);
+  settings->Effects = Switch(card, SettingsTemplates::EFFECTS_SWITCH, "Sound effects", 375);
+  settings->Vibration = Switch(card, SettingsTemplates::VIBRATION_SWITCH, "Vibration", 520);
+  settings->Shapes = Switch(card, SettingsTemplates::SHAPES_SWITCH, "Colour-blind shapes", 665);
+  settings->Done = BigButton(card, SettingsTemplates::DONE_BUTTON, "DONE", Vec2(0.0f, 110.0f),
                              Vec4(0.30f, 0.78f, 0.30f, 1.0f), Vec4(0.13f, 0.47f, 0.16f, 1.0f));
 }
 
@@ -142,7 +142,7 @@ void SettingsTemplates::Register(engine::TemplateRegistry& registry) {
 void SettingsTemplates::Gear(GameObject& parent) {
   const Vec2 size(120.0f);
   RectTransform* rt =
-      Rect(parent, GEAR_BUTTON, Vec2(1.0f, 1.0f), Vec2(-36.0f, -170.0f), size, Vec2(1.0f, 1.0f));
+      Rect(parent, GEAR_BUTTON, Vec2(1.0f, 1.0f), Vec2(-36.0f, -240.0f), size, Vec2(1.0f, 1.0f));
   GameObject& g = rt->gameObject();
   DropShadow(g, Vec2(0.5f), Vec2(0.0f), size, 60);
   Image* face = Paint(*Stretched(g, "Face"), kPill, Image::Shape::Circle, 0, true);

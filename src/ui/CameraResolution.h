@@ -19,6 +19,7 @@ class CameraResolution : public engine::Component {
   // Aspect ratios (width / height) at which the two sizes apply.
   static constexpr float ASPECT_16_9 = 0.5625f;
   static constexpr float ASPECT_RANGE = -0.100961536f;  // 9/19.5 - 9/16
+  static constexpr float LANDSCAPE_MARGIN = 1.05f;
 
   // Set on the scene object.
   float orthoSize16_9 = 10;

@@ -58,8 +58,11 @@ TEST_F(AdapterScene, TheCameraSizeFollowsTheScreenFrom9By16To9By19AndAHalf) {
     int width, height;
     float size;
   };
-  const Case cases[] = {{1080, 1920, 10.0f},    {1080, 2340, 12.0f}, {1080, 2400, 12.0f},
-                        {1080, 2160, 11.2381f}, {1536, 2048, 10.0f}, {540, 960, 10.0f}};
+  // Past 9:19.5 the view keeps the width of 9:19.5 (12 · (9 / 19.5) / 0.45 at 9:20);
+  // landscape keeps its height with a margin.
+  const Case cases[] = {{1080, 1920, 10.0f},    {1080, 2340, 12.0f}, {1080, 2400, 12.3077f},
+                        {1080, 2160, 11.2381f}, {1536, 2048, 10.0f}, {540, 960, 10.0f},
+                        {1920, 1080, 10.5f}};
   // Each start message sizes it; they take turns over the cases.
   const Message starts[] = {Message::StartTutorial, Message::StartLevel, Message::LoadLevel};
   int i = 0;
@@ -168,7 +171,10 @@ TEST(MainSceneCamera, TheLargestBattlefieldStaysInViewFrom9By16To9By20) {
       {0, 4.6f, castleFront + 1.3f},                                    // the keep's roof
       {-2.0f, 1.6f, queueEnd},         {2.0f, 1.6f, queueEnd},          // the last of the queues
   };
-  for (Vec2 size : {Vec2(540, 960), Vec2(1080, 2160), Vec2(1080, 2340), Vec2(1080, 2400)}) {
+  // From 9:21 portrait to 21:9 landscape, phones and desktop windows.
+  for (Vec2 size :
+       {Vec2(540, 960), Vec2(1080, 2160), Vec2(1080, 2340), Vec2(1080, 2400), Vec2(360, 800),
+        Vec2(1080, 2520), Vec2(1280, 720), Vec2(1920, 1080), Vec2(2520, 1080), Vec2(1000, 1000)}) {
     SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
     h.Engine().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
     resolution->Set();
