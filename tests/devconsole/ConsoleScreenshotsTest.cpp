@@ -26,6 +26,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 #include "support/ScratchDir.h"
 #include "support/XvfbRerun.h"
 
@@ -168,6 +169,14 @@ void ConsoleScreenshots::FormAndLog(engine::Vec2Int size) {
   auto* console =
       engine->Scenes().ActiveScene()->FindObjectOfType<KIVExtensions::ConfigGUI::GUIConfig>();
   EXPECT_GE(console->ShownLogs().size(), 4u);
+  // In a window the shared log goes on the clipboard as well as into the file.
+  auto* share = engine->Scenes().ActiveScene()->Find("ShareButton");
+  ASSERT_EQ(engine::ui::EventSystem::Current()->Click(*share), share);
+  Frames(2);
+  auto* message =
+      engine->Scenes().ActiveScene()->Find("ShareMessage")->GetComponent<engine::ui::Text>();
+  EXPECT_EQ(message->text, "Copied to the clipboard and saved to " + data.File("shared-log.txt"));
+  Shot("shared");
 }
 
 TEST_F(ConsoleScreenshots, Portrait540x960) {
