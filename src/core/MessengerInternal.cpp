@@ -39,12 +39,15 @@ void DropDefaultArgument(std::string& text, const std::string& argument) {
 }
 
 std::string Readable(std::string text) {
-  ReplaceAll(text, "std::__cxx11::", "std::");
-  ReplaceAll(text, "std::basic_string<char, std::char_traits<char>, std::allocator<char> >",
+  // The standard libraries' inline namespaces (libstdc++'s __cxx11, libc++'s
+  // __1 or __2 on the web), so a name reads the same on every platform.
+  for (const char* inner : {"std::__cxx11::", "std::__1::", "std::__2::"})
+    ReplaceAll(text, inner, "std::");
+  ReplaceAll(text, " >", ">");
+  ReplaceAll(text, "std::basic_string<char, std::char_traits<char>, std::allocator<char>>",
              "std::string");
   DropDefaultArgument(text, "std::allocator");
   DropDefaultArgument(text, "std::char_traits");
-  ReplaceAll(text, " >", ">");
   // "void (int)" → "void(int)"
   if (auto paren = text.find(" ("); paren != std::string::npos && text.back() == ')')
     text.erase(paren, 1);

@@ -224,8 +224,9 @@ TEST(SplitCamelCaseTest, MemberNamesBecomeLabels) {
 
 // Log entries at whole seconds after 2026-03-04 15:07:00 UTC.
 Log Entry(engine::LogType type, int second, const char* text, const char* trace = "") {
-  const int64_t unix = 1772636820 + second;
-  return Log(type, JsonDateTime(JsonDateTime::UNIX_EPOCH_TICKS + unix * 10000000), text, trace);
+  const int64_t unixSeconds = 1772636820 + second;  // ("unix" is a macro on the web toolchain)
+  return Log(type, JsonDateTime(JsonDateTime::UNIX_EPOCH_TICKS + unixSeconds * 10000000), text,
+             trace);
 }
 
 class LogTextTest : public ::testing::Test {

@@ -188,7 +188,10 @@ TEST_F(EliminationTest, FireLightningAndVikingsWidenOrLimitWhatATapTakes) {
     ASSERT_TRUE(h.TapCell(c.tap.x, c.tap.y));
     ASSERT_TRUE(h.Settle());
     EXPECT_EQ(h.Count(c.combo), 1) << ::testing::PrintToString(h.journal);
-    for (auto& [cell, enemy] : enemies) {
+    for (auto& entry : enemies) {
+      // Named, not bound: clang 14 cannot capture a structured binding.
+      const Cell& cell = entry.first;
+      engine::Weak<Enemy>& enemy = entry.second;
       const bool survives =
           std::find_if(c.survivors.begin(), c.survivors.end(), [&](const Cell& s) {
             return s.x == cell.x && s.y == cell.y;

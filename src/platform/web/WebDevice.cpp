@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "platform/device/Haptics.h"
+#include "platform/device/Share.h"
 
 namespace engine {
 
@@ -59,7 +60,17 @@ void Motor(HapticStrength strength) {
 
 }  // namespace
 
-void WebDevice::Install() { Haptics::SetMotor(&Motor); }
+void WebDevice::Install() {
+  Haptics::SetMotor(&Motor);
+  // The console's "share the log": the page's share sheet, else its clipboard.
+  Share::SetSheet([](const std::string& text) {
+    tapfort_share("tapfort log", text.c_str());
+    ShareResult result;
+    result.ok = true;
+    result.message = "Sharing the log…";
+    return result;
+  });
+}
 
 void WebDevice::Share(const std::string& title, const std::string& text) {
   tapfort_share(title.c_str(), text.c_str());

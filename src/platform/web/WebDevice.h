@@ -9,7 +9,7 @@ namespace engine {
 
 class WebDevice {
  public:
-  // Gives Haptics its motor.
+  // Gives Haptics its motor and Share its sheet.
   static void Install();
   // Offers `text` to the share sheet (or copies it); `title` names it there.
   static void Share(const std::string& title, const std::string& text);
