@@ -75,7 +75,7 @@ void Ended(emscripten_fetch_t* fetch, bool answered) {
       t->response.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
   } else {
     t->response.error = answered ? "the answer had no status"
-                                 : "no answer (network down, or the server refused the "
+                                 : "no answer (network down, time-out, or the server refused the "
                                    "page's origin: CORS)";
   }
   t->ended = true;
