@@ -125,6 +125,15 @@ void DrawQueue::Build(const RenderWorld& world, int layerMask, const DetailView*
   // Opaque before transparent; otherwise first seen, first drawn.
   std::stable_partition(batches_.begin(), batches_.end(),
                         [](const Batch& b) { return !b.transparent; });
+  // The camera looks down on the field: within an opaque batch the higher
+  // instances go first, so the depth test skips what they hide below them
+  // (tiles over the road over the grass) instead of shading it twice. Equal
+  // heights keep their order, so surfaces that meet in depth are drawn as before.
+  for (Batch& batch : batches_)
+    if (!batch.transparent)
+      std::stable_sort(
+          batch.instances.begin(), batch.instances.end(),
+          [](const Instance& a, const Instance& b) { return a.model[3].y > b.model[3].y; });
 
   for (ParticleSystem* system : world.ParticleSystems()) {
     if (((static_cast<unsigned>(layerMask) >> system->gameObject().Layer()) & 1u) == 0) continue;
