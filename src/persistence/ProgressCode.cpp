@@ -10,7 +10,7 @@ namespace {
 constexpr uint8_t VERSION = 1;
 // Flag bits, in this order; the rest must be clear.
 constexpr uint8_t FIRST_TUTORIAL_SHOWN = 1, TUTORIAL_DONE = 2, MOD_INTRODUCED = 4, MUSIC_ON = 8,
-                  SFX_ON = 16, HAPTIC_ON = 32, KNOWN_FLAGS = 63;
+                  SFX_ON = 16, HAPTIC_ON = 32, COLOR_BLIND_SHAPES = 64, KNOWN_FLAGS = 127;
 constexpr size_t CHECKSUM_BYTES = 4;
 
 uint32_t Crc32(std::string_view bytes) {
@@ -99,7 +99,7 @@ std::string ProgressCode::Encode(const PlayerProgress& p) {
   uint8_t flags = (p.FirstTutorialShown ? FIRST_TUTORIAL_SHOWN : 0) |
                   (p.TutorialDone ? TUTORIAL_DONE : 0) | (p.ModIntroduced ? MOD_INTRODUCED : 0) |
                   (p.musicOn ? MUSIC_ON : 0) | (p.sfxOn ? SFX_ON : 0) |
-                  (p.hapticOn ? HAPTIC_ON : 0);
+                  (p.hapticOn ? HAPTIC_ON : 0) | (p.colorBlindShapes ? COLOR_BLIND_SHAPES : 0);
   payload.push_back(static_cast<char>(flags));
   PutVarint(payload, ZigZag(p.currency));
   PutVarint(payload, ZigZag(p.finishedTutorials));
@@ -197,6 +197,7 @@ std::optional<PlayerProgress> ProgressCode::Decode(std::string_view code,
   p.musicOn = flags & MUSIC_ON;
   p.sfxOn = flags & SFX_ON;
   p.hapticOn = flags & HAPTIC_ON;
+  p.colorBlindShapes = flags & COLOR_BLIND_SHAPES;
   p.IsLevelSaved = false;
   p.GameData.reset();
   return p;

@@ -5,11 +5,11 @@
 //   TF1-<URL-safe Base64 without padding of the payload and its CRC-32>
 //
 // The payload holds what a player would miss: levels won, levels done, the
-// tutorial flags, coins, finished tutorials and the three sound/haptic
-// switches. The snapshot of an interrupted level is left out (a code stays a
-// couple of dozen characters; the level restarts). Decoding checks everything
-// (prefix, alphabet, checksum, version, every value's range, nothing left
-// over) and gives a record only when all of it holds.
+// tutorial flags, coins, finished tutorials and the settings' switches
+// (music, sound effects, vibration, colour-blind shapes). The snapshot of an interrupted level is
+// left out (a code stays a couple of dozen characters; the level restarts). Decoding checks
+// everything (prefix, alphabet, checksum, version, every value's range, nothing left over) and
+// gives a record only when all of it holds.
 #include <optional>
 #include <string>
 #include <string_view>

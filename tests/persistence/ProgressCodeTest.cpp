@@ -30,6 +30,7 @@ PlayerProgress Record(int32_t level, int32_t done, int32_t coins, int32_t tutori
   p.musicOn = !flag;
   p.sfxOn = flag;
   p.hapticOn = !flag;
+  p.colorBlindShapes = flag;
   return p;
 }
 
@@ -53,6 +54,7 @@ void ExpectCarried(const PlayerProgress& from, const PlayerProgress& to) {
   EXPECT_EQ(to.musicOn, from.musicOn);
   EXPECT_EQ(to.sfxOn, from.sfxOn);
   EXPECT_EQ(to.hapticOn, from.hapticOn);
+  EXPECT_EQ(to.colorBlindShapes, from.colorBlindShapes);
 }
 
 constexpr int32_t INT_MIN32 = std::numeric_limits<int32_t>::min();
@@ -137,7 +139,7 @@ TEST(ProgressCodeTest, BadCodesAreNamed) {
       {sealed({1}), "levels won is missing"},
       {sealed({1, 5, 5, 0, 0}), "finished tutorials is missing"},
       {sealed({1, 5, 5, 0, 0, 0, 0}), "bytes after its last value"},
-      {sealed({1, 5, 5, 64, 0, 0}), "unknown bits"},
+      {sealed({1, 5, 5, 128, 0, 0}), "unknown bits"},
       {sealed({1, 0x85, 0x00, 5, 0, 0, 0}), "levels won is not in its shortest form"},
       {sealed({1, 0x81, 0x94, 0xEB, 0xDC, 0x03, 0, 0, 0, 0}), "levels won is out of range"},
       {sealed({1, 5, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F, 0, 0, 0}), "levels done is too large"},
