@@ -159,6 +159,27 @@ TEST_F(RenderComponentsTest, AMeshStandsInForItsCoarserCutWhereItIsSmallOnTheScr
   }
 }
 
+// Higher opaque instances first (they hide the ground below them from the
+// depth test); equal heights, and blended instances, keep the order they came in.
+TEST_F(RenderComponentsTest, OpaqueInstancesAreDrawnFromTheTopDown) {
+  auto cube = Primitives::Shared(PrimitiveType::Cube);
+  auto glass = std::make_shared<Material>("Glass", Vec4(1, 1, 1, 0.5f));
+  const float heights[] = {0, 2, 1, 2};
+  for (int i = 0; i < 4; ++i) {
+    Make("solid", cube, red_, Vec3(static_cast<float>(i), heights[i], 0));
+    Make("glass", cube, glass, Vec3(static_cast<float>(i), heights[i], 0));
+  }
+  const DrawQueue q = Build();
+  ASSERT_EQ(q.Batches().size(), 2u);
+  auto xs = [](const DrawQueue::Batch& b) {
+    std::vector<float> out;
+    for (const auto& inst : b.instances) out.push_back(inst.model[3].x);
+    return out;
+  };
+  EXPECT_EQ(xs(q.Batches()[0]), (std::vector<float>{1, 3, 2, 0})) << "the two at 2 as they came";
+  EXPECT_EQ(xs(q.Batches()[1]), (std::vector<float>{0, 1, 2, 3})) << "blended: as they came";
+}
+
 TEST_F(RenderComponentsTest, ShadowCastersGetABlobThatFadesWithHeight) {
   auto cube = Primitives::Shared(PrimitiveType::Cube);
   auto* low = Make("barricade", cube, red_, Vec3(2, 0.5f, 3));
