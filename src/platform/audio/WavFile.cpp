@@ -65,7 +65,10 @@ WavData WavFile::Decode(const std::string& bytes) {
     if (at + size > bytes.size()) throw std::runtime_error("chunk '" + id + "' runs past the end");
     if (id == "fmt ") {
       if (size < 16) throw std::runtime_error("format chunk too short");
-      if (Get16(bytes, at) != 1) throw std::runtime_error("not PCM");
+      // Plain PCM, or the extensible format whose sub-format is PCM.
+      const uint16_t code = Get16(bytes, at);
+      const bool extensiblePcm = code == 0xFFFE && size >= 26 && Get16(bytes, at + 24) == 1;
+      if (code != 1 && !extensiblePcm) throw std::runtime_error("not PCM");
       data.channels = Get16(bytes, at + 2);
       data.sampleRate = static_cast<int>(Get32(bytes, at + 4));
       if (Get16(bytes, at + 14) != 16) throw std::runtime_error("not 16-bit samples");
