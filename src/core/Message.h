@@ -6,6 +6,8 @@
 // components were enabled. Every listening component keeps its rows in one
 // ListenerSet (core/ListenerSet.h) that its OnEnable adds and its OnDisable
 // removes; the table below is the sum of those rows and is kept with them.
+// Enabling order is the managers, then the level object's components, then
+// the screens as they open. The composition tests hold the game to this table.
 //
 // Message              Arguments                  Broadcast by
 //   Listeners in call order (priority)
@@ -53,8 +55,8 @@
 //   FirstTutorial::ShowHand (DEFAULT)
 // ShowSecondTutorial   Vec3 position              GridManager, 1 s after the first modifier
 //                                                 enemy appears
-//   in enabling order (DEFAULT): EnemyManager::PrepSecondTutorial, GUIGameplay::ShowTutorial2,
-//   SecondTutorial::ShowTutorial
+//   in enabling order (DEFAULT): EnemyManager::PrepSecondTutorial, SecondTutorial::ShowTutorial,
+//   GUIGameplay::ShowTutorial2
 // NoMoves              int32_t recoloured         EnemyManager, when a settled board accepted
 //                                                 no tap and its enemies were re-coloured
 //   in enabling order (DEFAULT): GUIManager::ShowNoMoves, KIVAnalyticsManager::OnNoMoves

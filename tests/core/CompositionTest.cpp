@@ -1,6 +1,6 @@
 // The composition root of the Main scene: the managers, their order and
 // group, the factories, injection before every creation step, and the order
-// in which the managers and the level hear the game's messages.
+// in which the managers, the level and the screens hear the game's messages.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,14 +8,21 @@
 #include <vector>
 
 #include "analytics/KIVAnalyticsManager.h"
+#include "app/ScreenTemplates.h"
 #include "core/ConfiguratorInstaller.h"
+#include "core/TemplateNames.h"
 #include "enemies/EnemyManager.h"
+#include "grid/GridGround.h"
 #include "grid/GridManager.h"
 #include "grid/ParticleManager.h"
+#include "input/FirstTutorial.h"
+#include "input/PlayerInput.h"
 #include "input/SecondTutorial.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
 #include "support/MainSceneHarness.h"
+#include "ui/CameraResolution.h"
+#include "ui/GUIGameplay.h"
 #include "ui/GUIManager.h"
 
 namespace {
@@ -178,6 +185,57 @@ TEST(Composition, TheStartMessagesReachGridThenEnemiesThenTheLevel) {
   ExpectLeading(CallOrder<void()>(Message::OnAttack, names), {"level@0"});
   ExpectLeading(CallOrder<void()>(Message::Run, names), {"enemies@0"});
   ExpectLeading(CallOrder<void(Enemy*)>(Message::OnTap, names), {"grid@-10"});
+}
+
+// The whole wiring of a level past the tutorial, with its second tutorial to
+// come, as the table in core/Message.h lists it: every listener of every
+// message, in call order, and nothing else.
+TEST(Composition, EveryMessageReachesTheListenersItsTableNamesInThatOrder) {
+  MainSceneHarness h;
+  h.content->GUI->AllGUIScreens = {{TemplateNames::GAMEPLAY_SCREEN, GUIScreenType::Gameplay}};
+  engine::TemplateRegistry screens;
+  ScreenTemplates::Register(screens);
+  for (const std::string& name : screens.Names()) h.extraTemplates.push_back(*screens.Find(name));
+  PlayerProgress p;
+  p.Level = 1;
+  p.TutorialDone = true;
+  h.WriteProgress(p);
+  h.Start();
+  auto* level = &h.CurrentLevel();
+  const std::vector<std::pair<const void*, const char*>> names = {
+      {h.Resolve<GridManager>(), "grid"},
+      {h.Resolve<EnemyManager>(), "enemies"},
+      {level, "level"},
+      {level->GetComponent<GridGround>(), "ground"},
+      {level->GetComponent<FirstTutorial>(), "tutorial1"},
+      {level->GetComponent<SecondTutorial>(), "tutorial2"},
+      {h.Scene().FindObjectOfType<CameraResolution>(), "camera"},
+      {h.Scene().FindObjectOfType<GUIGameplay>(), "hud"},
+      {h.Scene().FindObjectOfType<PlayerInput>(), "input"},
+      {h.Resolve<GUIManager>(), "screens"},
+      {h.Resolve<KIVAnalyticsManager>(), "analytics"}};
+  for (const auto& [receiver, name] : names) ASSERT_NE(receiver, nullptr) << name;
+  using Start = std::vector<std::string>;
+  const Start start = {"grid@-10", "enemies@-5", "level@0", "ground@0", "camera@5", "hud@10"};
+  using StateSignature = void(GameState, GameState);
+  EXPECT_EQ(CallOrder<StateSignature>(Message::PreGameStateChange, names), Start{"screens@0"});
+  EXPECT_EQ(CallOrder<StateSignature>(Message::PostGameStateChange, names), Start{"analytics@0"});
+  EXPECT_EQ(CallOrder<void(bool)>(Message::LockInput, names), Start{"input@0"});
+  EXPECT_EQ(CallOrder<void()>(Message::StartTutorial, names), start);
+  EXPECT_EQ(CallOrder<void(Level*)>(Message::StartLevel, names), start);
+  EXPECT_EQ(CallOrder<void(GameData)>(Message::LoadLevel, names), start);
+  EXPECT_EQ(CallOrder<void(Enemy*)>(Message::OnTap, names),
+            (Start{"grid@-10", "tutorial1@0", "tutorial2@0", "hud@0", "hud@0"}));
+  EXPECT_EQ(CallOrder<void(int32_t)>(Message::EnemiesApproach, names), Start{"enemies@0"});
+  EXPECT_EQ(CallOrder<void(std::vector<Enemy*>)>(Message::AttackCastle, names), Start{"enemies@0"});
+  EXPECT_EQ(CallOrder<void()>(Message::OnAttack, names), (Start{"level@0", "hud@0"}));
+  EXPECT_EQ(CallOrder<void()>(Message::UpdateHP, names), Start{"level@0"});
+  EXPECT_EQ(CallOrder<bool(int32_t, int32_t)>(Message::OnCombo, names),
+            (Start{"level@-10", "hud@0"}));
+  EXPECT_EQ(CallOrder<void()>(Message::Run, names), Start{"enemies@0"});
+  EXPECT_EQ(CallOrder<void(engine::Vec3)>(Message::ShowFirstTutorial, names), Start{"tutorial1@0"});
+  EXPECT_EQ(CallOrder<void(engine::Vec3)>(Message::ShowSecondTutorial, names),
+            (Start{"enemies@0", "tutorial2@0", "hud@0"}));
 }
 
 TEST(Composition, WhenTheLevelCountsItsTargetsTheGridIsAlreadyBuilt) {
