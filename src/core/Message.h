@@ -13,7 +13,7 @@
 //   Listeners in call order (priority)
 // -------------------  -------------------------  ---------------------------------------------
 // PreGameStateChange   GameState new, previous    GameManager, before the state changes
-//   GUIManager::OnGameStatePreChange (DEFAULT)
+//   GUIManager::OnGameStatePreChange (DEFAULT), AudioManager::OnGameStatePreChange (SOUND)
 // PostGameStateChange  GameState new, previous    GameManager, after the state changed
 //   KIVAnalyticsManager::OnGameStateChange (DEFAULT)
 // LockInput            bool locked                GUIScreen (opening true, closed false, when it
@@ -43,14 +43,15 @@
 // AttackCastle         vector<Enemy*> attackers   GridManager, just before EnemiesApproach
 //   EnemyManager::AttackCastle (DEFAULT)
 // OnAttack             -                          Enemy, as its blow lands on the castle
-//   in enabling order (DEFAULT): Level::ShakeCastle, GUIGameplay::UpdateSlider
+//   in enabling order (DEFAULT): Level::ShakeCastle, GUIGameplay::UpdateSlider; then
+//   AudioManager::OnCastleHit (SOUND)
 // UpdateHP             -                          EnemyManager, once per attacker as it strikes
 //   Level::UpdateHP (DEFAULT)
 // OnCombo              int32_t combo, vikings     GridManager, at the end of an elimination;
 //                      -> bool won                each answer reaches its result handler at once
 //   Level::UpdateEnemiesLeft (LEVEL_ANSWER), GUIGameplay::UpdateEnemiesLeft (DEFAULT)
 // Run                  -                          Level, 0.1 s after the level is won
-//   EnemyManager::Run (DEFAULT)
+//   EnemyManager::Run (DEFAULT), AudioManager::OnRun (SOUND)
 // ShowFirstTutorial    Vec3 position              EnemyManager, pointing at the tutorial's enemy
 //   FirstTutorial::ShowHand (DEFAULT)
 // ShowSecondTutorial   Vec3 position              GridManager, 1 s after the first modifier

@@ -9,6 +9,7 @@
 
 #include "analytics/KIVAnalyticsManager.h"
 #include "app/ScreenTemplates.h"
+#include "audio/AudioManager.h"
 #include "core/ConfiguratorInstaller.h"
 #include "core/TemplateNames.h"
 #include "enemies/EnemyManager.h"
@@ -213,12 +214,14 @@ TEST(Composition, EveryMessageReachesTheListenersItsTableNamesInThatOrder) {
       {h.Scene().FindObjectOfType<GUIGameplay>(), "hud"},
       {h.Scene().FindObjectOfType<PlayerInput>(), "input"},
       {h.Resolve<GUIManager>(), "screens"},
-      {h.Resolve<KIVAnalyticsManager>(), "analytics"}};
+      {h.Resolve<KIVAnalyticsManager>(), "analytics"},
+      {h.Scene().FindObjectOfType<AudioManager>(), "sound"}};
   for (const auto& [receiver, name] : names) ASSERT_NE(receiver, nullptr) << name;
   using Start = std::vector<std::string>;
   const Start start = {"grid@-10", "enemies@-5", "level@0", "ground@0", "camera@5", "hud@10"};
   using StateSignature = void(GameState, GameState);
-  EXPECT_EQ(CallOrder<StateSignature>(Message::PreGameStateChange, names), Start{"screens@0"});
+  EXPECT_EQ(CallOrder<StateSignature>(Message::PreGameStateChange, names),
+            (Start{"screens@0", "sound@20"}));
   EXPECT_EQ(CallOrder<StateSignature>(Message::PostGameStateChange, names), Start{"analytics@0"});
   EXPECT_EQ(CallOrder<void(bool)>(Message::LockInput, names), Start{"input@0"});
   EXPECT_EQ(CallOrder<void()>(Message::StartTutorial, names), start);
@@ -228,11 +231,11 @@ TEST(Composition, EveryMessageReachesTheListenersItsTableNamesInThatOrder) {
             (Start{"grid@-10", "tutorial1@0", "tutorial2@0", "hud@0", "hud@0"}));
   EXPECT_EQ(CallOrder<void(int32_t)>(Message::EnemiesApproach, names), Start{"enemies@0"});
   EXPECT_EQ(CallOrder<void(std::vector<Enemy*>)>(Message::AttackCastle, names), Start{"enemies@0"});
-  EXPECT_EQ(CallOrder<void()>(Message::OnAttack, names), (Start{"level@0", "hud@0"}));
+  EXPECT_EQ(CallOrder<void()>(Message::OnAttack, names), (Start{"level@0", "hud@0", "sound@20"}));
   EXPECT_EQ(CallOrder<void()>(Message::UpdateHP, names), Start{"level@0"});
   EXPECT_EQ(CallOrder<bool(int32_t, int32_t)>(Message::OnCombo, names),
             (Start{"level@-10", "hud@0"}));
-  EXPECT_EQ(CallOrder<void()>(Message::Run, names), Start{"enemies@0"});
+  EXPECT_EQ(CallOrder<void()>(Message::Run, names), (Start{"enemies@0", "sound@20"}));
   EXPECT_EQ(CallOrder<void(engine::Vec3)>(Message::ShowFirstTutorial, names), Start{"tutorial1@0"});
   EXPECT_EQ(CallOrder<void(engine::Vec3)>(Message::ShowSecondTutorial, names),
             (Start{"enemies@0", "tutorial2@0", "hud@0"}));
