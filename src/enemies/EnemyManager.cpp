@@ -1,3 +1,11 @@
+// Sections, in order:
+//   Set-up        injection, the bus listeners, queries over every enemy
+//   Level start   the wait queues of a new level or of the tutorial
+//   Waves         filling the grid's empty cells, refilling the queues, a
+//                 dead board re-coloured, vikings
+//   First tutorial  the one enemy that may be tapped
+//   Resumed level the snapshot's enemies rebuilt in place
+//   The enemies' turn  the castle attack, the advance, the flight of a won level
 #include "enemies/EnemyManager.h"
 
 #include <algorithm>
@@ -28,6 +36,8 @@ namespace {
 const engine::Vec3 QUEUE_EXIT(0, 0, 1);
 }  // namespace
 
+// ---- Set-up ----------------------------------------------------------------
+
 void EnemyManager::InjectDependencies(engine::Container& c) {
   DependencyInjection(c.Resolve<AssetsConfiguration>(), c.Resolve<GameplayConfiguration>(),
                       c.Resolve<GameManager>(), c.Resolve<LevelsConfiguration>(),
@@ -45,7 +55,7 @@ void EnemyManager::DependencyInjection(AssetsConfiguration* assets, GameplayConf
   enemyFactory = factory;
 }
 
-// The grid's start listeners run at -10, so the grid exists when the queues are built.
+// The grid's start listeners run first (GRID), so the grid exists when the queues are built.
 constinit const ListenerSet<EnemyManager> EnemyManager::LISTENERS{
     Listen<&EnemyManager::StartTutorial>(Message::StartTutorial, ListenerPriority::ENEMY_MANAGER),
     Listen<&EnemyManager::SpawnEnemies>(Message::StartLevel, ListenerPriority::ENEMY_MANAGER),

@@ -1,6 +1,10 @@
-// The event bus: call order, the duplicate and removal rules, each failure and
-// its text, re-entrant listeners, value-returning broadcasts, and the
-// subscribe-on-enable convention of components with their listener tables.
+// The event bus. Sections, in order:
+//   Order and identity   call order, duplicates, removal, forgetting a message
+//   Modes and failures   require-listener, each failure and its text, decay
+//   Broadcasts           value results, re-entrant listeners, nested broadcasts,
+//                        a failing listener, free and keyed callables
+//   Listener tables      components listening while enabled, ListenerSet's rows
+//   Names                the messages' names
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -56,6 +60,8 @@ class MessengerTest : public ::testing::Test {
   Journal journal_;
   std::vector<std::unique_ptr<Probe>> probes_;
 };
+
+// ---- Order and identity -----------------------------------------------------
 
 TEST_F(MessengerTest, ListenersRunByAscendingPriorityThenRegistrationOrder) {
   for (int priority : {10, -10, 0, -5, 5}) {
@@ -124,6 +130,8 @@ TEST_F(MessengerTest, LastRemovalForgetsTheMessageAndItsSignature) {
   Messenger::Broadcast(Message::EnemiesApproach);
   EXPECT_EQ(journal_, (Journal{"a:run"}));
 }
+
+// ---- Modes and failures -----------------------------------------------------
 
 TEST_F(MessengerTest, BroadcastWithoutListenersDependsOnTheMode) {
   EXPECT_NO_THROW(Messenger::Broadcast(Message::Run));
@@ -259,6 +267,8 @@ TEST_F(MessengerTest, ArgumentsMatchAfterDecay) {
   EXPECT_EQ(journal_, (Journal{"ref:3", "value:3", "ref:3", "value:3", "ref:1", "value:1"}));
 }
 
+// ---- Broadcasts -------------------------------------------------------------
+
 TEST_F(MessengerTest, ValueResultsReachTheHandlerRightAfterEachListener) {
   // The level answers first (-10) whether it is won; the display always says yes.
   struct Hud {
@@ -377,6 +387,8 @@ TEST_F(MessengerTest, FreeFunctionsAndKeyedCallablesHaveTheirOwnIdentity) {
   EXPECT_EQ(journal_, (Journal{"other:3"}));
 }
 
+// ---- Listener tables --------------------------------------------------------
+
 // The convention of the game's components: one table of listeners, added
 // when enabled and removed, row for row, when disabled.
 class TapCounter : public engine::Component {
@@ -476,6 +488,8 @@ TEST_F(MessengerTest, RemovingASetTriesEveryRowBeforeReportingARefusal) {
   EXPECT_THROW(Table::ROWS.RemoveAll(&table), ListenerException);
   EXPECT_FALSE(MessengerInternal::HasEntry(Message::Run));
 }
+
+// ---- Names ------------------------------------------------------------------
 
 TEST(MessageTest, NamesAreTheValuesAsWrittenInCode) {
   EXPECT_STREQ(MessageName(Message::PreGameStateChange), "PreGameStateChange");

@@ -1,6 +1,10 @@
-// Tweens as the game uses them: end values, easing, delays, scaled and real
-// time, sequences, delayed calls, complete versus kill, by-target control,
-// destroyed targets and shakes.
+// Tweens as the game uses them. Sections, in order:
+//   Values and timing   end values, easing, the first frame, scaled and real
+//                       time with delayed calls
+//   Control             complete versus kill, by-target control, destroyed targets
+//   Sequences           chaining and joining, completing, what a sequence refuses,
+//                       a throwing callback
+//   Shakes              fading out, turning back, snapping
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -60,6 +64,8 @@ void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-5f) {
 
 // Same rotation (q and -q are the same rotation).
 void ExpectSameRotation(Quat a, Quat b) { EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f); }
+
+// ---- Values and timing ------------------------------------------------------
 
 TEST_F(TweenTest, EveryKindReachesItsEndAndStopsThere) {
   // A parent that is moved, turned and scaled tells world values from local ones.
@@ -257,6 +263,8 @@ TEST_F(TweenTest, ScaledTimeStopsAtTimeScaleZeroRealTimeDoesNot) {
   }
 }
 
+// ---- Control ----------------------------------------------------------------
+
 TEST_F(TweenTest, CompleteJumpsToTheEndKillStopsWhereItIs) {
   struct Case {
     const char* name;
@@ -382,6 +390,8 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweensWithoutCallbacks) {
   }
 }
 
+// ---- Sequences --------------------------------------------------------------
+
 TEST_F(TweenTest, SequenceChainsAppendedTweensAndJoinsStartTogether) {
   t().SetPosition(Vec3(0));
   std::vector<std::string> events;
@@ -467,6 +477,8 @@ TEST_F(TweenTest, ACallbackThatThrowsIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(Count(LogType::Exception), 2);
   EXPECT_FALSE(setter.IsActive());
 }
+
+// ---- Shakes -----------------------------------------------------------------
 
 TEST_F(TweenTest, ShakeFadesOutAndEndsWhereItStarted) {
   Random::InitState(7);
