@@ -232,11 +232,9 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
         "--screenshot and --frames";
     return false;
   }
-  if ((autoplay || taps || dumpBoard) && !headless) {
-    error = std::string(autoplay ? "--autoplay"
-                        : taps   ? "--taps"
-                                 : "--dump-board") +
-            " runs only with --headless";
+  // The bot also plays in the window, at normal speed, for designers and demos.
+  if ((taps || dumpBoard) && !headless) {
+    error = std::string(taps ? "--taps" : "--dump-board") + " runs only with --headless";
     return false;
   }
   return true;
@@ -283,7 +281,7 @@ std::string LaunchOptions::Usage(const std::string& program) {
          "  --safe-area L,R,T,B  pixels a notch takes from the left, right, top and bottom\n"
          "  --record-sound FILE  the sound into a WAV file instead of the speakers\n"
          "  --mute             no sound (the window plays through the sound device otherwise)\n"
-         "  --autoplay N       (headless) a bot plays N levels; one line per level\n"
+         "  --autoplay N       a bot plays N levels, headless or in the window; one line per level\n"
          "  --taps \"x,y;...\"   (headless) tap the enemies on these cells in turn\n"
          "  --dump-board       (headless) print the grid whenever input is released, and at the "
          "end\n"

@@ -34,7 +34,7 @@ class LaunchOptions {
   std::optional<std::string> recordSound;
   bool mute = false;            // --mute: no sound device (the window opens one otherwise)
   bool checkContent = false;    // --check-content: load the content, report, exit
-  std::optional<int> autoplay;  // --autoplay N: a bot plays N levels (headless)
+  std::optional<int> autoplay;  // --autoplay N: a bot plays N levels (headless or in the window)
   bool dumpBoard = false;  // --dump-board: the grid as text after every settled turn (headless)
   // --taps "x,y;x,y": tap these cells in turn instead of the bot (headless).
   std::optional<std::vector<std::pair<int, int>>> taps;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayer.h"
 #include "app/GameProgram.h"
+#include "app/TurnWatch.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/gl/WindowedRun.h"
@@ -59,6 +61,22 @@ int main(int argc, char** argv) {
     windowed.screenshotPath = *options.screenshot;
     // A picture of a given frame is the same picture every run (with --seed).
     windowed.fixedStep = 1.0 / 60.0;
+  }
+  // The bot in the window: it taps through the real pointer path and runs the
+  // frames of each tap itself, at the window's pace.
+  std::unique_ptr<engine::HeadlessRunner> botRunner;
+  std::unique_ptr<TurnWatch> watch;
+  std::unique_ptr<AutoPlayer> player;
+  if (options.autoplay) {
+    botRunner = std::make_unique<engine::HeadlessRunner>(engine);
+    watch = std::make_unique<TurnWatch>(engine);
+    player = AutoPlayer::Bot(*botRunner, *watch, *options.autoplay, std::cout);
+    windowed.tick = [&engine, &player](double dt) {
+      if (player->Step())
+        engine.Tick(dt);
+      else
+        engine.RequestQuit();
+    };
   }
   engine::WindowedRunResult result = engine::RunWindowed(engine, windowed);
   if (!result.ok) {

@@ -36,7 +36,7 @@ TEST(PlayToolOptions, TheBotTheTapsAndTheDumpAreReadAndTheirMistakesNamed) {
       {{"--headless", "--autoplay", "0"}, "'0'"},
       {{"--headless", "--autoplay", "two"}, "'two'"},
       {{"--headless", "--autoplay"}, "--autoplay needs a value"},
-      {{"--autoplay", "1"}, "only with --headless"},
+      {{"--dump-board"}, "only with --headless"},
       {{"--dump-board"}, "only with --headless"},
       {{"--headless", "--taps", "1,2;3"}, "entry 2 is '3'"},
       {{"--headless", "--taps", "1,2;"}, "entry 2 is ''"},

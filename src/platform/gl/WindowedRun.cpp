@@ -84,7 +84,10 @@ WindowedRunResult RunWindowed(Engine& engine, const WindowedRunOptions& options)
     last = now;
     // A stall (a dragged window, a breakpoint) is not a leap in game time.
     dt = FrameStep::Clamp(dt);
-    engine.Tick(dt);
+    if (options.tick)
+      options.tick(dt);
+    else
+      engine.Tick(dt);
     result.frames += 1;
 
     Vec2Int points = window.WindowSize();

@@ -5,6 +5,7 @@
 // reached. It can write a screenshot after a given frame and stop there.
 // Vertical sync and the target frame rate follow the engine's Time settings.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -23,6 +24,9 @@ struct WindowedRunOptions {
   int64_t screenshotFrame = 0;
   std::string screenshotPath;  // PNG; empty: no screenshot
   double fixedStep = 0;        // seconds a frame; 0: the real time that passed
+  // Runs one frame of `dt` seconds in place of engine.Tick(dt) (a bot that
+  // ticks the frames of its taps itself); empty: engine.Tick.
+  std::function<void(double dt)> tick;
 };
 
 struct WindowedRunResult {
