@@ -1,5 +1,7 @@
 #include "platform/storage/Paths.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/storage/Files.h"
@@ -55,7 +57,28 @@ void Paths::SetPersistentDataPath(const std::string& dir) {
   State().dataDir = dir.empty() ? "" : TrimSlashes(dir);
 }
 
-std::string Paths::DefaultResourcesPath() { return ENGINE_DEFAULT_RESOURCES_DIR; }
+std::string Paths::InstalledDataPath() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  char exe[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  if (n <= 0) return "";
+  exe[n] = 0;
+  const std::string prefix = Parent(Parent(exe));
+  const std::string dir = Join(Join(prefix, "share"), State().applicationName);
+  return Files::IsDirectory(dir) ? dir : "";
+#else
+  return "";
+#endif
+}
+
+// An installed program reads the content installed with it; a program in its
+// build folder the source tree's.
+std::string Paths::DefaultResourcesPath() {
+  const std::string installed = InstalledDataPath();
+  if (!installed.empty() && Files::IsDirectory(Join(installed, "content")))
+    return Join(installed, "content");
+  return ENGINE_DEFAULT_RESOURCES_DIR;
+}
 
 std::string Paths::ResourcesPath() {
   return State().resourcesDir.empty() ? DefaultResourcesPath() : State().resourcesDir;

@@ -25,6 +25,10 @@ class Paths {
   static std::string ResourcesPath();
   static void SetResourcesPath(const std::string& dir);
   static std::string DefaultResourcesPath();
+  // An installed program's own data folder: <prefix>/share/<application>
+  // beside <prefix>/bin holding the program, when it exists; empty otherwise
+  // (a program run from its build folder, the browser).
+  static std::string InstalledDataPath();
 
   // "a" + "/" + "b", without doubling a separator; an empty side gives the other.
   static std::string Join(const std::string& a, const std::string& b);

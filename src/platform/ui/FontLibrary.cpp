@@ -1,10 +1,17 @@
 #include "platform/ui/FontLibrary.h"
 
 #include "platform/core/Log.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Paths.h"
 
 namespace engine::ui {
 
-FontLibrary::FontLibrary(Engine&) {}
+// An installed program brings its fonts along.
+FontLibrary::FontLibrary(Engine&) {
+  const std::string installed = Paths::InstalledDataPath();
+  if (!installed.empty() && Files::IsDirectory(Paths::Join(installed, "fonts")))
+    directory_ = Paths::Join(installed, "fonts");
+}
 
 Font* FontLibrary::Load(const std::string& fullName) {
   if (auto it = fonts_.find(fullName); it != fonts_.end()) return it->second.get();
