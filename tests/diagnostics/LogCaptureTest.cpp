@@ -1,6 +1,10 @@
-// Capture of the engine log by the console manager, the stored log file across
-// restarts, appends in place and what a torn one leaves, the bound, unreadable
-// files, and the overlay button's scene rule.
+// Capture of the engine log by the console manager. Sections, in order:
+//   Capture and file    start-up, stored fields, file time, the previous run first
+//   Appends             in place, a file changed behind the log, a torn append
+//   The bound           five hundred past the bound before a trim
+//   The manager         one per run, capture while enabled
+//   Bad files           a damaged file set aside, an unreadable one left alone
+//   Overlay button      the console's button and the scene rule
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -103,6 +107,8 @@ class LogCaptureTest : public ::testing::Test {
   std::unique_ptr<engine::Engine> engine_;
 };
 
+// ---- Capture and file -------------------------------------------------------
+
 TEST_F(LogCaptureTest, StartUpLeavesAReadableFile) {
   const std::string oneEntry =
       R"({"Logs":[{"Date":{"value":133485408000000000},"LogType":3,"LogString":"All data cleared!","StackTrace":""}]})";
@@ -194,6 +200,8 @@ TEST_F(LogCaptureTest, EntriesOfThePreviousRunComeFirst) {
   EXPECT_EQ(stored, expected);
 }
 
+// ---- Appends ----------------------------------------------------------------
+
 TEST_F(LogCaptureTest, CapturesAreAppendedToTheFileInPlace) {
   auto entry = [](const char* text, LogType type, const char* trace) {
     return CapturedLog(type, JsonDateTime(kNewYear2024), text, trace).ToJson();
@@ -270,6 +278,8 @@ TEST_F(LogCaptureTest, TornAppendIsRewrittenByTheNextCaptureOrSetAsideAtTheNextS
   }
 }
 
+// ---- The bound --------------------------------------------------------------
+
 TEST_F(LogCaptureTest, TheFileRunsFiveHundredPastTheBoundBeforeItIsTrimmed) {
   // At start-up the newest entries are kept in memory; the file is trimmed
   // only once it is past the slack.
@@ -323,6 +333,8 @@ TEST_F(LogCaptureTest, TheFileRunsFiveHundredPastTheBoundBeforeItIsTrimmed) {
   EXPECT_EQ(StoredTexts().size(), LogSave::MAX_LOGS + 1);
 }
 
+// ---- The manager ------------------------------------------------------------
+
 TEST_F(LogCaptureTest, LoadingMainAgainKeepsOneManagerAndOneCapturePerMessage) {
   GUIConfigSceneManager& first = Start();
   engine_->Scenes().LoadScene("Main");
@@ -354,6 +366,8 @@ TEST_F(LogCaptureTest, CaptureFollowsTheManagersEnabledState) {
   engine::Log::Info("enabled again");
   EXPECT_EQ(Texts(manager.LOG()), std::vector<std::string>{"enabled again"});
 }
+
+// ---- Bad files --------------------------------------------------------------
 
 TEST_F(LogCaptureTest, DamagedFileIsMovedAsideAndTheEntriesBeforeTheDamageAreKept) {
   struct Case {
@@ -420,6 +434,8 @@ TEST_F(LogCaptureTest, AFileThatCannotBeReadIsLeftAsItIs) {
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("left as it is"), std::string::npos) << warnings[0];
 }
+
+// ---- Overlay button ---------------------------------------------------------
 
 TEST_F(LogCaptureTest, OverlayButtonOpensTheConsoleAndHidesThere) {
   GUIConfigSceneManager& manager = Start();

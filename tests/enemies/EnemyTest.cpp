@@ -1,6 +1,8 @@
-// The enemy actor on its real template: kinds and their models, colours and
-// looks, paths and their timing, the attack and its one blow, freezing, and
-// what the tap ray sees.
+// The enemy actor on its real template. Sections, in order:
+//   Kinds and looks     models, what the tap ray sees, kind changes, materials
+//   Paths               standing still, segment timing, facing the castle
+//   Attack and freezing the one blow of an attack, the ice and the thaw
+//   Animation           the controller's state, every model's pose and material
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -108,6 +110,8 @@ class EnemyTest : public ::testing::Test {
   std::unique_ptr<Enemy::Factory> factory;
   std::vector<double> attacks;
 };
+
+// ---- Kinds and looks --------------------------------------------------------
 
 TEST_F(EnemyTest, TheTemplateHasFiveModelsOfWhichOnlyTheStickFigureShows) {
   Enemy* e = Make();
@@ -224,6 +228,8 @@ TEST_F(EnemyTest, MaterialsFollowTheColourAndGreyKeepsIt) {
   EXPECT_EQ(drawn, (std::set<MatColor>{MatColor::Green, MatColor::Yellow}));
 }
 
+// ---- Paths ------------------------------------------------------------------
+
 TEST_F(EnemyTest, APathToWhereTheEnemyStandsChangesNothing) {
   Enemy* e = Make(Vec3(1, 0, 2));
   e->transform().SetRotation(engine::Euler(0, 90, 0));
@@ -283,6 +289,8 @@ TEST_F(EnemyTest, GoingIdleTurnsTheEnemyToFaceTheCastle) {
   Seconds(0.2);
   EXPECT_NEAR(Yaw(e), 0, 1e-2);
 }
+
+// ---- Attack and freezing ----------------------------------------------------
 
 TEST_F(EnemyTest, ACastleAttackLandsExactlyOneBlowFourTenthsIntoTheSwing) {
   for (int i = 0; i < 6; ++i) {
@@ -344,6 +352,8 @@ TEST_F(EnemyTest, FreezingShowsTheIceAndHoldsThePoseUntilTheThawEnds) {
   EXPECT_TRUE(e->IceCube->gameObject().ActiveSelf());
   EXPECT_EQ(e->IceCube->Material()->GetFloat("_Erode"), 0);
 }
+
+// ---- Animation --------------------------------------------------------------
 
 TEST_F(EnemyTest, StateReadsTheControllersStateNameAndAnythingElseIsIdle) {
   Enemy* e = Make();

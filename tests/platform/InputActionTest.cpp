@@ -1,6 +1,8 @@
-// Input actions: building the action set from its JSON text, the tap
-// interaction's timing, value actions, enabling and disabling, and the
-// notifications with their contexts.
+// Input actions. Sections, in order:
+//   The map's text      building the game's map, malformed maps named
+//   Taps                the tap interaction's timing, its setting, its position
+//   Actions             disabling, value actions, plain buttons, device filters
+//   Subscribers         removal by receiver and handler, actions outliving the engine
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,6 +86,8 @@ class InputActionTest : public ::testing::Test {
   std::vector<Note> notes_;
 };
 
+// ---- The map's text ---------------------------------------------------------
+
 TEST_F(InputActionTest, BuildsTheGameMapFromItsText) {
   EXPECT_EQ(asset_->name(), "InputController");
   ASSERT_EQ(asset_->actionMaps().size(), 1u);
@@ -165,6 +169,8 @@ TEST_F(InputActionTest, MalformedMapsAreRejectedSayingWhatAndWhere) {
   }
 }
 
+// ---- Taps -------------------------------------------------------------------
+
 TEST_F(InputActionTest, TapPerformsOnlyWhenReleasedWithinTheTapTime) {
   player_->Enable();
   struct Case {
@@ -241,6 +247,8 @@ TEST_F(InputActionTest, PositionAtTheTapIsWhereThePointerWasReleased) {
     EXPECT_EQ(position_->ReadValue<Vec2>(), Vec2(120, 340));
   }
 }
+
+// ---- Actions ----------------------------------------------------------------
 
 TEST_F(InputActionTest, DisabledActionsReportNothingAndForgetAPressInProgress) {
   runner_.Tap(Vec2(5, 5));
@@ -346,6 +354,8 @@ TEST_F(InputActionTest, DeviceRestrictionKeepsOtherDevicesOut) {
   runner_.Tap(Vec2(5, 5), true);
   EXPECT_EQ(Kinds(notes_), Kinds_t({"started", "performed"}));
 }
+
+// ---- Subscribers ------------------------------------------------------------
 
 // A receiver subscribed by its identity, as the game's callback wrappers do.
 struct Receiver {
