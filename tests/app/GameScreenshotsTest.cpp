@@ -64,7 +64,7 @@ constexpr int kHeight = 960;
   do {                                                                 \
     if (!testsupport::HasDisplay()) {                                  \
       if (testsupport::RerunUnderXvfb(kChildFlag, "screens_")) return; \
-      GTEST_SKIP() << "no display and no xvfb-run";                    \
+      GTEST_SKIP() << "no display and no Xvfb";                        \
     }                                                                  \
   } while (0)
 

@@ -1,4 +1,4 @@
-// The bot in the window (under xvfb-run), at normal speed: it plays the
+// The bot in the window (on a virtual display), at normal speed: it plays the
 // tutorial level through the real pointer path and reports it as it does
 // headless.
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 namespace {
 
 TEST(WindowAutoplay, TheBotPlaysALevelInTheWindow) {
-  if (!testsupport::HasXvfbRun()) GTEST_SKIP() << "no xvfb-run";
+  if (!testsupport::HasXvfb()) GTEST_SKIP() << "no Xvfb";
   testsupport::ScratchDir dir;
   const std::string command = testsupport::XvfbRunPrefix() + TAPFORT_BINARY + " --data-dir " +
                               dir.Path() + " --seed 1 --mute --autoplay 1 > " +

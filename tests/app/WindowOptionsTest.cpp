@@ -56,10 +56,10 @@ TEST(WindowOptions, RefusesWhatCannotBeUsedAndSaysWhy) {
   }
 }
 
-// The program in a window (under xvfb-run): after N frames it writes the
+// The program in a window (on a virtual display): after N frames it writes the
 // picture and quits, and the HUD keeps out of the simulated notch.
 TEST(WindowOptions, TheProgramShootsItsWindowWithTheHudBelowTheNotch) {
-  if (!testsupport::HasXvfbRun()) GTEST_SKIP() << "no xvfb-run";
+  if (!testsupport::HasXvfb()) GTEST_SKIP() << "no Xvfb";
   testsupport::ScratchDir scratch;
   const std::string shot = scratch.File("shot.png");
   const std::string command = testsupport::XvfbRunPrefix() + std::string(TAPFORT_BINARY) +

@@ -15,7 +15,7 @@
 namespace {
 
 TEST(WaveDevice, TheWindowPlaysTheMusicThroughTheSoundDevice) {
-  if (!testsupport::HasXvfbRun()) GTEST_SKIP() << "no xvfb-run";
+  if (!testsupport::HasXvfb()) GTEST_SKIP() << "no Xvfb";
   testsupport::ScratchDir dir;
   const std::string wav = dir.File("device.wav");
   dir.Write("alsoft.conf",

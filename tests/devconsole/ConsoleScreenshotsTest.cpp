@@ -43,7 +43,7 @@ constexpr const char* kChildFlag = "TAPFORT_CONSOLE_SHOTS_UNDER_XVFB";
   do {                                                                       \
     if (!testsupport::HasDisplay()) {                                        \
       if (testsupport::RerunUnderXvfb(kChildFlag, "console_shots_")) return; \
-      GTEST_SKIP() << "no display and no xvfb-run";                          \
+      GTEST_SKIP() << "no display and no Xvfb";                              \
     }                                                                        \
   } while (0)
 

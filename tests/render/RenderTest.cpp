@@ -52,7 +52,7 @@ constexpr const char* kChildFlag = "TAPFORT_RENDER_UNDER_XVFB";
   do {                                                                \
     if (!testsupport::HasDisplay()) {                                 \
       if (testsupport::RerunUnderXvfb(kChildFlag, "render_")) return; \
-      GTEST_SKIP() << "no display and no xvfb-run";                   \
+      GTEST_SKIP() << "no display and no Xvfb";                       \
     }                                                                 \
   } while (0)
 

@@ -1,6 +1,6 @@
 #pragma once
-// Window tests without a display: the test runs itself again under xvfb-run
-// (a virtual X server with software GL) and reports the child's outcome.
+// Window tests without a display: the test runs itself again on a virtual X
+// server with software GL (scripts/xvfb-exec) and reports the child's outcome.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,23 +18,22 @@ inline bool HasDisplay() {
   return (d && *d) || (w && *w);
 }
 
-inline bool HasXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+inline bool HasXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
-// The start of a command that runs a windowed program under xvfb-run. Tests run
-// side by side, so each search for a free display starts elsewhere. The
-// software GL driver leaves its own allocations behind at exit; a sanitizer
-// build would count them as ours.
+// The start of a command that runs a windowed program on a virtual display of
+// its own. Tests run side by side: the server picks a free display itself, so
+// two tests never race for one. The software GL driver leaves its own
+// allocations behind at exit; a sanitizer build would count them as ours.
 inline std::string XvfbRunPrefix() {
-  return "LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
-         " -s \"-screen 0 1280x1024x24\" ";
+  return "LSAN_OPTIONS=detect_leaks=0 '" TAPFORT_SOURCE_DIR "/scripts/xvfb-exec' ";
 }
 
-// Runs the current test again under xvfb-run with `childFlag` set in its
+// Runs the current test again on a virtual display with `childFlag` set in its
 // environment, its output in `<build dir>/<logPrefix><test name>.log`, and
 // checks that it passed without skipping. False when that is not possible
-// (already the child, or no xvfb-run): the caller skips.
+// (already the child, or no Xvfb): the caller skips.
 inline bool RerunUnderXvfb(const char* childFlag, const std::string& logPrefix) {
-  if (std::getenv(childFlag) || !HasXvfbRun()) return false;
+  if (std::getenv(childFlag) || !HasXvfb()) return false;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string name = std::string(info->test_suite_name()) + "." + info->name();
   char self[4096] = {0};
@@ -46,7 +45,8 @@ inline bool RerunUnderXvfb(const char* childFlag, const std::string& logPrefix) 
   std::ifstream in(log);
   std::stringstream output;
   output << in.rdbuf();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "under xvfb-run:\n" << output.str();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "on a virtual display:\n"
+                                                             << output.str();
   EXPECT_EQ(output.str().find("[  SKIPPED ]"), std::string::npos) << output.str();
   return true;
 }
