@@ -130,7 +130,8 @@ std::vector<Log> LogSave::Salvage(const std::string& text) {
     }
     return true;
   };
-  nlohmann::json::parse(body, entry, false);
+  // The callback keeps the entries; the parsed tree itself is empty and unused.
+  [[maybe_unused]] const auto tree = nlohmann::json::parse(body, entry, false);
   return kept;
 }
 

@@ -27,7 +27,8 @@ TEST(RandomTest, IntegerDrawsHaveNoModuloBias) {
   // A span of three quarters of the words: taking a word modulo the span would
   // put half of all draws into the lowest third.
   Random::InitState(7);
-  const int min = INT_MIN, max = INT_MIN + 3 * (1 << 30);
+  const int min = INT_MIN;
+  const int max = static_cast<int>(static_cast<long long>(INT_MIN) + 3LL * (1LL << 30));
   int lowThird = 0;
   const int draws = 6000;
   for (int i = 0; i < draws; ++i) {

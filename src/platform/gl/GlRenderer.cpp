@@ -1,5 +1,13 @@
 #include "platform/gl/GlRenderer.h"
 
+// Sections, in order:
+//   Set-up and release   Init, the off-screen target
+//   Uploads              meshes, the font atlas and named textures, once each
+//   The frame            RenderEngine, the mesh programs and their warm-up
+//   Blob shadows         DrawBlobs
+//   The UI overlay       DrawOverlay
+//   Presenting           Present, Resolve, ReadPixels
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -111,6 +119,8 @@ GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::Release() { gpu_.reset(); }
 
+// ---- Set-up and release ----
+
 bool GlRenderer::Init(std::string* error) {
   if (gpu_) return true;
   auto gpu = std::make_unique<Gpu>();
@@ -220,6 +230,8 @@ void GlRenderer::EnsureTarget(Vec2Int size) {
   gpu.resolveFbo.Reset();
   gpu.resolveColor.Reset();
 }
+
+// ---- Uploads ----
 
 GlRenderer::GpuMesh* GlRenderer::Upload(const MeshRef& mesh) {
   auto found = gpu_->meshes.find(mesh.get());
@@ -337,6 +349,8 @@ GLuint GlRenderer::NamedTexture(const std::string& name) {
   gpu_->namedTextures.emplace(name, std::move(texture));
   return id;
 }
+
+// ---- The frame ----
 
 void GlRenderer::RenderEngine(Engine& engine, Vec2Int framebuffer, Vec2 windowPoints) {
   DrawQueue& queue = queue_;
@@ -511,6 +525,8 @@ void GlRenderer::DrawBatches(const DrawQueue& queue, const View& view, bool tran
   GL(glFrontFace(GL_CCW));
 }
 
+// ---- Blob shadows ----
+
 void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
   const auto& blobs = queue.Blobs();
   if (blobs.empty()) return;
@@ -605,6 +621,8 @@ void GlRenderer::DrawSprites(const std::vector<DrawQueue::Sprite>& sprites, cons
   GL(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
 }
 
+// ---- The UI overlay ----
+
 void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, Vec2 windowPoints) {
   const auto& quads = overlay.quads;
   if (quads.empty() || windowPoints.x <= 0 || windowPoints.y <= 0) return;
@@ -692,6 +710,8 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
   stats_.overlayQuads = static_cast<int>(quads.size());
   GL(glDisable(GL_SCISSOR_TEST));
 }
+
+// ---- Presenting ----
 
 void GlRenderer::Present(Vec2Int size) {
   Gpu& gpu = *gpu_;
