@@ -99,6 +99,30 @@ EM_JS(void, tapfort_web_install, (), {
     'env(safe-area-inset-bottom) env(safe-area-inset-left)';
   document.body.appendChild(probe);
   Module.tapfortSafeProbe = probe;
+  // The canvas's box as the browser lays it out (rotation, browser bars
+  // coming and going), in CSS pixels and, where the browser tells it, in
+  // device pixels, so the backing store matches the screen's pixels exactly.
+  if (typeof ResizeObserver !== 'undefined') {
+    var observer = new ResizeObserver(function(entries) {
+      var e = entries[entries.length - 1];
+      var c = e.contentBoxSize && e.contentBoxSize[0];
+      var d = e.devicePixelContentBoxSize && e.devicePixelContentBoxSize[0];
+      Module.tapfortBox = [c ? c.inlineSize : e.contentRect.width,
+                           c ? c.blockSize : e.contentRect.height,
+                           d ? d.inlineSize : 0, d ? d.blockSize : 0];
+    });
+    try { observer.observe(canvas, {box: 'device-pixel-content-box'}); }
+    catch (x) { observer.observe(canvas); }
+  }
+});
+
+// The last box the observer saw: CSS width and height, device-pixel width and
+// height (0 where the browser does not give them). 0 before the first report.
+EM_JS(int, tapfort_web_box, (double* out), {
+  var b = Module.tapfortBox;
+  if (!b) return 0;
+  for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = b[i];
+  return 1;
 });
 
 EM_JS(int, tapfort_web_take, (float* out, int max), {
@@ -168,11 +192,21 @@ void WebWindow::UpdateSize() {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size("#canvas", &cssW, &cssH);
   if (cssW < 1 || cssH < 1) return;  // not laid out yet: keep the last size
-  double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MAX_PIXEL_RATIO);
+  const double deviceRatio = emscripten_get_device_pixel_ratio();
+  double ratio = std::clamp(deviceRatio, 1.0, MAX_PIXEL_RATIO);
   if (cssW * cssH * ratio * ratio > MAX_BACKING_PIXELS)
     ratio = std::max(1.0, std::sqrt(MAX_BACKING_PIXELS / (cssW * cssH)));
-  const Vec2Int backing(static_cast<int>(std::lround(cssW * ratio)),
-                        static_cast<int>(std::lround(cssH * ratio)));
+  Vec2Int backing(static_cast<int>(std::lround(cssW * ratio)),
+                  static_cast<int>(std::lround(cssH * ratio)));
+  // Uncapped, the observer's device-pixel box is the backing store to the
+  // pixel (CSS size × ratio can round a pixel off), but only while it still
+  // describes the canvas as it is now: the browser reports it after layout, so
+  // for a frame after a resize or a change of ratio it is stale.
+  double box[4] = {0, 0, 0, 0};
+  if (ratio == deviceRatio && tapfort_web_box(box) && box[2] >= 1 && box[3] >= 1 &&
+      std::abs(box[0] - cssW) < 0.5 && std::abs(box[1] - cssH) < 0.5 &&
+      std::abs(box[2] - cssW * ratio) < 1.5 && std::abs(box[3] - cssH * ratio) < 1.5)
+    backing = Vec2Int(static_cast<int>(box[2]), static_cast<int>(box[3]));
   if (backing != backing_) {
     emscripten_set_canvas_element_size("#canvas", backing.x, backing.y);
     backing_ = backing;

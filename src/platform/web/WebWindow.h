@@ -4,7 +4,8 @@
 //  - keeps the engine's screen at the canvas's CSS size (the canvas fills the
 //    viewport, see the site's index.html) and the backing store at CSS size ×
 //    devicePixelRatio, capped (MAX_PIXEL_RATIO, MAX_BACKING_PIXELS) so a phone
-//    accepts it, so text is sharp;
+//    accepts it, so text is sharp; a ResizeObserver's device-pixel box, where
+//    the browser gives one, makes the backing store exact to the pixel;
 //  - takes the safe area from the page's env(safe-area-inset-*);
 //  - delivers pointer events: touches as the touch screen (the first finger
 //    only, tracked by its identifier, so a second finger neither cancels nor
