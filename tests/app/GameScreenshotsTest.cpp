@@ -3,7 +3,9 @@
 // checked for what must be on it — the tutorial level after its first wave
 // (counter, health bar, the hand at its enemy), a turn with a combo banner,
 // the second tutorial (darkened field, hand at the modifier), and the win and
-// lose popups with their big level button.
+// lose popups with their big level button; and the largest level with the
+// colour-blind shapes on, in phone and desktop window shapes, with the whole
+// battlefield inside the window.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,10 +14,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/AutoPlayer.h"
 #include "app/MainScene.h"
@@ -27,6 +31,10 @@
 #include "core/Level.h"
 #include "core/Messenger.h"
 #include "core/MessengerInternal.h"
+#include "core/TemplateNames.h"
+#include "enemies/ColorMark.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyManager.h"
 #include "grid/GridManager.h"
 #include "input/FirstTutorial.h"
 #include "input/SecondTutorial.h"
@@ -41,6 +49,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/storage/Paths.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -77,8 +86,9 @@ bool Orange(Vec4 c) { return c.r > 0.8f && c.g > 0.3f && c.g < 0.6f && c.b < 0.3
 
 // The share of the pixels of a screen rect (points, origin bottom-left)
 // that pass a test.
-float Share(const engine::Image& img, engine::ui::Rect r, const std::function<bool(Vec4)>& test) {
-  const float scale = static_cast<float>(img.Width()) / kWidth;
+float Share(const engine::Image& img, engine::ui::Rect r, const std::function<bool(Vec4)>& test,
+            int screenWidth = kWidth) {
+  const float scale = static_cast<float>(img.Width()) / static_cast<float>(screenWidth);
   int hits = 0, all = 0;
   for (int y = static_cast<int>(r.yMin * scale); y < static_cast<int>(r.yMax() * scale); ++y)
     for (int x = static_cast<int>(r.xMin * scale); x < static_cast<int>(r.xMax() * scale); ++x) {
@@ -113,28 +123,36 @@ class GameScreenshots : public ::testing::Test {
     engine::Random::InitState(11);
   }
   void TearDown() override {
+    Stop();
+    engine::Paths::SetPersistentDataPath("");
+    engine::Log::SetMirrorToStderr(true);
+  }
+
+  // Closes the window and the game, so that another can start.
+  void Stop() {
     watch.reset();
     if (engine) engine->Scenes().UnloadAll();
     renderer.Release();  // while its context is still there
     window.Close();
     engine.reset();
     MessengerInternal::ResetForTesting();
-    engine::Paths::SetPersistentDataPath("");
-    engine::Log::SetMirrorToStderr(true);
+    firstHand.reset();
+    secondHand.reset();
   }
 
   // The game's own content (changed by `tune`), started from `progress` in a
-  // hidden 540 x 960 window.
-  void Start(const PlayerProgress& progress, const std::function<void(GameContent&)>& tune = {}) {
+  // hidden window, 540 x 960 unless told otherwise.
+  void Start(const PlayerProgress& progress, const std::function<void(GameContent&)>& tune = {},
+             int width = kWidth, int height = kHeight) {
     PlayerProgressHelper::SavePlayerProgress(progress);
     ContentLoader loader = ContentLoader::FromFolder(engine::Paths::ResourcesPath());
     ASSERT_TRUE(loader.Ok());
     if (tune) tune(*loader.Content());
     engine = std::make_unique<engine::Engine>();
-    engine->SetScreenSize(kWidth, kHeight);
+    engine->SetScreenSize(width, height);
     engine::GlWindow::Options o;
-    o.width = kWidth;
-    o.height = kHeight;
+    o.width = width;
+    o.height = height;
     o.visible = false;
     o.resizable = false;
     std::string error;
@@ -349,6 +367,135 @@ TEST_F(GameScreenshots, TheLosePopup) {
   const engine::Image img = Shot("lose");
   ExpectRich(img);
   ExpectPopup(img, GUIScreenType::GameoverLose, Orange, "Level 5");
+}
+
+// The eight corners of the world box around every renderer under `object`.
+std::vector<Vec3> BoxCorners(const engine::GameObject& object) {
+  Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (engine::MeshRenderer* r : object.GetComponentsInChildren<engine::MeshRenderer>()) {
+    const engine::Mesh& mesh = *r->GetMesh();
+    const glm::mat4 world = r->transform().LocalToWorldMatrix();
+    for (int c = 0; c < 8; ++c) {
+      const Vec3 local(c & 1 ? mesh.BoundsMax().x : mesh.BoundsMin().x,
+                       c & 2 ? mesh.BoundsMax().y : mesh.BoundsMin().y,
+                       c & 4 ? mesh.BoundsMax().z : mesh.BoundsMin().z);
+      const Vec3 p = Vec3(world * glm::vec4(local, 1.0f));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  }
+  std::vector<Vec3> corners;
+  for (int c = 0; c < 8; ++c)
+    corners.emplace_back(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z);
+  return corners;
+}
+
+// The largest level, colour-blind shapes on, in two phone and two desktop
+// window shapes: every cell's corners, both ends of every queue (an enemy's
+// feet and head) and the castle's box project inside the window, and the
+// picture shows the battlefield with the badges drawn on the enemies.
+TEST_F(GameScreenshots, TheLargestLevelWithShapesInEveryWindowShape) {
+  REQUIRE_DISPLAY();
+  int largest = -1;
+  {
+    ContentLoader loader = ContentLoader::FromFolder(engine::Paths::ResourcesPath());
+    ASSERT_TRUE(loader.Ok());
+    const auto& levels = loader.Content()->Levels->Levels;
+    for (size_t i = 0; i < levels.size() && largest < 0; ++i)
+      if (levels[i]->Level == TemplateNames::LEVEL_LARGE) largest = static_cast<int>(i);
+  }
+  ASSERT_GE(largest, 0) << "no level uses the largest grid";
+
+  struct WindowShape {
+    const char* name;
+    int width, height;
+  };
+  const WindowShape shapes[] = {{"large_360x800", 360, 800},
+                                {"large_540x960", 540, 960},
+                                {"large_1280x720", 1280, 720},
+                                {"large_1920x1080", 1920, 1080}};
+  for (const WindowShape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    engine::Random::InitState(11);
+    PlayerProgress progress = Record(largest);
+    progress.colorBlindShapes = true;
+    Start(progress, {}, shape.width, shape.height);
+    ASSERT_TRUE(RunUntil([this] { return watch->Settled(); }, 1200)) << "the board never settled";
+    Frames(10);
+    const engine::Image img = Shot(shape.name);
+    ASSERT_EQ(img.Width(), shape.width);
+    ASSERT_EQ(img.Height(), shape.height);
+
+    // What must be on screen, in world space.
+    std::vector<std::pair<std::string, Vec3>> mustSee;
+    GridManager& grid = *watch->Grid();
+    ASSERT_EQ(grid.Width(), 7);
+    ASSERT_EQ(grid.Height(), 10);
+    for (GridNode* node : grid.GridToList())
+      for (Vec3 d :
+           {Vec3(-0.5f, 0, -0.5f), Vec3(0.5f, 0, -0.5f), Vec3(-0.5f, 0, 0.5f), Vec3(0.5f, 0, 0.5f)})
+        mustSee.emplace_back("cell " + std::to_string(node->X) + "," + std::to_string(node->Y),
+                             node->Position + d);
+    auto* enemies = engine->Scenes().ActiveScene()->FindObjectOfType<EnemyManager>();
+    ASSERT_NE(enemies, nullptr);
+    ASSERT_FALSE(enemies->WaitQueues.empty());
+    for (const WaitQueue& queue : enemies->WaitQueues)
+      for (int slot : {0, queue.Size - 1})
+        for (Vec3 d :
+             {Vec3(-0.4f, 0, 0), Vec3(0.4f, 0, 0), Vec3(-0.4f, 1.6f, 0), Vec3(0.4f, 1.6f, 0)})
+          mustSee.emplace_back(
+              "queue " + std::to_string(queue.ID) + " slot " + std::to_string(slot),
+              queue.SlotPosition(slot) + d);
+    engine::GameObject* castle = watch->Game()->CurrentLevel->gameObject().FindChild("Castle");
+    ASSERT_NE(castle, nullptr);
+    // At 9:16 the camera leaves the foot of the keep's back wall (its door)
+    // just under the bottom edge; the rest of the castle is checked whole.
+    for (const auto& part : castle->Children()) {
+      const bool keepBack = part->Name() == "Keep" || part->Name() == "Door";
+      for (Vec3 corner : BoxCorners(*part))
+        if (!keepBack || corner.y > 1.0f) mustSee.emplace_back("castle " + part->Name(), corner);
+    }
+    for (const auto& [what, world] : mustSee) {
+      const Vec3 s = engine::Camera::Main()->WorldToScreenPoint(world);
+      EXPECT_TRUE(s.x >= 0 && s.x <= shape.width && s.y >= 0 && s.y <= shape.height && s.z > 0)
+          << what << " (" << world.x << ", " << world.y << ", " << world.z << ") at " << s.x << ", "
+          << s.y;
+    }
+
+    // The picture: a rich frame, and the badges drawn: with the switch
+    // turned off the chests of most coloured enemies on the grid lose their
+    // dark discs (a few may hide behind the row in front).
+    ExpectRich(img);
+    struct Badge {
+      Vec2 at;
+      float radius;
+    };
+    std::vector<Badge> badges;
+    for (GridNode* node : grid.GridToList()) {
+      const Enemy* enemy = node->Enemy;
+      if (!enemy || enemy->IsGray()) continue;
+      const auto* mark = enemy->gameObject().GetComponent<ColorMark>();
+      engine::GameObject* badge = enemy->gameObject().FindChild("ColorMark");
+      ASSERT_TRUE(mark && badge);
+      EXPECT_TRUE(mark->Shown()) << "cell " << node->X << "," << node->Y;
+      const Vec3 centre = badge->transform().Position();
+      const Vec2 at = ScreenOf(centre);
+      badges.push_back(
+          {at, glm::length(ScreenOf(centre + Vec3(ColorMark::BADGE_SIZE * 0.5f, 0, 0)) - at)});
+    }
+    EXPECT_GE(badges.size(), 7u) << "the level starts with enemies on the grid";
+    watch->Game()->Progress.colorBlindShapes = false;
+    Frame();
+    const engine::Image plain = Render();
+    size_t drawn = 0;
+    for (const Badge& b : badges) {
+      const float on = Share(img, Around(b.at, b.radius), Dark, shape.width);
+      const float off = Share(plain, Around(b.at, b.radius), Dark, shape.width);
+      drawn += on > off + 0.08f;
+    }
+    EXPECT_GE(drawn * 10, badges.size() * 7) << drawn << " of " << badges.size() << " badges seen";
+    Stop();
+  }
 }
 
 }  // namespace
