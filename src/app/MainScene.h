@@ -22,7 +22,7 @@ class MainScene {
   static constexpr float CAMERA_TILT_DEGREES = 50.0f;
   static constexpr float CAMERA_FOCUS_Z = -4.75f;
   static constexpr float CAMERA_DISTANCE = 30.0f;
-  static constexpr float CAMERA_SIZE = 9.6f;
+  static constexpr float CAMERA_SIZE = 10.1f;
   // On 9:19.5 and taller screens, so the battlefield keeps its width.
   static constexpr float CAMERA_SIZE_TALL = 11.7f;
   static constexpr const char* EVENT_SYSTEM_OBJECT = "EventSystem";

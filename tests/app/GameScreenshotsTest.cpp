@@ -448,13 +448,9 @@ TEST_F(GameScreenshots, TheLargestLevelWithShapesInEveryWindowShape) {
               queue.SlotPosition(slot) + d);
     engine::GameObject* castle = watch->Game()->CurrentLevel->gameObject().FindChild("Castle");
     ASSERT_NE(castle, nullptr);
-    // At 9:16 the camera leaves the foot of the keep's back wall (its door)
-    // just under the bottom edge; the rest of the castle is checked whole.
-    for (const auto& part : castle->Children()) {
-      const bool keepBack = part->Name() == "Keep" || part->Name() == "Door";
-      for (Vec3 corner : BoxCorners(*part))
-        if (!keepBack || corner.y > 1.0f) mustSee.emplace_back("castle " + part->Name(), corner);
-    }
+    // The whole castle, the foot of the keep's back wall and its door included.
+    for (const auto& part : castle->Children())
+      for (Vec3 corner : BoxCorners(*part)) mustSee.emplace_back("castle " + part->Name(), corner);
     for (const auto& [what, world] : mustSee) {
       const Vec3 s = engine::Camera::Main()->WorldToScreenPoint(world);
       EXPECT_TRUE(s.x >= 0 && s.x <= shape.width && s.y >= 0 && s.y <= shape.height && s.z > 0)
