@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,16 @@ class BenchReport : public benchmark::ConsoleReporter {
   // "BM_CaptureNth/10/iterations:150/repeats:5_median"); 0 when none ran.
   double RealSeconds(const std::string& name) const { return Find(realSeconds, name); }
   double CpuSeconds(const std::string& name) const { return Find(cpuSeconds, name); }
+
+  // The median real seconds per iteration of a repeated benchmark's case with
+  // that argument ("BM_CaptureNth", "10"), or nothing when it did not run.
+  std::optional<double> MedianRealSeconds(const std::string& benchmark,
+                                          const std::string& arg) const {
+    const std::string head = benchmark + "/" + arg + "/", tail = "_median";
+    for (const auto& [name, seconds] : realSeconds)
+      if (name.starts_with(head) && name.ends_with(tail)) return seconds;
+    return std::nullopt;
+  }
 
   std::map<std::string, double> realSeconds;
   std::map<std::string, double> cpuSeconds;

@@ -107,20 +107,13 @@ BENCHMARK(BM_CaptureNth)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
-// The median time of the case with that argument, or nothing when it did not run.
-std::optional<double> Median(const BenchReport& report, const std::string& arg) {
-  const std::string head = "BM_CaptureNth/" + arg + "/", tail = "_median";
-  for (const auto& [name, seconds] : report.realSeconds)
-    if (name.starts_with(head) && name.ends_with(tail)) return seconds;
-  return std::nullopt;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   auto lastLine = [](const BenchReport& report) {
-    const std::optional<double> first = Median(report, "10");
-    const std::optional<double> last = Median(report, std::to_string(LogSave::MAX_LOGS));
+    const std::optional<double> first = report.MedianRealSeconds("BM_CaptureNth", "10");
+    const std::optional<double> last =
+        report.MedianRealSeconds("BM_CaptureNth", std::to_string(LogSave::MAX_LOGS));
     if (report.failed || !first || !last) {
       std::printf("capture of the 5000th message / the 10th = n/a (a run was skipped)\n");
       return 1;

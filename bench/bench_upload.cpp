@@ -87,19 +87,12 @@ BENCHMARK(BM_FramesWithLogTraffic)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
-std::optional<double> Median(const BenchReport& report, const std::string& arg) {
-  const std::string head = "BM_FramesWithLogTraffic/" + arg + "/", tail = "_median";
-  for (const auto& [name, seconds] : report.realSeconds)
-    if (name.starts_with(head) && name.ends_with(tail)) return seconds;
-  return std::nullopt;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   auto lastLine = [](const BenchReport& report) {
-    const std::optional<double> off = Median(report, "0");
-    const std::optional<double> silent = Median(report, "1");
+    const std::optional<double> off = report.MedianRealSeconds("BM_FramesWithLogTraffic", "0");
+    const std::optional<double> silent = report.MedianRealSeconds("BM_FramesWithLogTraffic", "1");
     if (report.failed || !off || !silent) {
       std::printf("frames against a silent log server / uploads off = n/a (a run was skipped)\n");
       return 1;
