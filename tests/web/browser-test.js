@@ -14,6 +14,7 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const {serve} = require('../../scripts/web-serve');
+const {PHONE, check, failureCount, sleep, chromiumArgs, probe, until, status} = require('./harness');
 
 const [siteDir, outDir] = process.argv.slice(2);
 if (!siteDir || !outDir) {
@@ -22,49 +23,10 @@ if (!siteDir || !outDir) {
 }
 fs.mkdirSync(outDir, {recursive: true});
 
-const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures += 1;
-}
-
-function chromiumArgs(userDataDir) {
-  const args = ['--headless=new', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', `--user-data-dir=${userDataDir}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return args;
-}
-
-// The game's answer to a test question (see the web main's probe), '' before it runs.
-function probe(page, what, x = 0, y = 0) {
-  return page.evaluate((w, a, b) => {
-    if (!window.Module || !Module.calledRun || !Module.ccall) return '';
-    return Module.ccall('tapfort_probe', 'string', ['string', 'number', 'number'], [w, a, b]);
-  }, what, x, y);
-}
-
 function storage(text) {
   const [changes, saves, copies, busy, where] = text.split(' ');
   return {changes: Number(changes), saves: Number(saves), copies: Number(copies),
     busy: busy === 'busy', lasting: where === 'lasting'};
-}
-
-async function until(what, test, seconds) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await test();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
-
-function status(text) {
-  const [level, outcome, turns, bx, by] = text.split(' ');
-  return {level: Number(level), outcome, turns: Number(turns),
-    best: bx === undefined ? null : [Number(bx), Number(by)]};
 }
 
 async function started(page) {
@@ -112,7 +74,7 @@ async function main() {
       const t = await probe(page, 'status');
       return status(t).best ? t : '';
     }, 60));
-    await new Promise((r) => setTimeout(r, 1500));  // the hand settles over the cluster
+    await sleep(1500);  // the hand settles over the cluster
     await page.screenshot({path: path.join(outDir, 'web-tutorial.png')});
 
     // Tap the best cluster by touch until the level is won.
@@ -122,10 +84,10 @@ async function main() {
     while (s.outcome !== 'won' && s.outcome !== 'lost' && Date.now() < deadline) {
       const turns = s.turns;
       if (s.best && await tapBest(page, s.best)) taps += 1;
-      await new Promise((r) => setTimeout(r, 400));
+      await sleep(400);
       s = status(await probe(page, 'status'));
       if (!comboShot && s.turns > turns) {
-        await new Promise((r) => setTimeout(r, 600));  // the arrows fly at the cluster
+        await sleep(600);  // the arrows fly at the cluster
         await page.screenshot({path: path.join(outDir, 'web-combo.png')});
         comboShot = true;
       }
@@ -136,7 +98,7 @@ async function main() {
       const st = storage(await probe(page, 'storage'));
       return st.saves > savesBefore && !st.busy;
     }, 60);
-    await new Promise((r) => setTimeout(r, 1500));  // the win popup comes in
+    await sleep(1500);  // the win popup comes in
     await page.screenshot({path: path.join(outDir, 'web-win.png')});
     await page.reload({waitUntil: 'load'});
     s = await started(page);
@@ -175,6 +137,7 @@ async function main() {
   }
   check(problems.length === 0, `the page's console shows no error${
     problems.length ? ':\n  ' + problems.join('\n  ') : ''}`);
+  const failures = failureCount();
   if (failures) {
     console.log(`${failures} browser check(s) failed`);
     process.exit(1);

@@ -21,6 +21,7 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const {serve} = require('../../scripts/web-serve');
+const {PHONE, check, failureCount, sleep, chromiumArgs, probe, until, status} = require('./harness');
 
 const siteDir = process.argv[2];
 if (!siteDir) {
@@ -28,45 +29,6 @@ if (!siteDir) {
   process.exit(2);
 }
 
-const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures += 1;
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function chromiumArgs(userDataDir, extra = []) {
-  const args = ['--headless=new', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', `--user-data-dir=${userDataDir}`, ...extra];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return args;
-}
-
-// The game's answer to a test question (the web main's probe), '' before it runs.
-function probe(page, what, x = 0, y = 0) {
-  return page.evaluate((w, a, b) => {
-    if (!window.Module || !Module.calledRun || !Module.ccall) return '';
-    return Module.ccall('tapfort_probe', 'string', ['string', 'number', 'number'], [w, a, b]);
-  }, what, x, y);
-}
-
-async function until(what, test, seconds) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await test();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
-
-function status(text) {
-  const [level, outcome, turns, bx, by] = text.split(' ');
-  return {level: Number(level), outcome, turns: Number(turns),
-    best: bx === undefined ? null : [Number(bx), Number(by)]};
-}
 const storage = async (page) => {
   const [changes, saves, copies, busy] = (await probe(page, 'storage')).split(' ');
   return {changes: Number(changes), saves: Number(saves), copies: Number(copies),
@@ -428,6 +390,7 @@ async function main() {
   }
   check(problems.length === 0, `the page's console shows no error${
     problems.length ? ':\n  ' + problems.join('\n  ') : ''}`);
+  const failures = failureCount();
   if (failures) {
     console.log(`${failures} phone check(s) failed`);
     process.exit(1);
