@@ -12,21 +12,13 @@
 
 #include "persistence/Encryptor.h"
 #include "persistence/PlayerProgressHelper.h"
+#include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using Outcome = testsupport::ProgramOutcome;
+using testsupport::Lines;
 
 class AutoplayProgramTest : public ::testing::Test {
  protected:
@@ -38,15 +30,7 @@ class AutoplayProgramTest : public ::testing::Test {
     if (progress)
       scratch.Write(name + "/" + PlayerProgressHelper::FILE_NAME,
                     Encryptor::EncryptBase64(PlayerProgressHelper::ToJson(*progress)));
-    const std::string out = scratch.File("out"), err = scratch.File("err");
-    const std::string command = std::string(TAPFORT_BINARY) + " --headless --data-dir " + data +
-                                " " + args + " > " + out + " 2> " + err;
-    const int raw = std::system(command.c_str());
-    Outcome r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = scratch.Read("out");
-    r.err = scratch.Read("err");
-    return r;
+    return testsupport::RunProgram(scratch, "--headless --data-dir " + data + " " + args);
   }
   // No exception or error in the game's log.
   static void ExpectCleanLog(const Outcome& r) {

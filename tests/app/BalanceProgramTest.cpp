@@ -12,34 +12,17 @@
 
 #include "app/BalancePlot.h"
 #include "platform/render/Image.h"
+#include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using Outcome = testsupport::ProgramOutcome;
+using testsupport::Lines;
 
 class BalanceProgramTest : public ::testing::Test {
  protected:
-  Outcome Tapfort(const std::string& args) {
-    const std::string out = scratch.File("out"), err = scratch.File("err");
-    const int raw = std::system(
-        (std::string(TAPFORT_BINARY) + " " + args + " > " + out + " 2> " + err).c_str());
-    Outcome r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = scratch.Read("out");
-    r.err = scratch.Read("err");
-    return r;
-  }
+  Outcome Tapfort(const std::string& args) { return testsupport::RunProgram(scratch, args); }
   testsupport::ScratchDir scratch;
 };
 

@@ -12,27 +12,16 @@
 #include "core/ContentLoader.h"
 #include "persistence/Encryptor.h"
 #include "persistence/PlayerProgressHelper.h"
+#include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
+using Outcome = testsupport::ProgramOutcome;
 
 class ProgramTest : public ::testing::Test {
  protected:
-  Outcome Run(const std::string& args) {
-    const std::string command = std::string(TAPFORT_BINARY) + " " + args + " > " +
-                                scratch.File("out") + " 2> " + scratch.File("err");
-    const int raw = std::system(command.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = scratch.Read("out");
-    o.err = scratch.Read("err");
-    return o;
-  }
+  Outcome Run(const std::string& args) { return testsupport::RunProgram(scratch, args); }
   std::string DataDir() {
     const std::string dir = scratch.File("data");
     std::system(("mkdir -p " + dir).c_str());
