@@ -539,13 +539,14 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
 
   const glm::mat4 viewProj = view.projection * view.view;
 
-  // 1. Gather the darkness in alpha alone: clear it, then keep the maximum.
+  // 1. Gather the light left in alpha alone, the minimum of 1 - darkness:
+  // the frame was cleared to alpha 1 and opaque meshes write 1, so nothing
+  // needs clearing, and overlapping blobs (the parts of one figure, a crowd)
+  // never stack up.
   GL(glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE));
-  GL(glClearColor(0, 0, 0, 0));
-  GL(glClear(GL_COLOR_BUFFER_BIT));
   GL(glDepthMask(GL_FALSE));
   GL(glEnable(GL_BLEND));
-  GL(glBlendEquation(GL_MAX));
+  GL(glBlendEquation(GL_MIN));
   gpu_->blobProgram.Use();
   SetMat4(gpu_->blobProgram.Uniform("uViewProj"), viewProj);
   GL(glBindVertexArray(gpu_->blobVao.Id()));
@@ -554,16 +555,15 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
   stats_.triangles += static_cast<int>(blobs.size()) * 2;
   stats_.blobs = static_cast<int>(blobs.size());
 
-  // 2. Darken the colour by it: colour * (1 - alpha of the target), only in
-  // the blobs' rectangle on the screen (outside it the alpha is 0 and the
-  // darkening would change nothing).
+  // 2. Darken the colour by it and make alpha 1 again in the same pass, only
+  // in the blobs' rectangle on the screen (outside it the alpha is still 1).
   const BlobRect rect = BlobsOnScreen(blobs, viewProj, gpu_->targetSize);
   if (rect.width > 0 && rect.height > 0) {
     GL(glEnable(GL_SCISSOR_TEST));
     GL(glScissor(rect.x, rect.y, rect.width, rect.height));
-    GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE));
+    GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
     GL(glBlendEquation(GL_FUNC_ADD));
-    GL(glBlendFunc(GL_ZERO, GL_ONE_MINUS_DST_ALPHA));
+    GL(glBlendFuncSeparate(GL_ZERO, GL_DST_ALPHA, GL_ONE, GL_ZERO));
     GL(glDisable(GL_DEPTH_TEST));
     gpu_->darkenProgram.Use();
     GL(glBindVertexArray(gpu_->emptyVao.Id()));
@@ -573,10 +573,6 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
     GL(glDisable(GL_SCISSOR_TEST));
   }
 
-  // 3. Opaque again, for whatever blends on top.
-  GL(glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE));
-  GL(glClearColor(0, 0, 0, 1));
-  GL(glClear(GL_COLOR_BUFFER_BIT));
   GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
   GL(glEnable(GL_DEPTH_TEST));
   GL(glDepthMask(GL_TRUE));

@@ -103,8 +103,8 @@ void main() {
 }
 )";
 
-// Blob shadows: darkness gathered in the target's alpha with the maximum, so
-// overlapping blobs (the parts of one figure, a crowd) never stack up.
+// Blob shadows: the light a blob leaves (1 - its darkness) gathered in the
+// target's alpha with the minimum, so overlapping blobs never stack up.
 const char* const kBlobVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iBlob;  // centre x, centre z, radius, strength
@@ -127,7 +127,7 @@ out vec4 fragColor;
 void main() {
   float d = length(vCorner);
   float a = vStrength * (1.0 - smoothstep(0.1, 1.0, d));
-  fragColor = vec4(0.0, 0.0, 0.0, a);
+  fragColor = vec4(0.0, 0.0, 0.0, 1.0 - a);
 }
 )";
 
@@ -141,7 +141,7 @@ void main() {
 const char* const kDarkenFragment = R"(#version 300 es
 precision mediump float;
 out vec4 fragColor;
-void main() { fragColor = vec4(0.0); }
+void main() { fragColor = vec4(0.0, 0.0, 0.0, 1.0); }
 )";
 
 const char* const kSpriteVertex = R"(#version 300 es
