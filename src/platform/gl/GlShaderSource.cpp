@@ -6,7 +6,11 @@ namespace {
 
 // Meshes: soft half-lambert with a faint rim, flat, or lit with a glow; the
 // dissolve cuts holes by a noise threshold that sticks to the model and
-// lights their rims.
+// lights their rims. Compiled once per kind of material: SHADER is 0 lit,
+// 1 unlit, 2 glow, and DISSOLVE 1 only for the materials that are being
+// eroded. Each kind passes on only what its own fragments read: the software
+// driver sets up every interpolated value for every triangle, and a flat
+// figure needs its colour alone.
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -22,37 +26,56 @@ layout(location = 10) in vec3 iNormal2;
 layout(location = 11) in vec4 iColor;
 layout(location = 12) in vec4 iParams;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
+#if SHADER != 1
+uniform vec3 uEye;
+out vec3 vNormal;
+out vec3 vToEye;
+#endif
+#if SHADER == 2
+out float vGlow;
+#endif
+#if DISSOLVE
 out vec3 vLocal;
-out vec4 vParams;
+out float vErode;
+#endif
 void main() {
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
   vColor = aColor * iColor;
+#if SHADER != 1
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vToEye = uEye - world.xyz;
+#endif
+#if SHADER == 2
+  vGlow = iParams.y;
+#endif
+#if DISSOLVE
   vLocal = aPos;
-  vParams = iParams;
+  vErode = iParams.x;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
-// Compiled once per kind of material: SHADER is 0 lit, 1 unlit, 2 glow, and
-// DISSOLVE 1 only for the materials that are being eroded. A program without
-// the dissolve has no discard, so hidden fragments are dropped by the depth
-// test before they are shaded.
+// A program without the dissolve has no discard, so hidden fragments are
+// dropped by the depth test before they are shaded.
 const char* const kMeshFragment = R"(#version 300 es
 precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
-in vec3 vLocal;
-in vec4 vParams;
+#if SHADER != 1
+in vec3 vNormal;
+in vec3 vToEye;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uEye;
+#endif
+#if SHADER == 2
+in float vGlow;
+#endif
+#if DISSOLVE
+in vec3 vLocal;
+in float vErode;
+#endif
 out vec4 fragColor;
 
 #if DISSOLVE
@@ -76,7 +99,7 @@ void main() {
   vec3 base = vColor.rgb;
   vec3 emission = vec3(0.0);
 #if DISSOLVE
-  float erode = vParams.x;
+  float erode = vErode;
   if (erode > 0.0) {
     float n = noise(vLocal * 5.0) * 0.6 + noise(vLocal * 11.0) * 0.4;
     // Stretch so that 0 keeps everything and 1 removes everything.
@@ -92,11 +115,11 @@ void main() {
 #else
   vec3 n = normalize(vNormal);
   float wrap = dot(n, -uLightDir) * 0.5 + 0.5;
-  vec3 v = normalize(uEye - vWorld);
+  vec3 v = normalize(vToEye);
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.2;
   color = base * (uAmbient + uLightColor * (wrap * wrap * 0.7)) + rim * uLightColor * base;
 #if SHADER == 2
-  color += base * vParams.y;
+  color += base * vGlow;
 #endif
 #endif
   fragColor = vec4(color + emission, vColor.a);
