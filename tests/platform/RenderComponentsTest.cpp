@@ -128,9 +128,13 @@ TEST_F(RenderComponentsTest, AMeshStandsInForItsCoarserCutWhereItIsSmallOnTheScr
   cam->transform().SetPosition(Vec3(0, 0, -10));
   auto* camera = cam->AddComponent<Camera>();
   camera->SetFieldOfView(60);
-  const DrawQueue::DetailView detail{camera->ViewMatrix(), camera->ProjectionMatrix(), 960};
-  EXPECT_NEAR(DrawQueue::PixelHeight(*fine, glm::mat4(1.0f), detail),
-              std::sqrt(3.0f) / (2 * std::tan(glm::radians(30.0f)) * 10) * 960, 1.0f);
+  const DrawQueue::CameraView detail{camera->ViewMatrix(), camera->ProjectionMatrix(), 960};
+  const float unitSpherePixels = std::sqrt(3.0f) / (2 * std::tan(glm::radians(30.0f)) * 10) * 960;
+  EXPECT_NEAR(DrawQueue::PixelHeight(*fine, glm::mat4(1.0f), detail), unitSpherePixels, 1.0f);
+  // A rod a tenth as thick measures its own diagonal, not its length times its long side.
+  const glm::mat4 rod = glm::scale(glm::mat4(1.0f), Vec3(0.1f, 1.0f, 0.1f));
+  EXPECT_NEAR(DrawQueue::PixelHeight(*fine, rod, detail),
+              unitSpherePixels * std::sqrt(1.02f / 3.0f), 1.0f);
 
   struct Case {
     const char* what;
@@ -142,7 +146,6 @@ TEST_F(RenderComponentsTest, AMeshStandsInForItsCoarserCutWhereItIsSmallOnTheScr
       {"near and big: the fine cut", Vec3(0, 0, 0), 1.0f, mesh},
       {"far: the coarse cut", Vec3(0, 0, 90), 1.0f, coarse},
       {"tiny: the coarsest", Vec3(0, 0, 0), 0.04f, tiny},
-      {"behind the camera: the coarsest", Vec3(0, 0, -20), 1.0f, tiny},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,6 +159,49 @@ TEST_F(RenderComponentsTest, AMeshStandsInForItsCoarserCutWhereItIsSmallOnTheScr
     EXPECT_EQ(q.Batches()[0].mesh, c.drawn);
     EXPECT_EQ(Build().Batches()[0].mesh, mesh) << "without a camera's view, always the mesh itself";
     scene().DestroyImmediate(o);
+  }
+}
+
+// What the camera cannot see is not drawn: a unit cube beyond any side of a
+// 60-degree view from 10 units back, or behind the camera, is left out; one
+// that only reaches into the view is drawn. The blob shadow of a left-out
+// caster stays, as it may fall on the screen.
+TEST_F(RenderComponentsTest, InstancesWhollyOutsideTheViewAreLeftOut) {
+  engine_.SetScreenSize(1000, 1000);
+  GameObject* cam = scene().CreateObject("cam");
+  cam->transform().SetPosition(Vec3(0, 0, -10));
+  auto* camera = cam->AddComponent<Camera>();
+  camera->SetFieldOfView(60);
+  camera->SetFarClipPlane(100);
+  const DrawQueue::CameraView seen{camera->ViewMatrix(), camera->ProjectionMatrix(), 1000};
+  // At 10 units the view reaches tan(30 degrees) * 10 = 5.8 units to each side.
+  struct Case {
+    const char* what;
+    Vec3 at;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"in the middle", Vec3(0, 0, 0), true},
+      {"beyond the left side", Vec3(-7, 0, 0), false},
+      {"beyond the right side", Vec3(7, 0, 0), false},
+      {"below the view", Vec3(0, -7, 0), false},
+      {"above the view", Vec3(0, 7, 0), false},
+      {"behind the camera", Vec3(0, 0, -20), false},
+      {"beyond the far plane", Vec3(0, 0, 100), false},
+      {"reaching in over the right edge", Vec3(6.2f, 0, 0), true},
+      {"across the near plane", Vec3(0, 0, -10), true},
+  };
+  auto cube = Primitives::Shared(PrimitiveType::Cube);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MeshRenderer* r = Make(c.what, cube, red_, c.at);
+    r->SetCastShadows(true);
+    DrawQueue q;
+    q.Build(engine_.Service<RenderWorld>(), -1, &seen);
+    EXPECT_EQ(q.InstanceCount(), c.drawn ? 1u : 0u);
+    EXPECT_EQ(q.Blobs().size(), c.at.y == 0 ? 1u : 0u) << "on the ground, drawn or not";
+    EXPECT_EQ(Build().InstanceCount(), 1u) << "without a camera's view, everything";
+    scene().DestroyImmediate(&r->gameObject());
   }
 }
 

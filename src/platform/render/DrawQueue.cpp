@@ -46,20 +46,37 @@ DrawQueue::Shader DrawQueue::ShaderOf(const std::string& name) {
   return Shader::Lit;
 }
 
-float DrawQueue::PixelHeight(const Mesh& mesh, const glm::mat4& model, const DetailView& detail) {
-  const glm::mat3 linear(model);
-  const float scale =
-      std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-  const float size = glm::length(mesh.BoundsMax() - mesh.BoundsMin()) * scale;
+float DrawQueue::PixelHeight(const Mesh& mesh, const glm::mat4& model, const CameraView& camera) {
+  // The diagonal as the model scales and turns it: a thin stake measures its
+  // own length, not its length times the scale of its long side.
+  const float size = glm::length(glm::mat3(model) * (mesh.BoundsMax() - mesh.BoundsMin()));
   const Vec3 centre = Vec3(model * Vec4((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f, 1.0f));
-  const Vec4 clip = detail.projection * (detail.view * Vec4(centre, 1.0f));
+  const Vec4 clip = camera.projection * (camera.view * Vec4(centre, 1.0f));
   if (clip.w <= 1e-6f) return 0.0f;
   // Clip space spans 2 across the target's height; the projection's [1][1]
   // scales a length at the distance w into it.
-  return size * std::abs(detail.projection[1][1]) / clip.w * 0.5f * detail.pixelHeight;
+  return size * std::abs(camera.projection[1][1]) / clip.w * 0.5f * camera.pixelHeight;
 }
 
-void DrawQueue::Build(const RenderWorld& world, int layerMask, const DetailView* detail) {
+bool DrawQueue::OutsideView(const Mesh& mesh, const glm::mat4& model, const CameraView& camera) {
+  const glm::mat4 toClip = camera.projection * camera.view * model;
+  const Vec3 lo = mesh.BoundsMin(), hi = mesh.BoundsMax();
+  // One bit per side of the view (left, right, bottom, top, near, far) that
+  // every corner of the bounds lies beyond. Homogeneous, so a corner behind
+  // the camera counts as beyond the near side.
+  unsigned beyondAll = 0x3F;
+  for (int i = 0; i < 8 && beyondAll; ++i) {
+    const Vec4 c =
+        toClip * Vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.0f);
+    const unsigned beyond = (c.x < -c.w ? 1u : 0u) | (c.x > c.w ? 2u : 0u) |
+                            (c.y < -c.w ? 4u : 0u) | (c.y > c.w ? 8u : 0u) |
+                            (c.z < -c.w ? 16u : 0u) | (c.z > c.w ? 32u : 0u);
+    beyondAll &= beyond;
+  }
+  return beyondAll != 0;
+}
+
+void DrawQueue::Build(const RenderWorld& world, int layerMask, const CameraView* camera) {
   batches_.clear();
   blobs_.clear();
   sprites_.clear();
@@ -92,6 +109,8 @@ void DrawQueue::Build(const RenderWorld& world, int layerMask, const DetailView*
     const glm::mat3 linear(inst.model);
     const float det = glm::determinant(linear);
     if (std::abs(det) < 1e-12f) continue;  // scaled flat to nothing
+    if (r->CastShadows()) AddBlob(blobs_, *r->GetMesh(), inst.model, r->ShadowRadius());
+    if (camera && OutsideView(*r->GetMesh(), inst.model, *camera)) continue;
     inst.normal = glm::transpose(glm::inverse(linear));
     inst.color = color;
     inst.params = Vec4(erode, glow, 0, 0);
@@ -100,11 +119,11 @@ void DrawQueue::Build(const RenderWorld& world, int layerMask, const DetailView*
     const bool mirrored = det < 0;
     const bool dissolving = erode > 0.0f;
     const MeshRef* mesh = &r->GetMesh();
-    if (detail) {
+    if (camera) {
       // A few levels at most, whatever a chain of coarser cuts says.
       for (int level = 0; level < 4 && (*mesh)->Coarser() && (*mesh)->Coarser()->VertexCount() > 0;
            ++level) {
-        if (PixelHeight(**mesh, inst.model, *detail) >= (*mesh)->CoarserBelowPixels()) break;
+        if (PixelHeight(**mesh, inst.model, *camera) >= (*mesh)->CoarserBelowPixels()) break;
         mesh = &(*mesh)->Coarser();
       }
     }
@@ -120,7 +139,6 @@ void DrawQueue::Build(const RenderWorld& world, int layerMask, const DetailView*
       batches_.push_back(std::move(batch));
     }
     batches_[it->second].instances.push_back(inst);
-    if (r->CastShadows()) AddBlob(blobs_, *r->GetMesh(), inst.model, r->ShadowRadius());
   }
   // Opaque before transparent; otherwise first seen, first drawn.
   std::stable_partition(batches_.begin(), batches_.end(),

@@ -55,21 +55,28 @@ class DrawQueue {
   static constexpr float SHADOW_STRENGTH = 0.5f;
   static constexpr float SHADOW_FADE_HEIGHT = 3.0f;
 
-  // How a camera sees: enough to tell how tall an instance stands on the
-  // screen, which picks the meshes' levels of detail.
-  struct DetailView {
+  // How a camera sees: enough to tell whether an instance is on the screen
+  // at all, and how tall it stands there, which picks the meshes' levels of
+  // detail.
+  struct CameraView {
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
     float pixelHeight = 0;  // of the target
   };
 
   // Gathers the visible renderers whose object layer is in `layerMask`
-  // (a camera's culling mask), and every particle. With `detail`, a mesh
-  // with a coarser cut is drawn coarse where it stands small on the screen.
-  void Build(const RenderWorld& world, int layerMask = -1, const DetailView* detail = nullptr);
+  // (a camera's culling mask), and every particle. With `camera`, an
+  // instance wholly outside its view is left out (its blob shadow stays, as
+  // it may fall on the screen), and a mesh with a coarser cut is drawn coarse
+  // where it stands small on the screen.
+  void Build(const RenderWorld& world, int layerMask = -1, const CameraView* camera = nullptr);
   // How many pixels tall an instance of `mesh` placed by `model` stands (the
-  // bounds' diagonal, seen square on); 0 behind the camera.
-  static float PixelHeight(const Mesh& mesh, const glm::mat4& model, const DetailView& detail);
+  // diagonal of its bounds as the model scales them, seen square on); 0
+  // behind the camera.
+  static float PixelHeight(const Mesh& mesh, const glm::mat4& model, const CameraView& camera);
+  // Whether the bounds of `mesh` placed by `model` lie wholly outside the
+  // camera's view (beyond one side of it, or behind the camera).
+  static bool OutsideView(const Mesh& mesh, const glm::mat4& model, const CameraView& camera);
 
   const std::vector<Batch>& Batches() const { return batches_; }
   const std::vector<Blob>& Blobs() const { return blobs_; }

@@ -230,10 +230,48 @@ std::shared_ptr<Mesh> Primitives::Make(PrimitiveType type) {
   return Cube();
 }
 
+namespace {
+
+// Below these heights on the screen (the bounds' diagonal) the shared round
+// shapes are drawn from coarser cuts: an edge of a twelve-sided ring 48 pixels
+// across, or of an eight-sided one 20 across, strays from the true curve by
+// half a pixel at most, which the anti-aliasing hides. A thin stake or a
+// tree trunk is mostly drawn from these.
+constexpr float kHalfCutBelowPixels = 48.0f;
+constexpr float kThirdCutBelowPixels = 20.0f;
+
+void AddCoarserCuts(Mesh& fine, std::shared_ptr<Mesh> half, std::shared_ptr<Mesh> third) {
+  half->SetCoarser(third, kThirdCutBelowPixels);
+  fine.SetCoarser(half, kHalfCutBelowPixels);
+}
+
+}  // namespace
+
 MeshRef Primitives::Shared(PrimitiveType type) {
   static std::map<PrimitiveType, MeshRef> cache;
   auto& slot = cache[type];
-  if (!slot) slot = Make(type);
+  if (slot) return slot;
+  std::shared_ptr<Mesh> mesh = Make(type);
+  switch (type) {
+    case PrimitiveType::Sphere:
+      AddCoarserCuts(*mesh, Sphere(0.5f, 12, 8), Sphere(0.5f, 8, 6));
+      break;
+    case PrimitiveType::Capsule:
+      AddCoarserCuts(*mesh, Capsule(0.5f, 2.0f, 8, 3), Capsule(0.5f, 2.0f, 6, 2));
+      break;
+    case PrimitiveType::Cylinder:
+      AddCoarserCuts(*mesh, Cylinder(0.5f, 1.0f, 12), Cylinder(0.5f, 1.0f, 8));
+      break;
+    case PrimitiveType::Cone:
+      AddCoarserCuts(*mesh, Cone(0.5f, 1.0f, 12), Cone(0.5f, 1.0f, 8));
+      break;
+    case PrimitiveType::Torus:
+      AddCoarserCuts(*mesh, Torus(0.4f, 0.1f, 16, 8), Torus(0.4f, 0.1f, 12, 6));
+      break;
+    default:
+      break;
+  }
+  slot = mesh;
   return slot;
 }
 

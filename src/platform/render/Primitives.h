@@ -36,7 +36,8 @@ class Primitives {
 
   static std::shared_ptr<Mesh> Make(PrimitiveType type);
   // One shared mesh per type with the default sizes: renderers that share it
-  // (and a shader) are drawn together in one instanced call.
+  // (and a shader) are drawn together in one instanced call. The round ones
+  // carry coarser cuts for where they stand small on the screen.
   static MeshRef Shared(PrimitiveType type);
   static const char* Name(PrimitiveType type);
 };
