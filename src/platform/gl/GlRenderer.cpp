@@ -359,8 +359,7 @@ void GlRenderer::RenderEngine(Engine& engine, Vec2Int framebuffer, Vec2 windowPo
     view.view = camera->ViewMatrix();
     view.projection = camera->ProjectionMatrix();
     view.clearColor = camera->BackgroundColor();
-    const DrawQueue::CameraView seen{view.view, view.projection,
-                                     static_cast<float>(framebuffer.y)};
+    const DrawQueue::CameraView seen{view.view, view.projection, static_cast<float>(framebuffer.y)};
     queue.Build(engine.Service<RenderWorld>(), camera->CullingMask(), &seen);
   } else {
     queue = DrawQueue();
