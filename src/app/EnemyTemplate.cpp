@@ -53,14 +53,21 @@ const MaterialRef& Pupil() {
 // parts are cut coarser than the shared primitives (same sizes), which keeps
 // a full battlefield's triangles within a frame. Where a part stands smaller
 // on the screen than a finger's width (every figure of a phone-sized
-// battlefield) an even coarser cut stands in, its facets under a pixel; the
-// eyes, a few pixels across, coarser still.
+// battlefield) an even coarser cut stands in, its facets under a pixel; at
+// the size of a phone's figures (limbs about 25 pixels, heads about 30, by the
+// scaled bounds' diagonal) coarser again, where a limb's rounded end is one
+// ring and a head eight-sided, which only shows under a magnifier; the eyes,
+// a few pixels across, coarser still.
 constexpr float kCoarseBelowPixels = 40.0f;
+constexpr float kSmallLimbBelowPixels = 30.0f;
+constexpr float kSmallHeadBelowPixels = 34.0f;
 constexpr float kTinyBelowPixels = 8.0f;
 MeshRef Capsule() {
   static const MeshRef mesh = [] {
     auto fine = Primitives::Capsule(0.5f, 2.0f, 8, 2);
-    fine->SetCoarser(Primitives::Capsule(0.5f, 2.0f, 6, 2), kCoarseBelowPixels);
+    auto coarse = Primitives::Capsule(0.5f, 2.0f, 6, 2);
+    coarse->SetCoarser(Primitives::Capsule(0.5f, 2.0f, 6, 1), kSmallLimbBelowPixels);
+    fine->SetCoarser(coarse, kCoarseBelowPixels);
     return MeshRef(fine);
   }();
   return mesh;
@@ -69,7 +76,9 @@ MeshRef Sphere() {
   static const MeshRef mesh = [] {
     auto fine = Primitives::Sphere(0.5f, 12, 8);
     auto coarse = Primitives::Sphere(0.5f, 10, 6);
-    coarse->SetCoarser(Primitives::Sphere(0.5f, 6, 4), kTinyBelowPixels);
+    auto small = Primitives::Sphere(0.5f, 8, 5);
+    small->SetCoarser(Primitives::Sphere(0.5f, 6, 4), kTinyBelowPixels);
+    coarse->SetCoarser(small, kSmallHeadBelowPixels);
     fine->SetCoarser(coarse, kCoarseBelowPixels);
     return MeshRef(fine);
   }();
