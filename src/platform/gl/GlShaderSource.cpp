@@ -8,9 +8,11 @@ namespace {
 // dissolve cuts holes by a noise threshold that sticks to the model and
 // lights their rims. Compiled once per kind of material: SHADER is 0 lit,
 // 1 unlit, 2 glow, and DISSOLVE 1 only for the materials that are being
-// eroded. Each kind passes on only what its own fragments read: the software
-// driver sets up every interpolated value for every triangle, and a flat
-// figure needs its colour alone.
+// eroded. The light is worked out at the corners and blended across each
+// triangle, and only the colour (and the dissolve's two values) travel to the
+// fragments: the software driver sets up every interpolated value for every
+// triangle and shades every pixel itself, and on shapes this round and this
+// small the soft light looks the same either way.
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -29,11 +31,9 @@ uniform mat4 uViewProj;
 out vec4 vColor;
 #if SHADER != 1
 uniform vec3 uEye;
-out vec3 vNormal;
-out vec3 vToEye;
-#endif
-#if SHADER == 2
-out float vGlow;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 #endif
 #if DISSOLVE
 out vec3 vLocal;
@@ -43,11 +43,16 @@ void main() {
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
   vColor = aColor * iColor;
 #if SHADER != 1
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-  vToEye = uEye - world.xyz;
-#endif
+  vec3 base = vColor.rgb;
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  float wrap = dot(n, -uLightDir) * 0.5 + 0.5;
+  vec3 v = normalize(uEye - world.xyz);
+  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.2;
+  vec3 color = base * (uAmbient + uLightColor * (wrap * wrap * 0.7)) + rim * uLightColor * base;
 #if SHADER == 2
-  vGlow = iParams.y;
+  color += base * iParams.y;
+#endif
+  vColor.rgb = color;
 #endif
 #if DISSOLVE
   vLocal = aPos;
@@ -62,16 +67,6 @@ void main() {
 const char* const kMeshFragment = R"(#version 300 es
 precision highp float;
 in vec4 vColor;
-#if SHADER != 1
-in vec3 vNormal;
-in vec3 vToEye;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-#endif
-#if SHADER == 2
-in float vGlow;
-#endif
 #if DISSOLVE
 in vec3 vLocal;
 in float vErode;
@@ -109,20 +104,7 @@ void main() {
     emission += vec3(0.75, 0.92, 1.0) * edge * 1.4;
   }
 #endif
-  vec3 color;
-#if SHADER == 1
-  color = base;
-#else
-  vec3 n = normalize(vNormal);
-  float wrap = dot(n, -uLightDir) * 0.5 + 0.5;
-  vec3 v = normalize(vToEye);
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.2;
-  color = base * (uAmbient + uLightColor * (wrap * wrap * 0.7)) + rim * uLightColor * base;
-#if SHADER == 2
-  color += base * vGlow;
-#endif
-#endif
-  fragColor = vec4(color + emission, vColor.a);
+  fragColor = vec4(base + emission, vColor.a);
 }
 )";
 
