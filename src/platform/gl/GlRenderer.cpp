@@ -30,36 +30,6 @@ constexpr int kVertexFloats = 12;    // position, normal, colour, uv
 constexpr int kInstanceFloats = 33;  // model 16, normal 9, colour 4, params 4
 constexpr int kOverlayFloats = 16;   // position, uv, colour, shape, params
 
-// Pixels of the target, origin bottom-left.
-struct BlobRect {
-  GLint x = 0, y = 0;
-  GLsizei width = 0, height = 0;
-};
-
-// Where the blobs' quads fall in a target of `size`, a pixel to spare for
-// the anti-aliasing; the whole target when a corner is behind the camera.
-BlobRect BlobsOnScreen(const std::vector<DrawQueue::Blob>& blobs, const glm::mat4& viewProj,
-                       Vec2Int size) {
-  const BlobRect all{0, 0, size.x, size.y};
-  Vec2 lo(1e30f), hi(-1e30f);
-  for (const auto& b : blobs)
-    for (int corner = 0; corner < 4; ++corner) {
-      // As the blob shader places them: centre plus or minus the radius, just over the ground.
-      const float dx = (corner & 1) ? b.radius : -b.radius;
-      const float dz = (corner & 2) ? b.radius : -b.radius;
-      const Vec4 clip = viewProj * Vec4(b.center.x + dx, 0.01f, b.center.z + dz, 1.0f);
-      if (clip.w <= 1e-6f) return all;
-      const Vec2 pixel = (Vec2(clip) / clip.w * 0.5f + 0.5f) * Vec2(size);
-      lo = glm::min(lo, pixel);
-      hi = glm::max(hi, pixel);
-    }
-  const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)) - 1);
-  const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)) - 1);
-  const int x1 = std::min(size.x, static_cast<int>(std::ceil(std::min(hi.x, 1e9f))) + 1);
-  const int y1 = std::min(size.y, static_cast<int>(std::ceil(std::min(hi.y, 1e9f))) + 1);
-  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
 void SetMat4(GLint location, const glm::mat4& m) {
   GL(glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]));
 }
@@ -95,7 +65,7 @@ struct GlRenderer::Gpu {
   GlProgram blobProgram, darkenProgram, spriteProgram, overlayProgram;
   GlBuffer instanceBuffer, blobBuffer, spriteBuffer, overlayBuffer, overlayIndices;
   GlBuffer quadBuffer;  // a unit quad: corners -1..1
-  GlVertexArray blobVao, spriteVao, emptyVao, overlayVao;
+  GlVertexArray blobVao, spriteVao, overlayVao;
   GlTexture whiteTexture;
   // Anti-aliased target and its resolved copy (what is shown and read).
   GlFramebuffer msaaFbo, resolveFbo;
@@ -171,7 +141,6 @@ bool GlRenderer::Init(std::string* error) {
   };
   instancedQuad(gpu->blobVao, gpu->blobBuffer, 1);
   instancedQuad(gpu->spriteVao, gpu->spriteBuffer, 2);
-  gpu->emptyVao = GlVertexArray::Make();
 
   gpu->overlayVao = GlVertexArray::Make();
   GL(glBindVertexArray(gpu->overlayVao.Id()));
@@ -386,7 +355,9 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   GL(glDepthMask(GL_TRUE));
   GL(glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f));
   GL(glClearDepthf(1.0f));
-  GL(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+  GL(glClearStencil(0));
+  GL(glStencilMask(0xFF));
+  GL(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
 
   // Upload every batch's instances at once; each draw reads its range.
   scratch_.clear();
@@ -541,38 +512,36 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
   // 1. Gather the light left in alpha alone, the minimum of 1 - darkness:
   // the frame was cleared to alpha 1 and opaque meshes write 1, so nothing
   // needs clearing, and overlapping blobs (the parts of one figure, a crowd)
-  // never stack up.
+  // never stack up. The stencil marks every sample a blob reached.
   GL(glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE));
   GL(glDepthMask(GL_FALSE));
   GL(glEnable(GL_BLEND));
   GL(glBlendEquation(GL_MIN));
+  GL(glEnable(GL_STENCIL_TEST));
+  GL(glStencilFunc(GL_ALWAYS, 1, 0xFF));
+  GL(glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE));
   gpu_->blobProgram.Use();
   SetMat4(gpu_->blobProgram.Uniform("uViewProj"), viewProj);
   GL(glBindVertexArray(gpu_->blobVao.Id()));
   GL(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(blobs.size())));
-  stats_.drawCalls += 1;
-  stats_.triangles += static_cast<int>(blobs.size()) * 2;
+
+  // 2. Darken the colour of the marked samples by it and make alpha 1 again,
+  // drawing the same quads: each marked sample once (its mark is taken away),
+  // so the darkening touches the blobs' own pixels and no others.
+  GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
+  GL(glDisable(GL_DEPTH_TEST));
+  GL(glStencilFunc(GL_EQUAL, 1, 0xFF));
+  GL(glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO));
+  GL(glBlendEquation(GL_FUNC_ADD));
+  GL(glBlendFuncSeparate(GL_ZERO, GL_DST_ALPHA, GL_ONE, GL_ZERO));
+  gpu_->darkenProgram.Use();
+  SetMat4(gpu_->darkenProgram.Uniform("uViewProj"), viewProj);
+  GL(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(blobs.size())));
+  stats_.drawCalls += 2;
+  stats_.triangles += static_cast<int>(blobs.size()) * 4;
   stats_.blobs = static_cast<int>(blobs.size());
 
-  // 2. Darken the colour by it and make alpha 1 again in the same pass, only
-  // in the blobs' rectangle on the screen (outside it the alpha is still 1).
-  const BlobRect rect = BlobsOnScreen(blobs, viewProj, gpu_->targetSize);
-  if (rect.width > 0 && rect.height > 0) {
-    GL(glEnable(GL_SCISSOR_TEST));
-    GL(glScissor(rect.x, rect.y, rect.width, rect.height));
-    GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
-    GL(glBlendEquation(GL_FUNC_ADD));
-    GL(glBlendFuncSeparate(GL_ZERO, GL_DST_ALPHA, GL_ONE, GL_ZERO));
-    GL(glDisable(GL_DEPTH_TEST));
-    gpu_->darkenProgram.Use();
-    GL(glBindVertexArray(gpu_->emptyVao.Id()));
-    GL(glDrawArrays(GL_TRIANGLES, 0, 3));
-    stats_.drawCalls += 1;
-    stats_.triangles += 1;
-    GL(glDisable(GL_SCISSOR_TEST));
-  }
-
-  GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
+  GL(glDisable(GL_STENCIL_TEST));
   GL(glEnable(GL_DEPTH_TEST));
   GL(glDepthMask(GL_TRUE));
   GL(glDisable(GL_BLEND));

@@ -136,13 +136,8 @@ void main() {
 }
 )";
 
-const char* const kFullscreenVertex = R"(#version 300 es
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
+// The blobs' quads again: the blending darkens by the alpha gathered, and
+// this sets alpha back to 1.
 const char* const kDarkenFragment = R"(#version 300 es
 precision mediump float;
 out vec4 fragColor;
@@ -238,7 +233,7 @@ void main() {
 
 const GlShaderSource kMesh{"mesh", kMeshVertex, kMeshFragment};
 const GlShaderSource kBlobShadow{"blob shadow", kBlobVertex, kBlobFragment};
-const GlShaderSource kShadowDarken{"shadow darken", kFullscreenVertex, kDarkenFragment};
+const GlShaderSource kShadowDarken{"shadow darken", kBlobVertex, kDarkenFragment};
 const GlShaderSource kParticle{"particle", kSpriteVertex, kSpriteFragment};
 const GlShaderSource kOverlay{"overlay", kOverlayVertex, kOverlayFragment};
 
