@@ -80,6 +80,11 @@ int GameProgram::Fail(const std::string& message, bool usage) {
 }
 
 int GameProgram::Prepare(const std::vector<std::string>& args) {
+  const int status = ReadOptions(args);
+  return status == RUN ? Load() : status;
+}
+
+int GameProgram::ReadOptions(const std::vector<std::string>& args) {
   std::string error;
   if (!options_.Parse(args, error)) return Fail(error, true);
   if (options_.help) {
@@ -92,6 +97,10 @@ int GameProgram::Prepare(const std::vector<std::string>& args) {
     return ContentLoader::CheckContent(engine::Paths::ResourcesPath(), out_);
 
   if (options_.dataDir) engine::Paths::SetPersistentDataPath(*options_.dataDir);
+  return RUN;
+}
+
+int GameProgram::Load() {
   try {
     engine::Paths::PersistentDataPath();  // created now, so a bad folder stops us before play
   } catch (const engine::FileError& e) {

@@ -32,8 +32,19 @@ class GameProgram {
 
   // Reads the arguments after the program name and gets the game ready. RUN
   // when it should run; otherwise the exit status (0 after --help or a sound
-  // --check-content, 2 for a bad command line or content).
+  // --check-content, 2 for a bad command line or content). The same as
+  // ReadOptions, then Load.
   int Prepare(const std::vector<std::string>& args);
+  // The two halves of Prepare, for a caller that opens its window while the
+  // game loads. ReadOptions: RUN, or the status of a bad command line, --help
+  // or --check-content. Load: the data folder, the content, the engine with
+  // its first scene and the sound; RUN, or the status of bad content or of
+  // --balance. Load needs no window and may run on another thread than the
+  // one that called ReadOptions, while nothing else touches the game.
+  int ReadOptions(const std::vector<std::string>& args);
+  int Load();
+  // Whether the options ask for the game in a window (not headless, no balance report).
+  bool RunsInWindow() const { return !options_.headless && !options_.balance; }
 
   const LaunchOptions& Options() const { return options_; }
   engine::Engine& GetEngine() { return *engine_; }

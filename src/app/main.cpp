@@ -25,17 +25,8 @@ bool stopRequested = false;
 
 extern "C" void OnStopSignal(int) { stopSignal = 1; }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::string program = "tapfort";
-  engine::Paths::SetApplicationName(program);  // ~/.local/share/tapfort
-  auto game = std::make_unique<GameProgram>(program, std::cout, std::cerr);
-  const int status = game->Prepare(std::vector<std::string>(argv + 1, argv + argc));
-  if (status != GameProgram::RUN) return status;
-  const LaunchOptions& options = game->Options();
-  engine::Engine& engine = game->GetEngine();
-
+// Once the game is loaded: SIGINT and SIGTERM end it like a closed window.
+void StopOnSignals(engine::Engine& engine) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   engine.AddFrameSystem(engine::FrameStage::Input, [&engine] {
@@ -44,8 +35,22 @@ int main(int argc, char** argv) {
       engine.RequestQuit();
     }
   });
+}
 
-  if (options.headless) {
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string program = "tapfort";
+  engine::Paths::SetApplicationName(program);  // ~/.local/share/tapfort
+  auto game = std::make_unique<GameProgram>(program, std::cout, std::cerr);
+  int status = game->ReadOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (status != GameProgram::RUN) return status;
+  const LaunchOptions& options = game->Options();
+
+  if (!game->RunsInWindow()) {
+    status = game->Load();
+    if (status != GameProgram::RUN) return status;
+    StopOnSignals(game->GetEngine());
     auto loop = game->HeadlessLoop(&stopRequested);
     std::string error;
     engine::RunToEnd(*loop, engine::HeadlessRunner::DEFAULT_STEP, &error);
@@ -68,17 +73,29 @@ int main(int argc, char** argv) {
   std::unique_ptr<TurnWatch> watch;
   std::unique_ptr<AutoPlayer> player;
   if (options.autoplay) {
-    botRunner = std::make_unique<engine::HeadlessRunner>(engine);
-    watch = std::make_unique<TurnWatch>(engine);
-    player = AutoPlayer::Bot(*botRunner, *watch, *options.autoplay, std::cout);
-    windowed.tick = [&engine, &player](double dt) {
+    windowed.tick = [&game, &player](double dt) {
       if (player->Step())
-        engine.Tick(dt);
+        game->GetEngine().Tick(dt);
       else
-        engine.RequestQuit();
+        game->GetEngine().RequestQuit();
     };
   }
-  engine::WindowedRunResult result = engine::RunWindowed(engine, windowed);
+  // The game loads while the window opens.
+  auto load = [&]() -> engine::Engine* {
+    status = game->Load();
+    if (status != GameProgram::RUN) return nullptr;
+    engine::Engine& engine = game->GetEngine();
+    StopOnSignals(engine);
+    if (options.autoplay) {
+      botRunner = std::make_unique<engine::HeadlessRunner>(engine);
+      watch = std::make_unique<TurnWatch>(engine);
+      player = AutoPlayer::Bot(*botRunner, *watch, *options.autoplay, std::cout);
+    }
+    return &engine;
+  };
+  engine::WindowedRunResult result = engine::RunWindowed(load, windowed);
+  if (!result.loaded) return status;
+  engine::Engine& engine = game->GetEngine();
   if (!result.ok) {
     std::cerr << program << ": no window (" << result.error << "); run with --headless instead\n";
     return 1;

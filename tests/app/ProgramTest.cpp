@@ -57,6 +57,10 @@ TEST_F(ProgramTest, ExitStatusesOfTheCommandLine) {
        "_Configuration"},
       {"--headless --frames 3 --scene Nowhere --data-dir " + DataDir(), 2,
        "unknown scene 'Nowhere'"},
+      // The window's game loads while the window opens: its refusals are the same.
+      {"--frames 3 --content-dir " + emptyContent + " --data-dir " + DataDir(), 2,
+       "_Configuration"},
+      {"--frames 3 --scene Nowhere --data-dir " + DataDir(), 2, "unknown scene 'Nowhere'"},
       {"--headless --frames 3 --data-dir " + scratch.File("a-file"), 2,
        "cannot use the data folder"},
   };

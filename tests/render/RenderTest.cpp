@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -470,6 +472,40 @@ TEST_F(RenderTest, MainLoopRunsFramesAndWritesAScreenshot) {
   r = RunWindowed(engine_, o);
   EXPECT_EQ(r.frames, 2) << r.error;
   EXPECT_FALSE(r.screenshotWritten);
+}
+
+TEST_F(RenderTest, MainLoopLoadsTheGameWhileTheWindowOpens) {
+  REQUIRE_DISPLAY();
+  WindowedRunOptions o;
+  o.width = 270;
+  o.height = 480;
+  o.visible = false;
+  o.maxFrames = 2;
+  const std::thread::id caller = std::this_thread::get_id();
+  std::thread::id loadedOn;
+  WindowedRunResult r = RunWindowed(
+      [&]() -> Engine* {
+        loadedOn = std::this_thread::get_id();
+        BuildScene();
+        return &engine_;
+      },
+      o);
+  if (!r.ok && !std::getenv(kChildFlag)) GTEST_SKIP() << r.error;
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.loaded);
+  EXPECT_NE(loadedOn, caller) << "loaded on a thread of its own";
+  EXPECT_EQ(r.frames, 2);
+  EXPECT_EQ(engine_.GetTime().frameCount, 2);
+  EXPECT_EQ(engine_.Scenes().ActiveScene()->Name(), "Scene");
+
+  // No game: nothing runs. A load that throws throws here, after the window is done with.
+  r = RunWindowed([]() -> Engine* { return nullptr; }, o);
+  EXPECT_FALSE(r.loaded);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.frames, 0);
+  EXPECT_EQ(engine_.GetTime().frameCount, 2);
+  EXPECT_THROW(RunWindowed([]() -> Engine* { throw std::runtime_error("bad content"); }, o),
+               std::runtime_error);
 }
 
 // Counts application pauses.

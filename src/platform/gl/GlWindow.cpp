@@ -207,6 +207,10 @@ void GlWindow::Attach(Engine& engine) {
 #endif
 }
 
+void GlWindow::Show() {
+  if (window_) glfwShowWindow(window_);
+}
+
 void GlWindow::MakeCurrent() {
   if (window_) glfwMakeContextCurrent(window_);
 }

@@ -36,6 +36,8 @@ class GlWindow {
   bool Open(const Options& options, std::string* error);
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
+  // Shows a window opened hidden.
+  void Show();
 
   // Screen size, input and application events go to `engine` from now on.
   void Attach(Engine& engine);

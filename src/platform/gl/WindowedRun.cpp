@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "platform/core/Engine.h"
@@ -53,20 +55,40 @@ double SecondsSinceProcessStart() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - programStart).count();
 }
 
-WindowedRunResult RunWindowed(Engine& engine, const WindowedRunOptions& options) {
-  WindowedRunResult result;
-  GlWindow window;
-  GlWindow::Options windowOptions;
-  windowOptions.width = options.width;
-  windowOptions.height = options.height;
-  windowOptions.title = options.title;
-  windowOptions.visible = options.visible;
-  if (!window.Open(windowOptions, &result.error)) return result;
-  window.Attach(engine);
-  GlRenderer renderer;
-  if (!renderer.Init(&result.error)) return result;
-  result.ok = true;
+namespace {
 
+// `load` on a thread of its own while this one does `open`; the thread's
+// exception, if any, comes out here once both are done.
+Engine* LoadAlongside(const std::function<Engine*()>& load, const std::function<void()>& open) {
+  Engine* engine = nullptr;
+  std::exception_ptr failure;
+  auto run = [&] {
+    try {
+      engine = load();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  };
+  std::thread loading;
+  try {
+    loading = std::thread(run);
+  } catch (const std::system_error&) {
+    run();  // no thread to be had: one after the other
+  }
+  try {
+    open();
+  } catch (...) {
+    if (loading.joinable()) loading.join();
+    throw;
+  }
+  if (loading.joinable()) loading.join();
+  if (failure) std::rethrow_exception(failure);
+  return engine;
+}
+
+// Polls, ticks, renders and presents until the run is over.
+void Frames(Engine& engine, GlWindow& window, GlRenderer& renderer,
+            const WindowedRunOptions& options, WindowedRunResult& result) {
   const int64_t shotFrame = options.screenshotPath.empty() ? 0
                             : options.screenshotFrame > 0  ? options.screenshotFrame
                                                           : std::max<int64_t>(options.maxFrames, 1);
@@ -126,6 +148,34 @@ WindowedRunResult RunWindowed(Engine& engine, const WindowedRunOptions& options)
     }
   }
   if (window.CloseRequested() || engine.QuitRequested()) engine.SendApplicationQuit();
+}
+
+}  // namespace
+
+WindowedRunResult RunWindowed(Engine& engine, const WindowedRunOptions& options) {
+  return RunWindowed([&engine] { return &engine; }, options);
+}
+
+WindowedRunResult RunWindowed(const std::function<Engine*()>& load,
+                              const WindowedRunOptions& options) {
+  WindowedRunResult result;
+  GlWindow window;
+  GlWindow::Options windowOptions;
+  windowOptions.width = options.width;
+  windowOptions.height = options.height;
+  windowOptions.title = options.title;
+  // Shown once there is a game to show: bad content never flashes a window.
+  windowOptions.visible = false;
+  bool opened = false;
+  Engine* engine = LoadAlongside(load, [&] { opened = window.Open(windowOptions, &result.error); });
+  result.loaded = engine != nullptr;
+  if (!engine || !opened) return result;
+  if (options.visible) window.Show();
+  window.Attach(*engine);
+  GlRenderer renderer;
+  if (!renderer.Init(&result.error)) return result;
+  result.ok = true;
+  Frames(*engine, window, renderer, options, result);
   return result;
 }
 

@@ -4,6 +4,11 @@
 // until the window closes, the game asks to quit, or a frame count is
 // reached. It can write a screenshot after a given frame and stop there.
 // Vertical sync and the target frame rate follow the engine's Time settings.
+//
+// A game that is not loaded yet can be loaded while the window opens: the
+// window system and the GL driver take tens of milliseconds to start and the
+// game's content, scene and sound need no window, so the two are made side by
+// side and the window is shown once the game is ready.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,15 +35,22 @@ struct WindowedRunOptions {
 };
 
 struct WindowedRunResult {
-  bool ok = false;     // the window opened and the renderer started
-  std::string error;   // why not, or why the screenshot failed
-  int64_t frames = 0;  // frames run
+  bool loaded = false;  // there was a game to run (the load gave one)
+  bool ok = false;      // loaded, the window opened and the renderer started
+  std::string error;    // why not, or why the screenshot failed
+  int64_t frames = 0;   // frames run
   // From the start of the process to the first frame shown, in seconds.
   double secondsToFirstFrame = -1;
   bool screenshotWritten = false;
 };
 
 WindowedRunResult RunWindowed(Engine& engine, const WindowedRunOptions& options);
+// `load` runs on a second thread while the window and its context are made
+// (nothing else may touch the game meanwhile; an exception it throws is
+// thrown again here); the frames start when both are done. When `load` gives
+// null, nothing runs and the window closes without having been shown.
+WindowedRunResult RunWindowed(const std::function<Engine*()>& load,
+                              const WindowedRunOptions& options);
 
 // Seconds since this process started (by the system's clock where it tells,
 // else since the program's static initialisation).
