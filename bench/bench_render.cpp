@@ -301,6 +301,7 @@ class Battlefield {
   void Shot(const std::string& path) { renderer.ReadPixels().WritePng(path); }
 
   std::string levelName;
+  int bytesSentInPlay = 0;
 
  private:
   std::filesystem::path data;
@@ -331,6 +332,8 @@ std::unique_ptr<Battlefield> AtBusiestFrame(Battlefield::Which which, std::strin
   }
   field->Advance(frame);
   field->Frame(1.0 / 60.0);  // warm: meshes uploaded, atlas built
+  // What a frame in play sends; the moment held still sends only its particles.
+  field->bytesSentInPlay = field->Stats().uploadedBytes;
   field->Frame(0.0);
   return field;
 }
@@ -519,9 +522,11 @@ void BM_LevelFigures(benchmark::State& state) {
       char line[256];
       std::snprintf(line, sizeof line,
                     "%-14s %-10s frame %3d after the tap: %3d draw calls, %7d triangles, "
-                    "%4d instances, %3d blobs, %3d sprites, %3d UI quads\n",
+                    "%4d instances, %3d blobs, %3d sprites, %3d UI quads, %6d bytes sent "
+                    "(%d held still)\n",
                     row.what, field->levelName.c_str(), frame, s.drawCalls, s.triangles,
-                    s.instances, s.blobs, s.sprites, s.overlayQuads);
+                    s.instances, s.blobs, s.sprites, s.overlayQuads, field->bytesSentInPlay,
+                    s.uploadedBytes);
       table += line;
       if (row.which == Battlefield::Which::Largest) busiest = s;
     }

@@ -316,6 +316,34 @@ TEST_F(RenderTest, ReleasedRendererMakesItsObjectsAgainAndDrawsTheSamePicture) {
   EXPECT_TRUE(after.Pixels() == before.Pixels());
 }
 
+// The same frame again sends only the particles (they move every frame in
+// play) and draws the same picture; a block that moved sends its instances
+// and blob shadows again.
+TEST_F(RenderTest, PerFrameDataThatDidNotChangeIsNotSentAgain) {
+  REQUIRE_DISPLAY();
+  REQUIRE_WINDOW(240, 320);
+  BuildScene();
+  for (int i = 0; i < 3; ++i) engine_.Tick(1.0 / 60);
+  GlRenderer renderer;
+  std::string error;
+  ASSERT_TRUE(renderer.Init(&error)) << error;
+  const Image first = Draw(renderer);
+  const GlRenderer::Stats sent = renderer.LastStats();
+  const int particleBytes = sent.sprites * 8 * static_cast<int>(sizeof(float));
+  ASSERT_GT(sent.uploadedBytes, particleBytes);
+
+  const Image again = Draw(renderer);
+  EXPECT_EQ(renderer.LastStats().uploadedBytes, particleBytes);
+  EXPECT_TRUE(again.Pixels() == first.Pixels());
+
+  GameObject* red = scene().Find("Red");
+  ASSERT_NE(red, nullptr);
+  red->transform().SetPosition(Vec3(-3.0f, 0.5f, 0));
+  const Image moved = Draw(renderer);
+  EXPECT_GT(renderer.LastStats().uploadedBytes, particleBytes);
+  EXPECT_FALSE(moved.Pixels() == first.Pixels());
+}
+
 // A context lost mid-run, as a browser takes it: the frames stop (no tick, no
 // picture) until it comes back; the first frame after that draws the scene
 // again, not a blank or a half-made one; a second loss goes the same way.

@@ -51,6 +51,27 @@ struct GlRenderer::GpuTexture {
   uint64_t version = 0;
 };
 
+// A buffer refilled each frame, and the bytes it holds: a frame that would
+// fill it with the same bytes (a still screen, a field at rest) leaves it be.
+struct GlRenderer::Stream {
+  GlBuffer buffer;
+  std::vector<unsigned char> held;
+  bool filled = false;
+
+  // The bytes into the buffer bound at `target` (binding it), unless they are
+  // the ones it holds; how many bytes went up.
+  size_t Fill(GLenum target, const void* data, size_t bytes) {
+    GL(glBindBuffer(target, buffer.Id()));
+    const auto* first = static_cast<const unsigned char*>(data);
+    if (filled && held.size() == bytes && (bytes == 0 || std::memcmp(held.data(), first, bytes) == 0))
+      return 0;
+    held.assign(first, first + bytes);
+    filled = true;
+    GL(glBufferData(target, static_cast<GLsizeiptr>(bytes), bytes ? data : nullptr, GL_STREAM_DRAW));
+    return bytes;
+  }
+};
+
 struct GlRenderer::MeshVariant {
   GlProgram program;
   bool built = false;
@@ -63,7 +84,8 @@ struct GlRenderer::Gpu {
   // The mesh program of each kind of material, with and without the dissolve.
   MeshVariant meshVariants[kMeshShaders][2];
   GlProgram blobProgram, darkenProgram, spriteProgram, overlayProgram;
-  GlBuffer instanceBuffer, blobBuffer, spriteBuffer, overlayBuffer, overlayIndices;
+  Stream instances, blobs, overlayVertices, overlayIndices;
+  GlBuffer spriteBuffer;  // particles move every frame: filled every time
   GlBuffer quadBuffer;  // a unit quad: corners -1..1
   GlVertexArray blobVao, spriteVao, overlayVao;
   GlTexture whiteTexture;
@@ -112,12 +134,12 @@ bool GlRenderer::Init(std::string* error) {
   GL(glGetIntegerv(GL_MAX_SAMPLES, &maxSamples));
   gpu->samples = std::clamp(maxSamples, 0, 4);
 
-  gpu->instanceBuffer = GlBuffer::Make();
-  gpu->blobBuffer = GlBuffer::Make();
+  gpu->instances.buffer = GlBuffer::Make();
+  gpu->blobs.buffer = GlBuffer::Make();
   gpu->spriteBuffer = GlBuffer::Make();
   gpu->quadBuffer = GlBuffer::Make();
-  gpu->overlayBuffer = GlBuffer::Make();
-  gpu->overlayIndices = GlBuffer::Make();
+  gpu->overlayVertices.buffer = GlBuffer::Make();
+  gpu->overlayIndices.buffer = GlBuffer::Make();
   const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
   GL(glBindBuffer(GL_ARRAY_BUFFER, gpu->quadBuffer.Id()));
   GL(glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW));
@@ -139,13 +161,13 @@ bool GlRenderer::Init(std::string* error) {
       GL(glVertexAttribDivisor(location, 1));
     }
   };
-  instancedQuad(gpu->blobVao, gpu->blobBuffer, 1);
+  instancedQuad(gpu->blobVao, gpu->blobs.buffer, 1);
   instancedQuad(gpu->spriteVao, gpu->spriteBuffer, 2);
 
   gpu->overlayVao = GlVertexArray::Make();
   GL(glBindVertexArray(gpu->overlayVao.Id()));
-  GL(glBindBuffer(GL_ARRAY_BUFFER, gpu->overlayBuffer.Id()));
-  GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->overlayIndices.Id()));
+  GL(glBindBuffer(GL_ARRAY_BUFFER, gpu->overlayVertices.buffer.Id()));
+  GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->overlayIndices.buffer.Id()));
   const GLsizei stride = kOverlayFloats * sizeof(float);
   const int overlaySizes[5] = {2, 2, 4, 4, 4};
   for (int i = 0, offset = 0; i < 5; offset += overlaySizes[i] * 4, ++i) {
@@ -371,9 +393,8 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
       scratch_.insert(scratch_.end(), {inst.params.x, inst.params.y, inst.params.z, inst.params.w});
     }
   }
-  GL(glBindBuffer(GL_ARRAY_BUFFER, gpu_->instanceBuffer.Id()));
-  GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
-                  scratch_.empty() ? nullptr : scratch_.data(), GL_STREAM_DRAW));
+  stats_.uploadedBytes += static_cast<int>(
+      gpu_->instances.Fill(GL_ARRAY_BUFFER, scratch_.data(), scratch_.size() * sizeof(float)));
 
   // Whether the camera mirrors decides which winding faces it.
   const bool flipFaces = glm::determinant(view.projection * view.view) > 0;
@@ -469,7 +490,7 @@ void GlRenderer::DrawBatches(const DrawQueue& queue, const View& view, bool tran
     use(*program);
     GL(glFrontFace((flipFaces != batch.mirrored) ? GL_CW : GL_CCW));
     GL(glBindVertexArray(gpu->vao.Id()));
-    GL(glBindBuffer(GL_ARRAY_BUFFER, gpu_->instanceBuffer.Id()));
+    GL(glBindBuffer(GL_ARRAY_BUFFER, gpu_->instances.buffer.Id()));
     const GLsizei stride = kInstanceFloats * sizeof(float);
     const uintptr_t base = start * stride;
     struct Attribute {
@@ -503,9 +524,8 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
   scratch_.clear();
   for (const auto& b : blobs)
     scratch_.insert(scratch_.end(), {b.center.x, b.center.z, b.radius, b.strength});
-  GL(glBindBuffer(GL_ARRAY_BUFFER, gpu_->blobBuffer.Id()));
-  GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
-                  scratch_.data(), GL_STREAM_DRAW));
+  stats_.uploadedBytes += static_cast<int>(
+      gpu_->blobs.Fill(GL_ARRAY_BUFFER, scratch_.data(), scratch_.size() * sizeof(float)));
 
   const glm::mat4 viewProj = view.projection * view.view;
 
@@ -568,6 +588,7 @@ void GlRenderer::DrawSprites(const std::vector<DrawQueue::Sprite>& sprites, cons
   GL(glBindBuffer(GL_ARRAY_BUFFER, gpu_->spriteBuffer.Id()));
   GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
                   scratch_.data(), GL_STREAM_DRAW));
+  stats_.uploadedBytes += static_cast<int>(scratch_.size() * sizeof(float));
   GL(glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA));
   gpu_->spriteProgram.Use();
   SetMat4(gpu_->spriteProgram.Uniform("uViewProj"), view.projection * view.view);
@@ -615,12 +636,10 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
     indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
   }
   GL(glBindVertexArray(gpu_->overlayVao.Id()));
-  GL(glBindBuffer(GL_ARRAY_BUFFER, gpu_->overlayBuffer.Id()));
-  GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
-                  scratch_.data(), GL_STREAM_DRAW));
-  GL(glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                  static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                  GL_STREAM_DRAW));
+  stats_.uploadedBytes += static_cast<int>(gpu_->overlayVertices.Fill(
+      GL_ARRAY_BUFFER, scratch_.data(), scratch_.size() * sizeof(float)));
+  stats_.uploadedBytes += static_cast<int>(gpu_->overlayIndices.Fill(
+      GL_ELEMENT_ARRAY_BUFFER, indices.data(), indices.size() * sizeof(uint32_t)));
   gpu_->overlayProgram.Use();
   GL(glUniform2f(gpu_->overlayProgram.Uniform("uScreen"), windowPoints.x, windowPoints.y));
   GL(glUniform1i(gpu_->overlayProgram.Uniform("uTexture"), 0));

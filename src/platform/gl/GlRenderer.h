@@ -36,6 +36,9 @@ class GlRenderer {
     int blobs = 0;
     int sprites = 0;
     int overlayQuads = 0;
+    // Per-frame data sent to the GPU (instances, blobs, particles, UI
+    // quads); what is the same as the last frame's stays where it is.
+    int uploadedBytes = 0;
   };
 
   GlRenderer();
@@ -67,6 +70,7 @@ class GlRenderer {
   struct GpuTexture;
   struct Gpu;
   struct MeshVariant;
+  struct Stream;
   static constexpr int kMeshShaders = 3;  // lit, unlit, glow
   void EnsureTarget(Vec2Int size);
   // Made on first use; null (reported once) when it does not build.
