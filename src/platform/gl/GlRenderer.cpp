@@ -63,11 +63,13 @@ struct GlRenderer::Stream {
   size_t Fill(GLenum target, const void* data, size_t bytes) {
     GL(glBindBuffer(target, buffer.Id()));
     const auto* first = static_cast<const unsigned char*>(data);
-    if (filled && held.size() == bytes && (bytes == 0 || std::memcmp(held.data(), first, bytes) == 0))
+    if (filled && held.size() == bytes &&
+        (bytes == 0 || std::memcmp(held.data(), first, bytes) == 0))
       return 0;
     held.assign(first, first + bytes);
     filled = true;
-    GL(glBufferData(target, static_cast<GLsizeiptr>(bytes), bytes ? data : nullptr, GL_STREAM_DRAW));
+    GL(glBufferData(target, static_cast<GLsizeiptr>(bytes), bytes ? data : nullptr,
+                    GL_STREAM_DRAW));
     return bytes;
   }
 };
@@ -86,7 +88,7 @@ struct GlRenderer::Gpu {
   GlProgram blobProgram, darkenProgram, spriteProgram, overlayProgram;
   Stream instances, blobs, overlayVertices, overlayIndices;
   GlBuffer spriteBuffer;  // particles move every frame: filled every time
-  GlBuffer quadBuffer;  // a unit quad: corners -1..1
+  GlBuffer quadBuffer;    // a unit quad: corners -1..1
   GlVertexArray blobVao, spriteVao, overlayVao;
   GlTexture whiteTexture;
   // Anti-aliased target and its resolved copy (what is shown and read).
