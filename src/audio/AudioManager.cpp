@@ -19,11 +19,18 @@ void AudioManager::DependencyInjection(AudioConfiguration* audio, GameManager* g
 
 void AudioManager::Awake() {
   engine::Audio& audio = engine::Audio::Current();
-  for (const auto& [name, recipe] : audioConfig->Recipes)
-    if (!audio.HasClip(name)) audio.AddClip(engine::Synth::Render(name, recipe));
+  // The sound keeps each clip's recipe, not its samples: the device holds those.
+  for (const auto& entry : audioConfig->Recipes) {
+    if (audio.HasClip(entry.first)) continue;
+    audio.AddClip(entry.first, [name = entry.first, recipe = entry.second] {
+      return engine::Synth::Render(name, recipe);
+    });
+  }
   if (!audioConfig->Music.voices.empty() && !audio.HasClip(AudioConfiguration::MUSIC_CLIP)) {
     try {
-      audio.AddClip(engine::Synth::RenderMusic(AudioConfiguration::MUSIC_CLIP, audioConfig->Music));
+      audio.AddClip(AudioConfiguration::MUSIC_CLIP, [music = audioConfig->Music] {
+        return engine::Synth::RenderMusic(AudioConfiguration::MUSIC_CLIP, music);
+      });
     } catch (const engine::MusicError& e) {
       engine::Log::Error(std::string("AudioConfiguration.Music: ") + e.what());
     }

@@ -262,4 +262,47 @@ TEST_F(AudioFixture, ARecordingFollowsTheEnginesClock) {
   EXPECT_LT(loudest, static_cast<int>(32767 * 0.5f * Sound().EffectsVolume()) + 200);
 }
 
+// A synthesised clip is kept as its recipe: the samples exist only while an
+// output takes them, and an output opened later gets them made again.
+TEST_F(AudioFixture, AClipMadeFromItsRecipeIsHeldOnlyByTheOutput) {
+  testsupport::ScratchDir dir;
+  int made = 0;
+  auto beep = [&made] {
+    ++made;
+    return Synth::Render("ignored", Beep(440, 0.5f, 0.1f));
+  };
+  Sound().AddClip("beep", beep);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(Sound().HeldSamples(), 0u);
+  EXPECT_NEAR(Sound().ClipSeconds("beep"), 0.1, 0.01);
+  Sound().PlayEffect("beep");
+  Frames(1);
+  ASSERT_EQ(Sound().StartedEffects().size(), 1u);
+  EXPECT_EQ(Sound().StartedEffects()[0].clip, "beep");
+  EXPECT_GT(Sound().PeakLoad(), 0.0f);  // the peak is known without the samples
+
+  const std::string path = dir.File("later.wav");
+  ASSERT_TRUE(Sound().OpenRecording(path, 48000));
+  EXPECT_EQ(made, 2);
+  Sound().AddClip("boop", beep);  // with an output open it is made once, for it
+  EXPECT_EQ(made, 3);
+  Frames(10);  // the first beep is over
+  Sound().PlayEffect("beep");
+  Frames(10);
+  Sound().PlayEffect("boop");
+  Frames(10);
+  ASSERT_TRUE(Sound().CloseOutput());
+  EXPECT_EQ(Sound().HeldSamples(), 0u);
+  const std::vector<int> peaks = WindowPeaks(engine::WavFile::Read(path), 800);
+  ASSERT_EQ(peaks.size(), 30u);
+  EXPECT_EQ(peaks[9], 0);
+  EXPECT_GT(peaks[10], 1000) << "the clip made again for the recording is heard";
+  EXPECT_GT(peaks[20], 1000) << "and so is the one made while it was open";
+
+  // A recipe that cannot be rendered adds nothing.
+  EXPECT_THROW(Sound().AddClip("bad", []() -> AudioClip { throw engine::MusicError("no"); }),
+               engine::MusicError);
+  EXPECT_FALSE(Sound().HasClip("bad"));
+}
+
 }  // namespace

@@ -35,12 +35,7 @@ bool Audio::OpenDevice() {
     Log::Info("Sound: " + error + "; the game plays silent");
     return false;
   }
-  for (size_t id = 0; id < clips.size(); ++id) output->Upload(static_cast<int>(id), clips[id]);
-  if (!music.empty()) {
-    const std::string restart = music;
-    music.clear();
-    PlayMusic(restart);
-  }
+  UploadAll();
   return true;
 }
 
@@ -52,13 +47,34 @@ bool Audio::OpenRecording(const std::string& path, int sampleRate) {
     Log::Warning("Sound: cannot record to " + path + ": " + error);
     return false;
   }
-  for (size_t id = 0; id < clips.size(); ++id) output->Upload(static_cast<int>(id), clips[id]);
+  UploadAll();
+  return true;
+}
+
+// A new output gets every clip, made again where only its recipe is kept
+// (one at a time, so only one clip's samples exist here at once), and the
+// music goes on from its start.
+void Audio::UploadAll() {
+  for (size_t id = 0; id < clips.size(); ++id) {
+    const Clip& held = clips[id];
+    if (!held.make) {
+      output->Upload(static_cast<int>(id), held.clip);
+      continue;
+    }
+    try {
+      AudioClip made = held.make();
+      made.name = held.clip.name;
+      output->Upload(static_cast<int>(id), made);
+    } catch (const std::exception& e) {
+      Log::Error("Sound: the clip '" + held.clip.name + "' could not be made again: " + e.what());
+      output->Upload(static_cast<int>(id), held.clip);
+    }
+  }
   if (!music.empty()) {
     const std::string restart = music;
     music.clear();
     PlayMusic(restart);
   }
-  return true;
 }
 
 bool Audio::CloseOutput() {
@@ -70,23 +86,48 @@ bool Audio::CloseOutput() {
   return ok;
 }
 
-void Audio::AddClip(AudioClip clip) {
-  auto found = clipIds.find(clip.name);
+int Audio::Store(Clip clip) {
+  auto found = clipIds.find(clip.clip.name);
   int id;
   if (found != clipIds.end()) {
     id = found->second;
     clips[static_cast<size_t>(id)] = std::move(clip);
   } else {
     id = static_cast<int>(clips.size());
-    clipIds.emplace(clip.name, id);
+    clipIds.emplace(clip.clip.name, id);
     clips.push_back(std::move(clip));
   }
-  if (output) output->Upload(id, clips[static_cast<size_t>(id)]);
+  return id;
 }
 
-const AudioClip* Audio::FindClip(const std::string& name) const {
+void Audio::AddClip(AudioClip clip) {
+  const double seconds = clip.Seconds();
+  const int id = Store({std::move(clip), nullptr, seconds});
+  if (output) output->Upload(id, clips[static_cast<size_t>(id)].clip);
+}
+
+void Audio::AddClip(const std::string& name, std::function<AudioClip()> make) {
+  AudioClip made = make();
+  made.name = name;
+  Clip held;
+  held.clip.name = name;
+  held.clip.sampleRate = made.sampleRate;
+  held.clip.peak = made.peak;
+  held.seconds = made.Seconds();
+  held.make = std::move(make);
+  const int id = Store(std::move(held));
+  if (output) output->Upload(id, made);
+}
+
+double Audio::ClipSeconds(const std::string& name) const {
   auto found = clipIds.find(name);
-  return found == clipIds.end() ? nullptr : &clips[static_cast<size_t>(found->second)];
+  return found == clipIds.end() ? 0.0 : clips[static_cast<size_t>(found->second)].seconds;
+}
+
+size_t Audio::HeldSamples() const {
+  size_t n = 0;
+  for (const Clip& c : clips) n += c.clip.samples.size();
+  return n;
 }
 
 void Audio::PlayEffect(const std::string& clip, float pitch, float gain) {
@@ -166,7 +207,7 @@ int Audio::SoundingEffects() const {
 double Audio::Now() const { return engine.GetTime().realtime; }
 
 float Audio::ClipPeak(int clipId) const {
-  return clipId >= 0 ? clips[static_cast<size_t>(clipId)].peak : 0.0f;
+  return clipId >= 0 ? clips[static_cast<size_t>(clipId)].clip.peak : 0.0f;
 }
 
 float Audio::MusicLoad() const {
@@ -218,9 +259,9 @@ void Audio::EndFrame() {
     Voice& voice = voices[static_cast<size_t>(v)];
     voice.clipId = r.clipId;
     voice.gain = gain;
-    voice.endsAt = now + clips[static_cast<size_t>(r.clipId)].Seconds() / r.pitch;
+    voice.endsAt = now + clips[static_cast<size_t>(r.clipId)].seconds / r.pitch;
     if (output) output->Start(v, r.clipId, gain * effectsVolume, r.pitch, false);
-    started.push_back({clips[static_cast<size_t>(r.clipId)].name, gain, r.pitch,
+    started.push_back({clips[static_cast<size_t>(r.clipId)].clip.name, gain, r.pitch,
                        engine.GetTime().frameCount, r.count});
   }
   pending.clear();

@@ -16,6 +16,7 @@
 // would: a busy moment is as loud as a calm one, and nothing is left out
 // while a voice is free.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -50,10 +51,20 @@ class Audio {
   bool CloseOutput();
   bool HasOutput() const { return output != nullptr; }
 
-  // Adds or replaces a clip by name.
+  // Adds or replaces a clip by name; its samples are kept for the outputs.
   void AddClip(AudioClip clip);
+  // Adds or replaces a clip that `make` renders, the same samples every time
+  // (a synthesised sound). Only its name, length and peak stay here: the
+  // samples go to the output, which keeps its own copy, and are made again
+  // when another output opens. So a sound is held once while a device plays
+  // it, and not at all without one. Whatever `make` throws (a tune it cannot
+  // read) comes out of this call, and nothing is added.
+  void AddClip(const std::string& name, std::function<AudioClip()> make);
   bool HasClip(const std::string& name) const { return clipIds.count(name) != 0; }
-  const AudioClip* FindClip(const std::string& name) const;
+  // The clip's length in seconds at pitch 1; 0 for an unknown name.
+  double ClipSeconds(const std::string& name) const;
+  // Sample frames of clips held here (those added with their samples).
+  size_t HeldSamples() const;
 
   // An effect at `pitch` (1 as recorded, 2 an octave up) and `gain` (0..1).
   // Unknown clips are reported once in the log and ignored.
@@ -94,6 +105,11 @@ class Audio {
     float pitch, gain;
     int count;
   };
+  struct Clip {
+    AudioClip clip;  // no samples when `make` renders them
+    std::function<AudioClip()> make;
+    double seconds = 0;
+  };
   struct Voice {
     int clipId = -1;
     float gain = 0;     // before the effects volume
@@ -103,13 +119,15 @@ class Audio {
   void EndFrame();
   double Now() const;
   float ClipPeak(int clipId) const;
+  int Store(Clip clip);
+  void UploadAll();
   float MusicLoad() const;
   int FreeVoice();
 
   Engine& engine;
   int systemId = -1;
   std::unique_ptr<AudioOutput> output;
-  std::vector<AudioClip> clips;
+  std::vector<Clip> clips;
   std::unordered_map<std::string, int> clipIds;
   std::vector<std::string> reportedUnknown;
   std::vector<Request> pending;
