@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/storage/Files.h"
+#include "platform/storage/MappedFile.h"
 #include "platform/storage/Paths.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScratchDir.h"
@@ -233,4 +234,34 @@ TEST(FilesTest, SuccessfulChangesAreReportedWithTheirKind) {
       {b, Files::Change::Replaced},
       {b, Files::Change::Replaced}};
   EXPECT_EQ(seen, expected);
+}
+
+// A mapped file shows the file's bytes, keeps them when moved, and fails as
+// the readers do: with the path and the system's reason.
+TEST(MappedFileTest, ShowsTheBytesAndNamesThePathOnFailure) {
+  testsupport::ScratchDir dir;
+  std::string bytes(70000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+  Files::WriteAllText(dir.File("font.ttf"), bytes);
+  engine::MappedFile moved;
+  {
+    engine::MappedFile file = engine::MappedFile::Open(dir.File("font.ttf"));
+    ASSERT_EQ(file.Size(), bytes.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.Data()), file.Size()), bytes);
+    moved = std::move(file);
+    EXPECT_TRUE(file.Empty());
+  }
+  ASSERT_EQ(moved.Size(), bytes.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(moved.Data()), moved.Size()), bytes);
+
+  Files::WriteAllText(dir.File("empty"), "");
+  EXPECT_TRUE(engine::MappedFile::Open(dir.File("empty")).Empty());
+  try {
+    engine::MappedFile::Open(dir.File("missing.ttf"));
+    ADD_FAILURE() << "a missing file opened";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.Code(), ENOENT);
+    EXPECT_EQ(e.Path(), dir.File("missing.ttf"));
+  }
+  EXPECT_THROW(engine::MappedFile::Open(dir.Path()), FileError);  // a folder
 }

@@ -4,7 +4,8 @@
 #include <stb_truetype.h>
 
 #include <atomic>
-#include <fstream>
+
+#include "platform/storage/MappedFile.h"
 
 namespace engine::ui {
 
@@ -16,7 +17,7 @@ constexpr float kFallbackDescent = -0.24f;
 }  // namespace
 
 struct Font::Impl {
-  std::vector<unsigned char> data;
+  MappedFile data;
   stbtt_fontinfo info{};
   float unitsPerEm = 1;
   int ascent = 0, descent = 0, lineGap = 0;
@@ -37,22 +38,17 @@ std::unique_ptr<Font> Font::Empty(std::string name) {
 }
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open font file " + path;
+  auto impl = std::make_unique<Impl>();
+  try {
+    // Mapped, not read: the letters a game shows touch a small part of a font.
+    impl->data = MappedFile::Open(path);
+  } catch (const FileError& e) {
+    error = e.what();
     return Empty(path);
   }
-  auto impl = std::make_unique<Impl>();
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0) {
-    impl->data.resize(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(impl->data.data()), size);
-    if (!in) impl->data.clear();
-  }
-  int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+  const unsigned char* bytes = impl->data.Data();
+  int offset = impl->data.Empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes, 0);
+  if (offset < 0 || !stbtt_InitFont(&impl->info, bytes, offset)) {
     error = "not a TrueType font: " + path;
     return Empty(path);
   }
