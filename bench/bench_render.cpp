@@ -9,14 +9,17 @@
 //   queues, the volley, the falling enemies and their puffs), the game's
 //   update included;
 // - BM_Start: the bare window and the game as programs of their own, turn
-//   about: the time from the process's start to its first presented frame,
-//   and the peak resident memory of each (and of the game run headless);
+//   about: the time from the process's start to its first presented frame
+//   (the game's is its launch frame, in its background colour) and to the
+//   game's own first frame, and the peak resident memory of each (and of the
+//   game run headless);
 // - BM_LevelFigures: what the GPU is asked to draw in the busiest frame of
 //   the tutorial level, of a mid level and of the largest level (draw calls,
 //   triangles, instances), which says more than the CPU time on a noisy box.
 // The last line holds the ratios: busiest frame / bare frame, first frame /
-// bare first frame, resident memory above the bare window's, headless memory,
-// and the busiest frame's draw calls and triangles.
+// bare first frame and the game's first frame / bare first frame, resident
+// memory above the bare window's, headless memory, and the busiest frame's
+// draw calls and triangles.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -376,16 +379,22 @@ ChildRun RunChild(const std::vector<std::string>& args) {
   return run;
 }
 
-// "First frame shown N ms", as the game and the bare window print it; < 0 if absent.
-double FirstFrameMs(const std::string& output) {
-  const char* at = std::strstr(output.c_str(), "First frame shown ");
+// "<what> N ms" in a program's output, N as a number; < 0 if absent. The game
+// and the bare window say "First frame shown N ms" of the first frame they
+// present; the game says "First game frame shown N ms" of its own first frame.
+double ShownMs(const std::string& output, const std::string& what) {
+  const char* at = std::strstr(output.c_str(), what.c_str());
   double ms = -1;
-  if (at) std::sscanf(at, "First frame shown %lf ms", &ms);
+  if (at) std::sscanf(at + what.size(), "%lf ms", &ms);
   return ms;
+}
+double FirstFrameMs(const std::string& output) { return ShownMs(output, "First frame shown "); }
+double FirstGameFrameMs(const std::string& output) {
+  return ShownMs(output, "First game frame shown ");
 }
 
 struct StartFigures {
-  double bareFirstMs = -1, gameFirstMs = -1;
+  double bareFirstMs = -1, gameFirstMs = -1, gameSceneMs = -1;
   double bareMB = 0, gameMB = 0, headlessMB = 0;
 } start;
 
@@ -402,7 +411,7 @@ void BM_Start(benchmark::State& state) {
       (std::filesystem::temp_directory_path() / ("tapfort-start-" + std::to_string(getpid())))
           .string();
   const std::string frames = std::to_string(kStartFrames);
-  std::vector<double> bareMs, gameMs, bareMB, gameMB, headlessMB;
+  std::vector<double> bareMs, gameMs, sceneMs, bareMB, gameMB, headlessMB;
   for (auto _ : state) {
     // Turn about, so that a busy moment on the machine falls on both alike.
     const ChildRun bare = RunChild({self, kBareChildArg});
@@ -414,7 +423,8 @@ void BM_Start(benchmark::State& state) {
         RunChild({program, "--headless", "--data-dir", data, "--frames", frames});
     std::filesystem::remove_all(data, ignored);
     const double bareFirst = FirstFrameMs(bare.output), gameFirst = FirstFrameMs(game.output);
-    if (!bare.ok || !game.ok || !headless.ok || bareFirst < 0 || gameFirst < 0) {
+    const double gameScene = FirstGameFrameMs(game.output);
+    if (!bare.ok || !game.ok || !headless.ok || bareFirst < 0 || gameFirst < 0 || gameScene < 0) {
       const std::string why = !bare.ok || bareFirst < 0 ? "the bare window: " + bare.output
                               : !headless.ok            ? "the headless game: " + headless.output
                                                         : "the game: " + game.output;
@@ -423,14 +433,17 @@ void BM_Start(benchmark::State& state) {
     }
     bareMs.push_back(bareFirst);
     gameMs.push_back(gameFirst);
+    sceneMs.push_back(gameScene);
     bareMB.push_back(bare.peakMB);
     gameMB.push_back(game.peakMB);
     headlessMB.push_back(headless.peakMB);
     state.SetIterationTime(gameFirst / 1000.0);
   }
-  start = {Median(bareMs), Median(gameMs), Median(bareMB), Median(gameMB), Median(headlessMB)};
+  start = {Median(bareMs), Median(gameMs), Median(sceneMs),
+           Median(bareMB), Median(gameMB), Median(headlessMB)};
   state.counters["bare_first_ms"] = start.bareFirstMs;
   state.counters["game_first_ms"] = start.gameFirstMs;
+  state.counters["game_scene_ms"] = start.gameSceneMs;
   state.counters["bare_MB"] = start.bareMB;
   state.counters["game_MB"] = start.gameMB;
   state.counters["headless_MB"] = start.headlessMB;
@@ -558,11 +571,13 @@ int main(int argc, char** argv) {
   return BenchReport::RunAll(argc, argv, [](const BenchReport& report) {
     std::printf(
         "busiest frame / bare frame = %.2f (goal <= 2.0); first frame / bare first frame = %.3f "
-        "(goal <= 1.05); resident memory above the bare window = %.1f MB (goal <= 12), headless "
+        "(goal <= 1.05; the game's is its launch frame), first game frame / bare first frame = "
+        "%.3f; resident memory above the bare window = %.1f MB (goal <= 12), headless "
         "%.1f MB (goal <= 16); busiest frame: %d draw calls (goal <= 40), %d triangles, %d "
         "instances\n",
         bareFrameMs > 0 ? busiestFrameMs / bareFrameMs : 0.0,
         start.bareFirstMs > 0 ? start.gameFirstMs / start.bareFirstMs : 0.0,
+        start.bareFirstMs > 0 ? start.gameSceneMs / start.bareFirstMs : 0.0,
         start.gameMB - start.bareMB, start.headlessMB, busiest.drawCalls, busiest.triangles,
         busiest.instances);
     return report.failed ? 1 : 0;

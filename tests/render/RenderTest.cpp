@@ -475,6 +475,8 @@ TEST_F(RenderTest, MainLoopRunsFramesAndWritesAScreenshot) {
   EXPECT_EQ(engine_.GetTime().frameCount, 4);
   EXPECT_GT(r.secondsToFirstFrame, 0.0);
   EXPECT_LT(r.secondsToFirstFrame, 120.0);
+  // The launch frame is shown before the game's first frame.
+  EXPECT_GT(r.secondsToFirstGameFrame, r.secondsToFirstFrame);
   EXPECT_EQ(engine_.Screen().width, 270) << "screen size in window points";
   EXPECT_EQ(engine_.Screen().height, 480);
 

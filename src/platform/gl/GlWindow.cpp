@@ -1,6 +1,7 @@
 #include "platform/gl/GlWindow.h"
 
 #define GLFW_INCLUDE_NONE
+#include <GLES3/gl3.h>
 #include <GLFW/glfw3.h>
 
 #include "platform/core/Engine.h"
@@ -209,6 +210,16 @@ void GlWindow::Attach(Engine& engine) {
 
 void GlWindow::Show() {
   if (window_) glfwShowWindow(window_);
+}
+
+void GlWindow::PresentColor(Vec4 rgb) {
+  if (!window_) return;
+  const Vec2Int size = FramebufferSize();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glClearColor(rgb.r, rgb.g, rgb.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glfwSwapBuffers(window_);
 }
 
 void GlWindow::MakeCurrent() {

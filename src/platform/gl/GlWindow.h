@@ -38,6 +38,9 @@ class GlWindow {
   bool IsOpen() const { return window_ != nullptr; }
   // Shows a window opened hidden.
   void Show();
+  // Presents the whole window in one colour: a frame that costs the driver
+  // next to nothing, shown while a real one is still being made.
+  void PresentColor(Vec4 rgb);
 
   // Screen size, input and application events go to `engine` from now on.
   void Attach(Engine& engine);

@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlWindow.h"
+#include "platform/render/Camera.h"
 #include "platform/time/FrameStep.h"
 
 namespace engine {
@@ -119,10 +120,10 @@ void Frames(Engine& engine, GlWindow& window, GlRenderer& renderer,
     if (shoot) shot = renderer.ReadPixels();
     window.SwapBuffers();
     if (result.frames == 1) {
-      result.secondsToFirstFrame = SecondsSinceProcessStart();
+      result.secondsToFirstGameFrame = SecondsSinceProcessStart();
       char line[96];
-      std::snprintf(line, sizeof line, "First frame shown %.0f ms after the process started",
-                    result.secondsToFirstFrame * 1000.0);
+      std::snprintf(line, sizeof line, "First game frame shown %.0f ms after the process started",
+                    result.secondsToFirstGameFrame * 1000.0);
       Log::Info(line);
     }
     if (shoot) {
@@ -172,6 +173,14 @@ WindowedRunResult RunWindowed(const std::function<Engine*()>& load,
   if (!engine || !opened) return result;
   if (options.visible) window.Show();
   window.Attach(*engine);
+  const Camera* camera = Camera::Main();
+  window.PresentColor(camera ? camera->BackgroundColor() : GlRenderer::View().clearColor);
+  result.secondsToFirstFrame = SecondsSinceProcessStart();
+  char line[128];
+  std::snprintf(line, sizeof line,
+                "First frame shown %.0f ms after the process started (the launch frame)",
+                result.secondsToFirstFrame * 1000.0);
+  Log::Info(line);
   GlRenderer renderer;
   if (!renderer.Init(&result.error)) return result;
   result.ok = true;

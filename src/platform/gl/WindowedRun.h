@@ -9,6 +9,11 @@
 // window system and the GL driver take tens of milliseconds to start and the
 // game's content, scene and sound need no window, so the two are made side by
 // side and the window is shown once the game is ready.
+//
+// The window's first frame is a launch frame, as a phone shows a launch
+// screen: the game's background colour (its main camera's), presented as
+// soon as the window is shown, while the driver sets up what the game's first
+// frame draws with (on a software driver, tens of milliseconds).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,8 +44,10 @@ struct WindowedRunResult {
   bool ok = false;      // loaded, the window opened and the renderer started
   std::string error;    // why not, or why the screenshot failed
   int64_t frames = 0;   // frames run
-  // From the start of the process to the first frame shown, in seconds.
+  // From the start of the process to the first frame shown (the launch
+  // frame), and to the game's first frame, in seconds.
   double secondsToFirstFrame = -1;
+  double secondsToFirstGameFrame = -1;
   bool screenshotWritten = false;
 };
 
