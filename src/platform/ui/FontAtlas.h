@@ -16,7 +16,9 @@ class Font;
 
 class FontAtlas {
  public:
-  static constexpr int INITIAL_SIZE = 512;
+  // A game's first screens hold a few dozen letters (about 80 rows of 256):
+  // the atlas, and the GPU's copy of it, start small and grow with the text.
+  static constexpr int INITIAL_SIZE = 256;
   static constexpr int MAX_SIZE = 2048;
   static constexpr int PADDING = 1;  // empty pixels around each glyph
 
