@@ -74,10 +74,11 @@ struct GlRenderer::Stream {
   }
 };
 
+// A program made when first wanted: a kind of mesh, or the particles'.
 struct GlRenderer::MeshVariant {
   GlProgram program;
   bool built = false;
-  bool failed = false;  // reported once, its meshes left out
+  bool failed = false;  // reported once, what it draws left out
 };
 
 // Everything the renderer holds on the GPU, in one owner: destroying it
@@ -85,7 +86,8 @@ struct GlRenderer::MeshVariant {
 struct GlRenderer::Gpu {
   // The mesh program of each kind of material, with and without the dissolve.
   MeshVariant meshVariants[kMeshShaders][2];
-  GlProgram blobProgram, darkenProgram, spriteProgram, overlayProgram;
+  GlProgram blobProgram, darkenProgram, overlayProgram;
+  MeshVariant sprite;  // the particles' program, made when first wanted
   Stream instances, blobs, overlayVertices, overlayIndices;
   GlBuffer spriteBuffer;  // particles move every frame: filled every time
   GlBuffer quadBuffer;    // a unit quad: corners -1..1
@@ -118,17 +120,21 @@ void GlRenderer::Release() { gpu_.reset(); }
 bool GlRenderer::Init(std::string* error) {
   if (gpu_) return true;
   auto gpu = std::make_unique<Gpu>();
-  // The programs of whole meshes first (a broken one stops us here, not in
-  // play); the dissolving ones are made after the first frame is shown.
-  for (int kind = 0; kind < kMeshShaders; ++kind) {
-    MeshVariant& variant = gpu->meshVariants[kind][0];
+  // What every frame draws with first (a broken one stops us here, not in
+  // play): lit and unlit meshes (figures, ground), blob shadows, the overlay.
+  // Glowing meshes, particles and dissolves are made after the first frame
+  // is shown, or when first drawn if that comes sooner: each program costs
+  // the software driver milliseconds before the first frame.
+  for (const DrawQueue::Shader kind : {DrawQueue::Shader::Lit, DrawQueue::Shader::Unlit}) {
+    MeshVariant& variant = gpu->meshVariants[static_cast<int>(kind)][0];
     variant.built = variant.program.Build(
-        shaders::kMesh, "#define SHADER " + std::to_string(kind) + "\n#define DISSOLVE 0\n", error);
+        shaders::kMesh,
+        "#define SHADER " + std::to_string(static_cast<int>(kind)) + "\n#define DISSOLVE 0\n",
+        error);
     if (!variant.built) return false;
   }
   if (!gpu->blobProgram.Build(shaders::kBlobShadow, error) ||
       !gpu->darkenProgram.Build(shaders::kShadowDarken, error) ||
-      !gpu->spriteProgram.Build(shaders::kParticle, error) ||
       !gpu->overlayProgram.Build(shaders::kOverlay, error))
     return false;
 
@@ -367,7 +373,7 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   if (!gpu_ || framebuffer.x <= 0 || framebuffer.y <= 0) return;
   EnsureTarget(framebuffer);
   // The programs the first frame did not need are made in the frames after it.
-  if (gpu_->framesDrawn++ > 0) WarmUpOneMeshProgram();
+  if (gpu_->framesDrawn++ > 0) WarmUpOneProgram();
 
   // Drop the GPU copies of meshes nobody holds any more.
   std::erase_if(gpu_->meshes, [](const auto& entry) { return entry.second.owner.expired(); });
@@ -446,15 +452,30 @@ GlProgram* GlRenderer::MeshProgram(DrawQueue::Shader shader, bool dissolving) {
   return variant.built ? &variant.program : nullptr;
 }
 
-void GlRenderer::WarmUpOneMeshProgram() {
-  // Whole meshes of every kind, and the dissolve of lit ones (melting ice);
-  // an unlit or glowing dissolve is rare enough to be made when first asked
-  // for (each program the software driver compiles keeps most of a megabyte).
-  const std::pair<int, int> wanted[] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}};
+GlProgram* GlRenderer::SpriteProgram() {
+  MeshVariant& sprite = gpu_->sprite;
+  if (!sprite.built && !sprite.failed) {
+    std::string error;
+    sprite.built = sprite.program.Build(shaders::kParticle, &error);
+    sprite.failed = !sprite.built;
+    if (sprite.failed) Log::Error("Particles are not drawn: " + error);
+  }
+  return sprite.built ? &sprite.program : nullptr;
+}
+
+void GlRenderer::WarmUpOneProgram() {
+  // Whole meshes of every kind, the particles (the first tap's puffs), and
+  // the dissolve of lit ones (melting ice); an unlit or glowing dissolve is
+  // rare enough to be made when first asked for (each program the software
+  // driver compiles keeps most of a megabyte).
+  const std::pair<int, int> wanted[] = {{0, 0}, {1, 0}, {2, 0}, {-1, 0}, {0, 1}};
   for (const auto& [kind, dissolve] : wanted) {
-    const MeshVariant& variant = gpu_->meshVariants[kind][dissolve];
+    const MeshVariant& variant = kind < 0 ? gpu_->sprite : gpu_->meshVariants[kind][dissolve];
     if (variant.built || variant.failed) continue;
-    MeshProgram(static_cast<DrawQueue::Shader>(kind), dissolve == 1);
+    if (kind < 0)
+      SpriteProgram();
+    else
+      MeshProgram(static_cast<DrawQueue::Shader>(kind), dissolve == 1);
     return;
   }
 }
@@ -572,6 +593,8 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
 void GlRenderer::DrawSprites(const std::vector<DrawQueue::Sprite>& sprites, const View& view,
                              bool additive) {
   if (sprites.empty()) return;
+  GlProgram* program = SpriteProgram();
+  if (!program) return;
   std::vector<const DrawQueue::Sprite*> order;
   order.reserve(sprites.size());
   for (const auto& s : sprites) order.push_back(&s);
@@ -592,14 +615,14 @@ void GlRenderer::DrawSprites(const std::vector<DrawQueue::Sprite>& sprites, cons
                   scratch_.data(), GL_STREAM_DRAW));
   stats_.uploadedBytes += static_cast<int>(scratch_.size() * sizeof(float));
   GL(glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA));
-  gpu_->spriteProgram.Use();
-  SetMat4(gpu_->spriteProgram.Uniform("uViewProj"), view.projection * view.view);
+  program->Use();
+  SetMat4(program->Uniform("uViewProj"), view.projection * view.view);
   // The camera's right and up in the world: the first two rows of the view.
   const glm::mat4& v = view.view;
   const Vec3 right = glm::normalize(Vec3(v[0][0], v[1][0], v[2][0]));
   const Vec3 up = glm::normalize(Vec3(v[0][1], v[1][1], v[2][1]));
-  GL(glUniform3f(gpu_->spriteProgram.Uniform("uRight"), right.x, right.y, right.z));
-  GL(glUniform3f(gpu_->spriteProgram.Uniform("uUp"), up.x, up.y, up.z));
+  GL(glUniform3f(program->Uniform("uRight"), right.x, right.y, right.z));
+  GL(glUniform3f(program->Uniform("uUp"), up.x, up.y, up.z));
   GL(glBindVertexArray(gpu_->spriteVao.Id()));
   GL(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(sprites.size())));
   stats_.drawCalls += 1;

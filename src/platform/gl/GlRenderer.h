@@ -75,9 +75,10 @@ class GlRenderer {
   void EnsureTarget(Vec2Int size);
   // Made on first use; null (reported once) when it does not build.
   GlProgram* MeshProgram(DrawQueue::Shader shader, bool dissolving);
+  GlProgram* SpriteProgram();
   // One program a frame after the first, so that none the game needs is
   // compiled in play.
-  void WarmUpOneMeshProgram();
+  void WarmUpOneProgram();
   GpuMesh* Upload(const MeshRef& mesh);
   // The atlas and named textures of the UI (white when a name cannot be loaded).
   GLuint AtlasTexture(const ui::FontAtlas& atlas);
