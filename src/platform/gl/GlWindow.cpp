@@ -128,12 +128,15 @@ std::string GlfwError() {
 
 GlWindow::~GlWindow() { Close(); }
 
+bool GlWindow::StartWindowSystem(std::string* error) {
+  if (glfwInit()) return true;
+  if (error) *error = "cannot start the window system: " + GlfwError();
+  return false;
+}
+
 bool GlWindow::Open(const Options& options, std::string* error) {
   if (window_) return true;
-  if (openWindows == 0 && !glfwInit()) {
-    if (error) *error = "cannot start the window system: " + GlfwError();
-    return false;
-  }
+  if (openWindows == 0 && !StartWindowSystem(error)) return false;
   auto hints = [&options] {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);

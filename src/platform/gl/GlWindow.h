@@ -34,6 +34,10 @@ class GlWindow {
   // Makes the window and its context current. False with the reason (no
   // display, no OpenGL ES 3.0) in `error`.
   bool Open(const Options& options, std::string* error);
+  // Starts the window system, which the first Open does otherwise: it
+  // connects to the display and may set the program's character-type locale
+  // from the environment (for text input). False with the reason.
+  static bool StartWindowSystem(std::string* error);
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
   // Shows a window opened hidden.

@@ -167,8 +167,12 @@ WindowedRunResult RunWindowed(const std::function<Engine*()>& load,
   windowOptions.title = options.title;
   // Shown once there is a game to show: bad content never flashes a window.
   windowOptions.visible = false;
-  bool opened = false;
-  Engine* engine = LoadAlongside(load, [&] { opened = window.Open(windowOptions, &result.error); });
+  // The window system starts first: it may set the locale, which must not
+  // change while the game loads beside it.
+  bool opened = GlWindow::StartWindowSystem(&result.error);
+  Engine* engine = LoadAlongside(load, [&] {
+    if (opened) opened = window.Open(windowOptions, &result.error);
+  });
   result.loaded = engine != nullptr;
   if (!engine || !opened) return result;
   if (options.visible) window.Show();
