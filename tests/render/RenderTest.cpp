@@ -316,6 +316,37 @@ TEST_F(RenderTest, ReleasedRendererMakesItsObjectsAgainAndDrawsTheSamePicture) {
   EXPECT_TRUE(after.Pixels() == before.Pixels());
 }
 
+// Once the warm-up has made its programs the driver's compiler is let go; a
+// program made after that (a glowing block dissolving, made on first use)
+// draws as it does in a renderer that made it while the compiler was there.
+TEST_F(RenderTest, AProgramMadeAfterTheCompilerWasLetGoDrawsTheSame) {
+  REQUIRE_DISPLAY();
+  REQUIRE_WINDOW(240, 320);
+  BuildScene();
+  for (int i = 0; i < 3; ++i) engine_.Tick(1.0 / 60);
+  auto* glowing = Object("Glow melting", PrimitiveType::Cube, Vec4(1, 0.5f, 0.1f, 1),
+                         Vec3(0, 0.75f, 2), Vec3(1.2f))
+                      ->GetComponent<MeshRenderer>();
+  glowing->Material()->SetShader("glow");
+  glowing->Material()->SetFloat("_Erode", 0.4f);
+  std::string error;
+  GlRenderer early;
+  ASSERT_TRUE(early.Init(&error)) << error;
+  const Image expected = Draw(early);
+
+  glowing->gameObject().SetActive(false);
+  GlRenderer late;
+  ASSERT_TRUE(late.Init(&error)) << error;
+  Image without;
+  for (int i = 0; i < 10; ++i) without = Draw(late);  // the warm-up runs out, the compiler goes
+  glowing->gameObject().SetActive(true);
+  const Image after = Draw(late);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  ASSERT_EQ(after.Width(), expected.Width());
+  EXPECT_FALSE(without.Pixels() == expected.Pixels()) << "the glowing block is in the picture";
+  EXPECT_TRUE(after.Pixels() == expected.Pixels());
+}
+
 // The same frame again sends only the particles (they move every frame in
 // play) and draws the same picture; a block that moved sends its instances
 // and blob shadows again.

@@ -99,6 +99,9 @@ struct GlRenderer::Gpu {
   Vec2Int targetSize{0, 0};
   int samples = 4;
   int64_t framesDrawn = 0;
+  // The driver's shader compiler is let go once the warm-up has made every
+  // program it wants; a program made after that brings it back for a while.
+  bool compilerReleased = false;
   // Whether the window takes the anti-aliased target in one blit (found on
   // the first frame), and whether the resolved copy holds the last frame.
   enum class Direct { Unknown, Yes, No } directPresent = Direct::Unknown;
@@ -447,6 +450,7 @@ GlProgram* GlRenderer::MeshProgram(DrawQueue::Shader shader, bool dissolving) {
                                 std::to_string(dissolving ? 1 : 0) + "\n";
     variant.built = variant.program.Build(shaders::kMesh, defines, &error);
     variant.failed = !variant.built;
+    gpu_->compilerReleased = false;
     if (variant.failed) Log::Error("Meshes of that material are not drawn: " + error);
   }
   return variant.built ? &variant.program : nullptr;
@@ -458,6 +462,7 @@ GlProgram* GlRenderer::SpriteProgram() {
     std::string error;
     sprite.built = sprite.program.Build(shaders::kParticle, &error);
     sprite.failed = !sprite.built;
+    gpu_->compilerReleased = false;
     if (sprite.failed) Log::Error("Particles are not drawn: " + error);
   }
   return sprite.built ? &sprite.program : nullptr;
@@ -477,6 +482,13 @@ void GlRenderer::WarmUpOneProgram() {
     else
       MeshProgram(static_cast<DrawQueue::Shader>(kind), dissolve == 1);
     return;
+  }
+  // Nothing left to make: the compiler's own tables (the software driver's
+  // built-in functions, about half a megabyte) are freed. It comes back,
+  // slower once, for a program made on first use or after a lost context.
+  if (!gpu_->compilerReleased) {
+    GL(glReleaseShaderCompiler());
+    gpu_->compilerReleased = true;
   }
 }
 
