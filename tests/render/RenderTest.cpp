@@ -375,6 +375,26 @@ TEST_F(RenderTest, PerFrameDataThatDidNotChangeIsNotSentAgain) {
   EXPECT_FALSE(moved.Pixels() == first.Pixels());
 }
 
+// A block turned inside out by a negative scale fills the same space, and its
+// faces must take the light as the block's own do: the same picture.
+TEST_F(RenderTest, AMirroredBlockIsLitLikeTheBlockItself) {
+  REQUIRE_DISPLAY();
+  REQUIRE_WINDOW(240, 320);
+  BuildScene();
+  for (int i = 0; i < 3; ++i) engine_.Tick(1.0 / 60);
+  GlRenderer renderer;
+  std::string error;
+  ASSERT_TRUE(renderer.Init(&error)) << error;
+  const Image plain = Draw(renderer);
+  scene().Find("Red")->transform().SetLocalScale(Vec3(-1, 1, 1));
+  const Image mirrored = Draw(renderer);
+  ASSERT_EQ(mirrored.Pixels().size(), plain.Pixels().size());
+  int worst = 0;
+  for (size_t i = 0; i < plain.Pixels().size(); ++i)
+    worst = std::max(worst, std::abs(plain.Pixels()[i] - mirrored.Pixels()[i]));
+  EXPECT_LE(worst, 8) << "no face of the mirrored block lit from the wrong side";
+}
+
 // A context lost mid-run, as a browser takes it: the frames stop (no tick, no
 // picture) until it comes back; the first frame after that draws the scene
 // again, not a blank or a half-made one; a second loss goes the same way.

@@ -27,7 +27,7 @@ namespace engine {
 namespace {
 
 constexpr int kVertexFloats = 12;    // position, normal, colour, uv
-constexpr int kInstanceFloats = 33;  // model 16, normal 9, colour 4, params 4
+constexpr int kInstanceFloats = 18;  // the model's top three rows 12, colour 4, erode and glow 2
 constexpr int kOverlayFloats = 16;   // position, uv, colour, shape, params
 
 void SetMat4(GLint location, const glm::mat4& m) {
@@ -396,12 +396,12 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   scratch_.clear();
   for (const auto& batch : queue.Batches()) {
     for (const auto& inst : batch.instances) {
-      const float* m = &inst.model[0][0];
-      scratch_.insert(scratch_.end(), m, m + 16);
-      const float* n = &inst.normal[0][0];
-      scratch_.insert(scratch_.end(), n, n + 9);
+      // The bottom row of a placement is always 0 0 0 1: it stays behind.
+      const glm::mat4& m = inst.model;
+      for (int row = 0; row < 3; ++row)
+        scratch_.insert(scratch_.end(), {m[0][row], m[1][row], m[2][row], m[3][row]});
       scratch_.insert(scratch_.end(), {inst.color.r, inst.color.g, inst.color.b, inst.color.a});
-      scratch_.insert(scratch_.end(), {inst.params.x, inst.params.y, inst.params.z, inst.params.w});
+      scratch_.insert(scratch_.end(), {inst.params.x, inst.params.y});
     }
   }
   stats_.uploadedBytes += static_cast<int>(
@@ -523,6 +523,8 @@ void GlRenderer::DrawBatches(const DrawQueue& queue, const View& view, bool tran
     GlProgram* program = MeshProgram(batch.shader, batch.dissolving);
     if (!program) continue;
     use(*program);
+    // A mirrored placement turns its surfaces inside out: the normals turn back.
+    GL(glUniform1f(program->Uniform("uNormalSign"), batch.mirrored ? -1.0f : 1.0f));
     GL(glFrontFace((flipFaces != batch.mirrored) ? GL_CW : GL_CCW));
     GL(glBindVertexArray(gpu->vao.Id()));
     GL(glBindBuffer(GL_ARRAY_BUFFER, gpu_->instances.buffer.Id()));
@@ -533,8 +535,7 @@ void GlRenderer::DrawBatches(const DrawQueue& queue, const View& view, bool tran
       GLint size;
       int floatOffset;
     };
-    const Attribute attributes[] = {{4, 4, 0},  {5, 4, 4},   {6, 4, 8},   {7, 4, 12}, {8, 3, 16},
-                                    {9, 3, 19}, {10, 3, 22}, {11, 4, 25}, {12, 4, 29}};
+    const Attribute attributes[] = {{4, 4, 0}, {5, 4, 4}, {6, 4, 8}, {7, 4, 12}, {8, 2, 16}};
     for (const auto& a : attributes) {
       GL(glEnableVertexAttribArray(a.location));
       GL(glVertexAttribPointer(

@@ -18,18 +18,15 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec3 iNormal0;
-layout(location = 9) in vec3 iNormal1;
-layout(location = 10) in vec3 iNormal2;
-layout(location = 11) in vec4 iColor;
-layout(location = 12) in vec4 iParams;
+layout(location = 4) in vec4 iRow0;  // the placement's top three rows
+layout(location = 5) in vec4 iRow1;
+layout(location = 6) in vec4 iRow2;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec2 iParams;  // erode, glow
 uniform mat4 uViewProj;
 out vec4 vColor;
 #if SHADER != 1
+uniform float uNormalSign;
 uniform vec3 uEye;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -40,11 +37,18 @@ out vec3 vLocal;
 out float vErode;
 #endif
 void main() {
-  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+  vec4 p = vec4(aPos, 1.0);
+  vec4 world = vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
   vColor = aColor * iColor;
 #if SHADER != 1
   vec3 base = vColor.rgb;
-  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  // Normals go by the inverse transpose of the placement, which is its
+  // cofactors over its determinant: the cofactors, normalized, and the
+  // determinant's sign (uNormalSign) are enough.
+  vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
+  vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
+  vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
+  vec3 n = normalize(mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * aNormal) * uNormalSign;
   float wrap = dot(n, -uLightDir) * 0.5 + 0.5;
   vec3 v = normalize(uEye - world.xyz);
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.2;

@@ -111,7 +111,6 @@ void DrawQueue::Build(const RenderWorld& world, int layerMask, const CameraView*
     if (std::abs(det) < 1e-12f) continue;  // scaled flat to nothing
     if (r->CastShadows()) AddBlob(blobs_, *r->GetMesh(), inst.model, r->ShadowRadius());
     if (camera && OutsideView(*r->GetMesh(), inst.model, *camera)) continue;
-    inst.normal = glm::transpose(glm::inverse(linear));
     inst.color = color;
     inst.params = Vec4(erode, glow, 0, 0);
 

@@ -22,7 +22,6 @@ class DrawQueue {
 
   struct Instance {
     glm::mat4 model;
-    glm::mat3 normal;  // inverse transpose of the model's linear part
     Vec4 color;
     // x: "_Erode" (0 whole … 1 gone), y: glow strength, z, w: unused.
     Vec4 params;
