@@ -25,9 +25,8 @@ void BarricadeTemplate::Build(GameObject& root) {
   for (int i = 0; i < 4; ++i) {
     // Stakes of slightly different heights, like cut timber.
     const float h = height - 0.08f * static_cast<float>(i % 2) + 0.05f * static_cast<float>(i == 2);
-    ModelParts::Part(*model, "Stake", Primitives::Shared(PrimitiveType::Cylinder),
-                     Vec3(xs[i], h * 0.5f, 0), Vec3(0.17f, h, 0.17f), stake,
-                     engine::Quat(1, 0, 0, 0), true);
+    ModelParts::Part(*model, "Stake", ModelParts::Pole(), Vec3(xs[i], h * 0.5f, 0),
+                     Vec3(0.17f, h, 0.17f), stake, engine::Quat(1, 0, 0, 0), true);
     ModelParts::Part(*model, "Point", Primitives::Shared(PrimitiveType::Cone),
                      Vec3(xs[i], h + 0.13f, 0), Vec3(0.17f, 0.26f, 0.17f), point);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/ModelParts.h"
 #include "core/Level.h"
 #include "core/TemplateNames.h"
 #include "grid/ArrowsManager.h"
@@ -62,16 +63,20 @@ const engine::MaterialRef& Flowers() {
   return m;
 }
 
-// A child object showing a shared primitive at a local position and scale.
-GameObject* Part(GameObject& parent, const std::string& name, PrimitiveType type, Vec3 position,
-                 Vec3 scale, const engine::MaterialRef& material, bool shadow = true) {
+// A child object showing `mesh` at a local position and scale.
+GameObject* Part(GameObject& parent, const std::string& name, const engine::MeshRef& mesh,
+                 Vec3 position, Vec3 scale, const engine::MaterialRef& material,
+                 bool shadow = true) {
   GameObject* part = parent.GetScene().CreateObject(name, &parent.transform());
   part->transform().SetLocalPosition(position);
   part->transform().SetLocalScale(scale);
-  auto* renderer =
-      part->AddComponent<engine::MeshRenderer>(engine::Primitives::Shared(type), material);
+  auto* renderer = part->AddComponent<engine::MeshRenderer>(mesh, material);
   renderer->SetCastShadows(shadow);
   return part;
+}
+GameObject* Part(GameObject& parent, const std::string& name, PrimitiveType type, Vec3 position,
+                 Vec3 scale, const engine::MaterialRef& material, bool shadow = true) {
+  return Part(parent, name, engine::Primitives::Shared(type), position, scale, material, shadow);
 }
 
 GameObject* Group(GameObject& parent, const std::string& name, Vec3 position = Vec3(0)) {
@@ -97,7 +102,7 @@ void Merlons(GameObject& parent, Vec3 at, float length, bool alongX, float step 
 
 // A pole with a banner, standing on `at`.
 void Flag(GameObject& parent, Vec3 at, float height) {
-  Part(parent, "FlagPole", PrimitiveType::Cylinder, at + Vec3(0, height * 0.5f, 0),
+  Part(parent, "FlagPole", ModelParts::Pole(), at + Vec3(0, height * 0.5f, 0),
        Vec3(0.07f, height, 0.07f), Wood());
   Part(parent, "Flag", PrimitiveType::Cube, at + Vec3(0.3f, height - 0.25f, 0),
        Vec3(0.56f, 0.36f, 0.05f), Banner());
@@ -172,8 +177,7 @@ void BuildVisuals(GameObject& root, const LevelTemplates::Frame& frame,
     for (float x : {-side, side}) {
       GameObject* tree =
           Group(*woods, "Tree", Vec3(x + (i % 2 ? 0.4f : -0.2f) * (x < 0 ? 1 : -1), 0, z));
-      Part(*tree, "Trunk", PrimitiveType::Cylinder, Vec3(0, 0.5f, 0), Vec3(0.25f, 1.0f, 0.25f),
-           Wood());
+      Part(*tree, "Trunk", ModelParts::Pole(), Vec3(0, 0.5f, 0), Vec3(0.25f, 1.0f, 0.25f), Wood());
       Part(*tree, "Crown", PrimitiveType::Cone, Vec3(0, 1.6f, 0), Vec3(1.2f, 1.8f, 1.2f), Leaves());
     }
   }

@@ -45,7 +45,17 @@ const engine::MeshRef& ModelParts::SmallSphere() {
   return mesh;
 }
 const engine::MeshRef& ModelParts::SmallTorus() {
-  static const engine::MeshRef mesh = Primitives::Torus(0.4f, 0.1f, 14, 6);
+  // A helmet's rim: under 30 pixels (every helmet on a phone) ten segments
+  // of a four-sided tube draw the same ring.
+  static const engine::MeshRef mesh = [] {
+    auto torus = Primitives::Torus(0.4f, 0.1f, 14, 6);
+    torus->SetCoarser(Primitives::Torus(0.4f, 0.1f, 10, 4), 30.0f);
+    return engine::MeshRef(torus);
+  }();
+  return mesh;
+}
+const engine::MeshRef& ModelParts::Pole() {
+  static const engine::MeshRef mesh = Primitives::Cylinder(0.5f, 1.0f, 8);
   return mesh;
 }
 

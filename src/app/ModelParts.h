@@ -32,6 +32,9 @@ class ModelParts {
   // are small on screen and many.
   static const engine::MeshRef& SmallSphere();
   static const engine::MeshRef& SmallTorus();
+  // The shared cylinder's shape with eight sides, for thin round parts
+  // (stakes, poles, trunks): a few pixels across, they show no facets.
+  static const engine::MeshRef& Pole();
 
   // The horned helmet, its rim at the group's origin.
   static engine::GameObject* Helmet(engine::GameObject& parent, const std::string& name,
