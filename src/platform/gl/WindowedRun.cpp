@@ -87,6 +87,16 @@ Engine* LoadAlongside(const std::function<Engine*()>& load, const std::function<
   return engine;
 }
 
+// Said once the game's first frame is shown (or cannot be): the log writes its
+// file, which the game's first frame need not wait for.
+void LogLaunchFrame(const WindowedRunResult& result) {
+  char line[128];
+  std::snprintf(line, sizeof line,
+                "First frame shown %.0f ms after the process started (the launch frame)",
+                result.secondsToFirstFrame * 1000.0);
+  Log::Info(line);
+}
+
 // Polls, ticks, renders and presents until the run is over.
 void Frames(Engine& engine, GlWindow& window, GlRenderer& renderer,
             const WindowedRunOptions& options, WindowedRunResult& result) {
@@ -121,6 +131,7 @@ void Frames(Engine& engine, GlWindow& window, GlRenderer& renderer,
     window.SwapBuffers();
     if (result.frames == 1) {
       result.secondsToFirstGameFrame = SecondsSinceProcessStart();
+      LogLaunchFrame(result);
       char line[96];
       std::snprintf(line, sizeof line, "First game frame shown %.0f ms after the process started",
                     result.secondsToFirstGameFrame * 1000.0);
@@ -180,13 +191,11 @@ WindowedRunResult RunWindowed(const std::function<Engine*()>& load,
   const Camera* camera = Camera::Main();
   window.PresentColor(camera ? camera->BackgroundColor() : GlRenderer::View().clearColor);
   result.secondsToFirstFrame = SecondsSinceProcessStart();
-  char line[128];
-  std::snprintf(line, sizeof line,
-                "First frame shown %.0f ms after the process started (the launch frame)",
-                result.secondsToFirstFrame * 1000.0);
-  Log::Info(line);
   GlRenderer renderer;
-  if (!renderer.Init(&result.error)) return result;
+  if (!renderer.Init(&result.error)) {
+    LogLaunchFrame(result);
+    return result;
+  }
   result.ok = true;
   Frames(*engine, window, renderer, options, result);
   return result;
