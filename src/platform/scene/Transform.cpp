@@ -52,8 +52,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1), localScale_);
+  // Translation times rotation times scale, written out: the rotation's
+  // columns scaled, the position beside them (the same numbers as the three
+  // products, without two of them; every figure's part asks for this).
+  glm::mat4 local = glm::mat4_cast(localRotation_);
+  local[0] *= localScale_.x;
+  local[1] *= localScale_.y;
+  local[2] *= localScale_.z;
+  local[3] = Vec4(localPosition_, 1.0f);
   Transform* parent = Parent();
   return parent ? parent->LocalToWorldMatrix() * local : local;
 }
