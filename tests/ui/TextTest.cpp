@@ -196,6 +196,44 @@ TEST_F(TextTest, TheAtlasKeepsEachGlyphOnceAndGrowsWithoutLosingThem) {
   EXPECT_EQ(atlas.ClearCount(), 0u);
 }
 
+// At its largest the atlas starts over instead of growing; a frame whose
+// glyphs made it start over is built again, so no quad shows a cleared place.
+TEST_F(TextTest, AFullAtlasStartsOverAndTheFrameIsBuiltAgain) {
+  static_assert(FontAtlas::MAX_SIZE == 1024, "the letters are sized for the largest atlas");
+  FontAtlas& atlas = fonts().Atlas();
+  const std::u32string letters = U"ABCDEFGHIJKLMNOPQRST";
+  // Half the largest atlas: the title below starts in what is left, and the
+  // atlas starts over partway through it.
+  for (char32_t c : letters.substr(0, 12)) atlas.Get(font(), c, 184);
+  ASSERT_EQ(atlas.ClearCount(), 0u);
+  EXPECT_LE(atlas.Width(), FontAtlas::MAX_SIZE);
+  EXPECT_LE(atlas.Height(), FontAtlas::MAX_SIZE);
+
+  Frames(1);
+  RectTransform* rt = MakeRect("Title", nullptr, Vec2(0.0f), Vec2(1000, 400));
+  auto* title = rt->gameObject().AddComponent<Text>();
+  title->text = "ABCDEFGHIJKLMNOPQRST";
+  title->fontSize = 200;
+  const DrawList list = ui().BuildDrawList();
+  EXPECT_EQ(atlas.ClearCount(), 1u);
+  EXPECT_EQ(atlas.Width(), FontAtlas::MAX_SIZE);
+  EXPECT_EQ(atlas.Height(), FontAtlas::MAX_SIZE);
+  ASSERT_EQ(list.texts.size(), 1u);
+  ASSERT_EQ(list.texts[0].quadCount, letters.size());
+  for (size_t i = 0; i < letters.size(); ++i) {
+    const DrawList::Quad& q = list.quads[list.texts[0].firstQuad + i];
+    // The quad's place in the atlas holds its own letter as the font draws it.
+    const Font::Bitmap own = font().Rasterize(letters[i], 200);
+    const int x0 = static_cast<int>(std::lround(q.uv.x * atlas.Width()));
+    const int y0 = static_cast<int>(std::lround(q.uv.y * atlas.Height()));
+    std::vector<unsigned char> shown;
+    for (int y = y0; y < y0 + own.height; ++y)
+      for (int x = x0; x < x0 + own.width; ++x)
+        shown.push_back(atlas.Pixels()[static_cast<size_t>(y) * atlas.Width() + x]);
+    EXPECT_TRUE(shown == own.pixels) << "letter " << i;
+  }
+}
+
 TEST_F(TextTest, ALabelDrawsItsGlyphsWithOutlineAndShadowCopies) {
   auto* scaler = canvas_->gameObject().AddComponent<CanvasScaler>();
   scaler->scaleFactor = 2;  // glyphs are drawn at twice the font size

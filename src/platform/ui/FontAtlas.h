@@ -19,7 +19,10 @@ class FontAtlas {
   // A game's first screens hold a few dozen letters (about 80 rows of 256):
   // the atlas, and the GPU's copy of it, start small and grow with the text.
   static constexpr int INITIAL_SIZE = 256;
-  static constexpr int MAX_SIZE = 2048;
+  // Animated text leaves a glyph at every size it passed through: starting
+  // over at 1024 square (1 MB, and the GPU's copy) drops those instead of
+  // growing to 4 MB over a few levels; one frame's text fits many times over.
+  static constexpr int MAX_SIZE = 1024;
   static constexpr int PADDING = 1;  // empty pixels around each glyph
 
   struct Glyph {
