@@ -8,11 +8,11 @@
 //   cluster of the largest level with the most to draw (a full grid, ten-deep
 //   queues, the volley, the falling enemies and their puffs), the game's
 //   update included;
-// - BM_Start: the bare window and the game as programs of their own, turn
-//   about: the time from the process's start to its first presented frame
-//   (the game's is its launch frame, in its background colour) and to the
-//   game's own first frame, and the peak resident memory of each (and of the
-//   game run headless);
+// - BM_Start: the bare window (bench_bare_window, a program that links GLFW
+//   and GL alone) and the game as programs of their own, turn about: the time from the process's
+//   start to its first presented frame (the game's is its launch frame, in its background colour)
+//   and to the game's own first frame, and the peak resident memory of each (and of the game run
+//   headless);
 // - BM_LevelFigures: what the GPU is asked to draw in the busiest frame of
 //   the tutorial level, of a mid level and of the largest level (draw calls,
 //   triangles, instances), which says more than the CPU time on a noisy box.
@@ -45,6 +45,7 @@
 #include "core/ContentLoader.h"
 #include "core/GameContent.h"
 #include "core/MessengerInternal.h"
+#include "floor/BareScene.h"
 #include "grid/GridManager.h"
 #include "persistence/PlayerProgressHelper.h"
 #include "platform/core/Engine.h"
@@ -64,7 +65,6 @@ namespace {
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr const char* kChildFlag = "TAPFORT_BENCH_UNDER_XVFB";
-constexpr const char* kBareChildArg = "--bare-window-child";
 constexpr int kStartFrames = 60;  // frames each start-up program runs before it exits
 
 std::string SelfPath() {
@@ -95,98 +95,6 @@ engine::GlWindow::Options HiddenWindow() {
   o.visible = false;
   o.resizable = false;
   return o;
-}
-
-// The floor: clear, one triangle, resolve the anti-aliased target into the
-// window, as few GL objects as that takes.
-class BareScene {
- public:
-  bool Init(std::string& error) {
-    const char* vertex = R"(#version 300 es
-void main() {
-  vec2 p = vec2(float(gl_VertexID == 1), float(gl_VertexID == 2));
-  gl_Position = vec4(p - 0.5, 0.0, 1.0);
-}
-)";
-    const char* fragment = R"(#version 300 es
-precision mediump float;
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0, 0.8, 0.2, 1.0); }
-)";
-    if (!program.Build("bare triangle", vertex, fragment, &error)) return false;
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const GLsizei samples = std::clamp(maxSamples, 0, 4);
-    glGenVertexArrays(1, &vao);
-    glGenFramebuffers(1, &fbo);
-    glGenRenderbuffers(2, buffers);
-    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, kWidth, kHeight);
-    glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, kWidth,
-                                     kHeight);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              buffers[1]);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      error = "the bare window's anti-aliased target is incomplete";
-      return false;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return true;
-  }
-  ~BareScene() {
-    if (!fbo) return;
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(2, buffers);
-    glDeleteVertexArrays(1, &vao);
-  }
-  void Draw() {
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, kWidth, kHeight);
-    glClearColor(0.19f, 0.3f, 0.47f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    program.Use();
-    glBindVertexArray(vao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
-
- private:
-  engine::GlProgram program;
-  GLuint vao = 0, fbo = 0, buffers[2] = {0, 0};
-};
-
-// The bare window as a program: its first presented frame after the process
-// started (printed the way the game prints its own), then more frames.
-int BareWindowChild() {
-  engine::GlWindow window;
-  std::string error;
-  engine::GlWindow::Options o = HiddenWindow();
-  o.visible = true;  // as the game's window
-  if (!window.Open(o, &error)) {
-    std::fprintf(stderr, "bare window: %s\n", error.c_str());
-    return 1;
-  }
-  BareScene scene;
-  if (!scene.Init(error)) {
-    std::fprintf(stderr, "bare window: %s\n", error.c_str());
-    return 1;
-  }
-  for (int frame = 1; frame <= kStartFrames; ++frame) {
-    window.PollEvents();
-    scene.Draw();
-    window.SwapBuffers();
-    if (frame == 1)
-      std::printf("First frame shown %.1f ms after the process started\n",
-                  engine::SecondsSinceProcessStart() * 1000.0);
-  }
-  return 0;
 }
 
 // A level in a hidden window, played up to the tap on its biggest cluster.
@@ -402,9 +310,11 @@ struct StartFigures {
 // the pages it was forked with until it execs.
 void BM_Start(benchmark::State& state) {
   const std::string self = SelfPath();
-  const std::string program = (std::filesystem::path(self).parent_path() / "tapfort").string();
-  if (!std::filesystem::exists(program)) {
-    state.SkipWithError("no tapfort program beside the benchmark");
+  const std::filesystem::path here = std::filesystem::path(self).parent_path();
+  const std::string program = (here / "tapfort").string();
+  const std::string bareWindow = (here / "bench_bare_window").string();
+  if (!std::filesystem::exists(program) || !std::filesystem::exists(bareWindow)) {
+    state.SkipWithError("no tapfort and bench_bare_window programs beside the benchmark");
     return;
   }
   const std::string data =
@@ -414,7 +324,7 @@ void BM_Start(benchmark::State& state) {
   std::vector<double> bareMs, gameMs, sceneMs, bareMB, gameMB, headlessMB;
   for (auto _ : state) {
     // Turn about, so that a busy moment on the machine falls on both alike.
-    const ChildRun bare = RunChild({self, kBareChildArg});
+    const ChildRun bare = RunChild({bareWindow});
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);
     const ChildRun game = RunChild({program, "--data-dir", data, "--frames", frames});
@@ -461,7 +371,8 @@ void BM_Frames(benchmark::State& state) {
   auto field = AtBusiestFrame(Battlefield::Which::Largest, error, frame);
   engine::GlWindow bareWindow;
   BareScene bare;
-  if (!field || !bareWindow.Open(HiddenWindow(), &error) || !bare.Init(error)) {
+  if (!field || !bareWindow.Open(HiddenWindow(), &error) ||
+      !bare.Init(bareWindow.FramebufferSize().x, bareWindow.FramebufferSize().y, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -556,7 +467,6 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], kBareChildArg) == 0) return BareWindowChild();
   if (!HasDisplay() && !std::getenv(kChildFlag)) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
       std::printf("no display and no xvfb-run: nothing measured\n");

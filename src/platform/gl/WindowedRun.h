@@ -59,8 +59,4 @@ WindowedRunResult RunWindowed(Engine& engine, const WindowedRunOptions& options)
 WindowedRunResult RunWindowed(const std::function<Engine*()>& load,
                               const WindowedRunOptions& options);
 
-// Seconds since this process started (by the system's clock where it tells,
-// else since the program's static initialisation).
-double SecondsSinceProcessStart();
-
 }  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// The floor the game's frames are measured against: a target of the game's
+// size with 4x anti-aliasing (as the game's renderer makes it), cleared, one
+// triangle drawn into it, and shown in the window, with as few GL objects as
+// that takes. Raw GL, no engine: the bare window program links nothing else.
+#include <GLES3/gl3.h>
+
+#include <string>
+
+class BareScene {
+ public:
+  BareScene() = default;
+  BareScene(const BareScene&) = delete;
+  BareScene& operator=(const BareScene&) = delete;
+  ~BareScene();
+
+  // Needs a current context. False with the reason.
+  bool Init(int width, int height, std::string& error);
+  void Draw();
+
+ private:
+  int width_ = 0, height_ = 0;
+  GLuint program_ = 0, vao_ = 0, fbo_ = 0, buffers_[2] = {0, 0};
+};
