@@ -27,7 +27,7 @@ namespace engine {
 namespace {
 
 constexpr int kVertexFloats = 12;    // position, normal, colour, uv
-constexpr int kInstanceFloats = 18;  // the model's top three rows 12, colour 4, erode and glow 2
+constexpr int kInstanceFloats = 19;  // the model's top three rows 12, colour 4, erode, light, glow
 constexpr int kOverlayFloats = 16;   // position, uv, colour, shape, params
 
 void SetMat4(GLint location, const glm::mat4& m) {
@@ -84,8 +84,8 @@ struct GlRenderer::MeshVariant {
 // Everything the renderer holds on the GPU, in one owner: destroying it
 // deletes every object once, and a new one is made from nothing.
 struct GlRenderer::Gpu {
-  // The mesh program of each kind of material, with and without the dissolve.
-  MeshVariant meshVariants[kMeshShaders][2];
+  // The mesh program, for whole meshes and for dissolving ones.
+  MeshVariant meshVariants[2];
   GlProgram blobProgram, darkenProgram, overlayProgram;
   MeshVariant sprite;  // the particles' program, made when first wanted
   Stream instances, blobs, overlayVertices, overlayIndices;
@@ -124,18 +124,13 @@ bool GlRenderer::Init(std::string* error) {
   if (gpu_) return true;
   auto gpu = std::make_unique<Gpu>();
   // What every frame draws with first (a broken one stops us here, not in
-  // play): lit and unlit meshes (figures, ground), blob shadows, the overlay.
-  // Glowing meshes, particles and dissolves are made after the first frame
-  // is shown, or when first drawn if that comes sooner: each program costs
-  // the software driver milliseconds before the first frame.
-  for (const DrawQueue::Shader kind : {DrawQueue::Shader::Lit, DrawQueue::Shader::Unlit}) {
-    MeshVariant& variant = gpu->meshVariants[static_cast<int>(kind)][0];
-    variant.built = variant.program.Build(
-        shaders::kMesh,
-        "#define SHADER " + std::to_string(static_cast<int>(kind)) + "\n#define DISSOLVE 0\n",
-        error);
-    if (!variant.built) return false;
-  }
+  // play): whole meshes of every material, blob shadows, the overlay.
+  // Particles and dissolves are made after the first frame is shown, or when
+  // first drawn if that comes sooner: each program costs the software driver
+  // milliseconds before the first frame.
+  MeshVariant& meshes = gpu->meshVariants[0];
+  meshes.built = meshes.program.Build(shaders::kMesh, "#define DISSOLVE 0\n", error);
+  if (!meshes.built) return false;
   if (!gpu->blobProgram.Build(shaders::kBlobShadow, error) ||
       !gpu->darkenProgram.Build(shaders::kShadowDarken, error) ||
       !gpu->overlayProgram.Build(shaders::kOverlay, error))
@@ -401,7 +396,10 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
       for (int row = 0; row < 3; ++row)
         scratch_.insert(scratch_.end(), {m[0][row], m[1][row], m[2][row], m[3][row]});
       scratch_.insert(scratch_.end(), {inst.color.r, inst.color.g, inst.color.b, inst.color.a});
-      scratch_.insert(scratch_.end(), {inst.params.x, inst.params.y});
+      // One program for every kind of material: lit or flat, and the glow, go per instance.
+      const float light = batch.shader == DrawQueue::Shader::Unlit ? 0.0f : 1.0f;
+      const float glow = batch.shader == DrawQueue::Shader::Glow ? inst.params.y : 0.0f;
+      scratch_.insert(scratch_.end(), {inst.params.x, light, glow});
     }
   }
   stats_.uploadedBytes += static_cast<int>(
@@ -441,14 +439,12 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   Present(framebuffer);
 }
 
-GlProgram* GlRenderer::MeshProgram(DrawQueue::Shader shader, bool dissolving) {
-  const int kind = std::clamp(static_cast<int>(shader), 0, kMeshShaders - 1);
-  MeshVariant& variant = gpu_->meshVariants[kind][dissolving ? 1 : 0];
+GlProgram* GlRenderer::MeshProgram(bool dissolving) {
+  MeshVariant& variant = gpu_->meshVariants[dissolving ? 1 : 0];
   if (!variant.built && !variant.failed) {
     std::string error;
-    const std::string defines = "#define SHADER " + std::to_string(kind) + "\n#define DISSOLVE " +
-                                std::to_string(dissolving ? 1 : 0) + "\n";
-    variant.built = variant.program.Build(shaders::kMesh, defines, &error);
+    variant.built = variant.program.Build(
+        shaders::kMesh, std::string("#define DISSOLVE ") + (dissolving ? "1" : "0") + "\n", &error);
     variant.failed = !variant.built;
     gpu_->compilerReleased = false;
     if (variant.failed) Log::Error("Meshes of that material are not drawn: " + error);
@@ -469,18 +465,13 @@ GlProgram* GlRenderer::SpriteProgram() {
 }
 
 void GlRenderer::WarmUpOneProgram() {
-  // Whole meshes of every kind, the particles (the first tap's puffs), and
-  // the dissolve of lit ones (melting ice); an unlit or glowing dissolve is
-  // rare enough to be made when first asked for (each program the software
-  // driver compiles keeps most of a megabyte).
-  const std::pair<int, int> wanted[] = {{0, 0}, {1, 0}, {2, 0}, {-1, 0}, {0, 1}};
-  for (const auto& [kind, dissolve] : wanted) {
-    const MeshVariant& variant = kind < 0 ? gpu_->sprite : gpu_->meshVariants[kind][dissolve];
-    if (variant.built || variant.failed) continue;
-    if (kind < 0)
-      SpriteProgram();
-    else
-      MeshProgram(static_cast<DrawQueue::Shader>(kind), dissolve == 1);
+  // The particles (the first tap's puffs), then the dissolve (melting ice).
+  if (!gpu_->sprite.built && !gpu_->sprite.failed) {
+    SpriteProgram();
+    return;
+  }
+  if (!gpu_->meshVariants[1].built && !gpu_->meshVariants[1].failed) {
+    MeshProgram(true);
     return;
   }
   // Nothing left to make: the compiler's own tables (the software driver's
@@ -520,7 +511,7 @@ void GlRenderer::DrawBatches(const DrawQueue& queue, const View& view, bool tran
     if (batch.transparent != transparent || count == 0) continue;
     GpuMesh* gpu = Upload(batch.mesh);
     if (!gpu || gpu->indexCount == 0) continue;
-    GlProgram* program = MeshProgram(batch.shader, batch.dissolving);
+    GlProgram* program = MeshProgram(batch.dissolving);
     if (!program) continue;
     use(*program);
     // A mirrored placement turns its surfaces inside out: the normals turn back.
@@ -535,7 +526,7 @@ void GlRenderer::DrawBatches(const DrawQueue& queue, const View& view, bool tran
       GLint size;
       int floatOffset;
     };
-    const Attribute attributes[] = {{4, 4, 0}, {5, 4, 4}, {6, 4, 8}, {7, 4, 12}, {8, 2, 16}};
+    const Attribute attributes[] = {{4, 4, 0}, {5, 4, 4}, {6, 4, 8}, {7, 4, 12}, {8, 3, 16}};
     for (const auto& a : attributes) {
       GL(glEnableVertexAttribArray(a.location));
       GL(glVertexAttribPointer(

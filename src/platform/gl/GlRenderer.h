@@ -71,10 +71,9 @@ class GlRenderer {
   struct Gpu;
   struct MeshVariant;
   struct Stream;
-  static constexpr int kMeshShaders = 3;  // lit, unlit, glow
   void EnsureTarget(Vec2Int size);
   // Made on first use; null (reported once) when it does not build.
-  GlProgram* MeshProgram(DrawQueue::Shader shader, bool dissolving);
+  GlProgram* MeshProgram(bool dissolving);
   GlProgram* SpriteProgram();
   // One program a frame after the first, so that none the game needs is
   // compiled in play.

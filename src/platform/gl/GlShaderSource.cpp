@@ -6,13 +6,14 @@ namespace {
 
 // Meshes: soft half-lambert with a faint rim, flat, or lit with a glow; the
 // dissolve cuts holes by a noise threshold that sticks to the model and
-// lights their rims. Compiled once per kind of material: SHADER is 0 lit,
-// 1 unlit, 2 glow, and DISSOLVE 1 only for the materials that are being
-// eroded. The light is worked out at the corners and blended across each
-// triangle, and only the colour (and the dissolve's two values) travel to the
-// fragments: the software driver sets up every interpolated value for every
-// triangle and shades every pixel itself, and on shapes this round and this
-// small the soft light looks the same either way.
+// lights their rims. One program draws every kind of material (lit, flat or
+// glowing, told per instance), compiled twice: DISSOLVE 1 only for the
+// materials that are being eroded. The light is worked out at the corners
+// and blended across each triangle, and only the colour (and the dissolve's
+// two values) travel to the fragments: the software driver sets up every
+// interpolated value for every triangle and shades every pixel itself, and
+// on shapes this round and this small the soft light looks the same either
+// way.
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -22,16 +23,14 @@ layout(location = 4) in vec4 iRow0;  // the placement's top three rows
 layout(location = 5) in vec4 iRow1;
 layout(location = 6) in vec4 iRow2;
 layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec2 iParams;  // erode, glow
+layout(location = 8) in vec3 iParams;  // erode; 1 lit, 0 flat; glow
 uniform mat4 uViewProj;
 out vec4 vColor;
-#if SHADER != 1
 uniform float uNormalSign;
 uniform vec3 uEye;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-#endif
 #if DISSOLVE
 out vec3 vLocal;
 out float vErode;
@@ -40,7 +39,6 @@ void main() {
   vec4 p = vec4(aPos, 1.0);
   vec4 world = vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
   vColor = aColor * iColor;
-#if SHADER != 1
   vec3 base = vColor.rgb;
   // Normals go by the inverse transpose of the placement, which is its
   // cofactors over its determinant: the cofactors, normalized, and the
@@ -52,12 +50,8 @@ void main() {
   float wrap = dot(n, -uLightDir) * 0.5 + 0.5;
   vec3 v = normalize(uEye - world.xyz);
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.2;
-  vec3 color = base * (uAmbient + uLightColor * (wrap * wrap * 0.7)) + rim * uLightColor * base;
-#if SHADER == 2
-  color += base * iParams.y;
-#endif
-  vColor.rgb = color;
-#endif
+  vec3 lit = base * (uAmbient + uLightColor * (wrap * wrap * 0.7)) + rim * uLightColor * base;
+  vColor.rgb = (iParams.y > 0.5 ? lit : base) + base * iParams.z;
 #if DISSOLVE
   vLocal = aPos;
   vErode = iParams.x;
