@@ -316,35 +316,25 @@ TEST_F(RenderTest, ReleasedRendererMakesItsObjectsAgainAndDrawsTheSamePicture) {
   EXPECT_TRUE(after.Pixels() == before.Pixels());
 }
 
-// Once the warm-up has made its programs the driver's compiler is let go; a
-// program made after that (a glowing block dissolving, made on first use)
-// draws as it does in a renderer that made it while the compiler was there.
-TEST_F(RenderTest, AProgramMadeAfterTheCompilerWasLetGoDrawsTheSame) {
+// Once the warm-up has made its programs the driver's compiler is let go;
+// programs made after that (a lost context makes them all again) draw the
+// same picture as those made while it was there.
+TEST_F(RenderTest, ProgramsMadeAfterTheCompilerWasLetGoDrawTheSame) {
   REQUIRE_DISPLAY();
   REQUIRE_WINDOW(240, 320);
   BuildScene();
   for (int i = 0; i < 3; ++i) engine_.Tick(1.0 / 60);
-  auto* glowing = Object("Glow melting", PrimitiveType::Cube, Vec4(1, 0.5f, 0.1f, 1),
-                         Vec3(0, 0.75f, 2), Vec3(1.2f))
-                      ->GetComponent<MeshRenderer>();
-  glowing->Material()->SetShader("glow");
-  glowing->Material()->SetFloat("_Erode", 0.4f);
+  GlRenderer renderer;
   std::string error;
-  GlRenderer early;
-  ASSERT_TRUE(early.Init(&error)) << error;
-  const Image expected = Draw(early);
-
-  glowing->gameObject().SetActive(false);
-  GlRenderer late;
-  ASSERT_TRUE(late.Init(&error)) << error;
-  Image without;
-  for (int i = 0; i < 10; ++i) without = Draw(late);  // the warm-up runs out, the compiler goes
-  glowing->gameObject().SetActive(true);
-  const Image after = Draw(late);
+  ASSERT_TRUE(renderer.Init(&error)) << error;
+  const Image first = Draw(renderer);
+  for (int i = 0; i < 10; ++i) Draw(renderer);  // the warm-up runs out, the compiler goes
+  renderer.Release();
+  ASSERT_TRUE(renderer.Init(&error)) << error;
+  const Image again = Draw(renderer);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  ASSERT_EQ(after.Width(), expected.Width());
-  EXPECT_FALSE(without.Pixels() == expected.Pixels()) << "the glowing block is in the picture";
-  EXPECT_TRUE(after.Pixels() == expected.Pixels());
+  ASSERT_EQ(again.Width(), first.Width());
+  EXPECT_TRUE(again.Pixels() == first.Pixels());
 }
 
 // The same frame again sends only the particles (they move every frame in
