@@ -86,7 +86,7 @@ struct GlRenderer::MeshVariant {
 struct GlRenderer::Gpu {
   // The mesh program, for whole meshes and for dissolving ones.
   MeshVariant meshVariants[2];
-  GlProgram blobProgram, darkenProgram, overlayProgram;
+  GlProgram blobProgram, overlayProgram;
   MeshVariant sprite;  // the particles' program, made when first wanted
   Stream instances, blobs, overlayVertices, overlayIndices;
   GlBuffer spriteBuffer;  // particles move every frame: filled every time
@@ -132,7 +132,6 @@ bool GlRenderer::Init(std::string* error) {
   meshes.built = meshes.program.Build(shaders::kMesh, "#define DISSOLVE 0\n", error);
   if (!meshes.built) return false;
   if (!gpu->blobProgram.Build(shaders::kBlobShadow, error) ||
-      !gpu->darkenProgram.Build(shaders::kShadowDarken, error) ||
       !gpu->overlayProgram.Build(shaders::kOverlay, error))
     return false;
 
@@ -567,8 +566,10 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
   GL(glEnable(GL_STENCIL_TEST));
   GL(glStencilFunc(GL_ALWAYS, 1, 0xFF));
   GL(glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE));
-  gpu_->blobProgram.Use();
-  SetMat4(gpu_->blobProgram.Uniform("uViewProj"), viewProj);
+  GlProgram& shadow = gpu_->blobProgram;
+  shadow.Use();
+  SetMat4(shadow.Uniform("uViewProj"), viewProj);
+  GL(glUniform1f(shadow.Uniform("uDarken"), 0.0f));
   GL(glBindVertexArray(gpu_->blobVao.Id()));
   GL(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(blobs.size())));
 
@@ -581,8 +582,7 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
   GL(glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO));
   GL(glBlendEquation(GL_FUNC_ADD));
   GL(glBlendFuncSeparate(GL_ZERO, GL_DST_ALPHA, GL_ONE, GL_ZERO));
-  gpu_->darkenProgram.Use();
-  SetMat4(gpu_->darkenProgram.Uniform("uViewProj"), viewProj);
+  GL(glUniform1f(shadow.Uniform("uDarken"), 1.0f));
   GL(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(blobs.size())));
   stats_.drawCalls += 2;
   stats_.triangles += static_cast<int>(blobs.size()) * 4;

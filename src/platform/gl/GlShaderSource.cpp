@@ -122,24 +122,20 @@ void main() {
 }
 )";
 
+// Both passes of the blobs in one program: gathering (uDarken 0) gives the
+// light a blob leaves; darkening (uDarken 1) gives alpha 1, which the
+// blending puts back while it darkens by the alpha gathered.
 const char* const kBlobFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
 in float vStrength;
+uniform float uDarken;
 out vec4 fragColor;
 void main() {
   float d = length(vCorner);
   float a = vStrength * (1.0 - smoothstep(0.1, 1.0, d));
-  fragColor = vec4(0.0, 0.0, 0.0, 1.0 - a);
+  fragColor = vec4(0.0, 0.0, 0.0, uDarken > 0.5 ? 1.0 : 1.0 - a);
 }
-)";
-
-// The blobs' quads again: the blending darkens by the alpha gathered, and
-// this sets alpha back to 1.
-const char* const kDarkenFragment = R"(#version 300 es
-precision mediump float;
-out vec4 fragColor;
-void main() { fragColor = vec4(0.0, 0.0, 0.0, 1.0); }
 )";
 
 const char* const kSpriteVertex = R"(#version 300 es
@@ -231,7 +227,6 @@ void main() {
 
 const GlShaderSource kMesh{"mesh", kMeshVertex, kMeshFragment};
 const GlShaderSource kBlobShadow{"blob shadow", kBlobVertex, kBlobFragment};
-const GlShaderSource kShadowDarken{"shadow darken", kBlobVertex, kDarkenFragment};
 const GlShaderSource kParticle{"particle", kSpriteVertex, kSpriteFragment};
 const GlShaderSource kOverlay{"overlay", kOverlayVertex, kOverlayFragment};
 

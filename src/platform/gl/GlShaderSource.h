@@ -14,10 +14,9 @@ namespace shaders {
 // Meshes: soft half-lambert with a faint rim ("lit"), flat ("unlit") or lit
 // with a glow ("glow"), and the "_Erode" dissolve.
 extern const GlShaderSource kMesh;
-// Blob shadows gathered in the target's alpha, then the darkening pass over
-// the target.
+// Blob shadows: gathered in the target's alpha, then the darkening pass
+// over the same quads (uDarken 0 and 1).
 extern const GlShaderSource kBlobShadow;
-extern const GlShaderSource kShadowDarken;
 // Particles as camera-facing round sprites.
 extern const GlShaderSource kParticle;
 // The UI's quads: shapes by distance field, text from the font atlas, textures.
