@@ -146,6 +146,14 @@ class RenderTest : public ::testing::Test {
     fx->AddComponent<ParticleSystem>(s);
   }
 
+  // The built scene three frames in, and `renderer` ready to draw it.
+  void StartScene(GlRenderer& renderer) {
+    BuildScene();
+    for (int i = 0; i < 3; ++i) engine_.Tick(1.0 / 60);
+    std::string error;
+    ASSERT_TRUE(renderer.Init(&error)) << error;
+  }
+
   // The built scene as `renderer` draws it now.
   Image Draw(GlRenderer& renderer) {
     DrawQueue queue;
@@ -295,11 +303,9 @@ TEST_F(RenderTest, LitSceneWithShadowDissolveParticlesAndOverlay) {
 TEST_F(RenderTest, ReleasedRendererMakesItsObjectsAgainAndDrawsTheSamePicture) {
   REQUIRE_DISPLAY();
   REQUIRE_WINDOW(240, 320);
-  BuildScene();
-  for (int i = 0; i < 3; ++i) engine_.Tick(1.0 / 60);
   GlRenderer renderer;
   std::string error;
-  ASSERT_TRUE(renderer.Init(&error)) << error;
+  ASSERT_NO_FATAL_FAILURE(StartScene(renderer));
   const Image before = Draw(renderer);
   ASSERT_GT(renderer.LastStats().instances, 0);
 
@@ -322,11 +328,9 @@ TEST_F(RenderTest, ReleasedRendererMakesItsObjectsAgainAndDrawsTheSamePicture) {
 TEST_F(RenderTest, ProgramsMadeAfterTheCompilerWasLetGoDrawTheSame) {
   REQUIRE_DISPLAY();
   REQUIRE_WINDOW(240, 320);
-  BuildScene();
-  for (int i = 0; i < 3; ++i) engine_.Tick(1.0 / 60);
   GlRenderer renderer;
   std::string error;
-  ASSERT_TRUE(renderer.Init(&error)) << error;
+  ASSERT_NO_FATAL_FAILURE(StartScene(renderer));
   const Image first = Draw(renderer);
   for (int i = 0; i < 10; ++i) Draw(renderer);  // the warm-up runs out, the compiler goes
   renderer.Release();
@@ -343,11 +347,8 @@ TEST_F(RenderTest, ProgramsMadeAfterTheCompilerWasLetGoDrawTheSame) {
 TEST_F(RenderTest, PerFrameDataThatDidNotChangeIsNotSentAgain) {
   REQUIRE_DISPLAY();
   REQUIRE_WINDOW(240, 320);
-  BuildScene();
-  for (int i = 0; i < 3; ++i) engine_.Tick(1.0 / 60);
   GlRenderer renderer;
-  std::string error;
-  ASSERT_TRUE(renderer.Init(&error)) << error;
+  ASSERT_NO_FATAL_FAILURE(StartScene(renderer));
   const Image first = Draw(renderer);
   const GlRenderer::Stats sent = renderer.LastStats();
   const int particleBytes = sent.sprites * 8 * static_cast<int>(sizeof(float));
@@ -370,11 +371,8 @@ TEST_F(RenderTest, PerFrameDataThatDidNotChangeIsNotSentAgain) {
 TEST_F(RenderTest, AMirroredBlockIsLitLikeTheBlockItself) {
   REQUIRE_DISPLAY();
   REQUIRE_WINDOW(240, 320);
-  BuildScene();
-  for (int i = 0; i < 3; ++i) engine_.Tick(1.0 / 60);
   GlRenderer renderer;
-  std::string error;
-  ASSERT_TRUE(renderer.Init(&error)) << error;
+  ASSERT_NO_FATAL_FAILURE(StartScene(renderer));
   const Image plain = Draw(renderer);
   scene().Find("Red")->transform().SetLocalScale(Vec3(-1, 1, 1));
   const Image mirrored = Draw(renderer);
