@@ -341,6 +341,25 @@ TEST_F(RenderTest, ProgramsMadeAfterTheCompilerWasLetGoDrawTheSame) {
   EXPECT_TRUE(again.Pixels() == first.Pixels());
 }
 
+// The dissolving meshes' program is made only once something that can melt
+// is on the screen: a block of ice, whole for now.
+TEST_F(RenderTest, TheDissolveIsReadiedOnlyWhereSomethingCanMelt) {
+  REQUIRE_DISPLAY();
+  REQUIRE_WINDOW(240, 320);
+  GlRenderer renderer;
+  ASSERT_NO_FATAL_FAILURE(StartScene(renderer));
+  GameObject* melting = scene().Find("Ice melting");
+  ASSERT_NE(melting, nullptr);
+  melting->SetActive(false);
+  for (int i = 0; i < 10; ++i) Draw(renderer);
+  EXPECT_EQ(renderer.LastStats().programs, 4) << "meshes, blobs, overlay, particles";
+
+  melting->SetActive(true);
+  melting->GetComponent<MeshRenderer>()->Material()->SetFloat("_Erode", 0);
+  for (int i = 0; i < 3; ++i) Draw(renderer);
+  EXPECT_EQ(renderer.LastStats().programs, 5) << "the dissolve, ready before the ice melts";
+}
+
 // The same frame again sends only the particles (they move every frame in
 // play) and draws the same picture; a block that moved sends its instances
 // and blob shadows again.

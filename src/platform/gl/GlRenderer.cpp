@@ -370,7 +370,12 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   if (!gpu_ || framebuffer.x <= 0 || framebuffer.y <= 0) return;
   EnsureTarget(framebuffer);
   // The programs the first frame did not need are made in the frames after it.
-  if (gpu_->framesDrawn++ > 0) WarmUpOneProgram();
+  if (gpu_->framesDrawn++ > 0) WarmUpOneProgram(queue.MayDissolve());
+
+  // The blob shadows' and the overlay's programs, and those made so far.
+  stats_.programs = 2 + static_cast<int>(gpu_->meshVariants[0].built) +
+                    static_cast<int>(gpu_->meshVariants[1].built) +
+                    static_cast<int>(gpu_->sprite.built);
 
   // Drop the GPU copies of meshes nobody holds any more.
   std::erase_if(gpu_->meshes, [](const auto& entry) { return entry.second.owner.expired(); });
@@ -463,17 +468,20 @@ GlProgram* GlRenderer::SpriteProgram() {
   return sprite.built ? &sprite.program : nullptr;
 }
 
-void GlRenderer::WarmUpOneProgram() {
-  // The particles (the first tap's puffs), then the dissolve (melting ice).
+void GlRenderer::WarmUpOneProgram(bool mayDissolve) {
+  // The particles (the first tap's puffs), then the dissolve once something
+  // that melts is on the screen (ice, frozen before it thaws): a level
+  // without it never holds that program (most of a megabyte in the software
+  // driver).
   if (!gpu_->sprite.built && !gpu_->sprite.failed) {
     SpriteProgram();
     return;
   }
-  if (!gpu_->meshVariants[1].built && !gpu_->meshVariants[1].failed) {
+  if (mayDissolve && !gpu_->meshVariants[1].built && !gpu_->meshVariants[1].failed) {
     MeshProgram(true);
     return;
   }
-  // Nothing left to make: the compiler's own tables (the software driver's
+  // Nothing wanted is left to make: the compiler's own tables (the software driver's
   // built-in functions, about half a megabyte) are freed. It comes back,
   // slower once, for a program made on first use or after a lost context.
   if (!gpu_->compilerReleased) {

@@ -39,6 +39,8 @@ class GlRenderer {
     // Per-frame data sent to the GPU (instances, blobs, particles, UI
     // quads); what is the same as the last frame's stays where it is.
     int uploadedBytes = 0;
+    // Shader programs made so far (each keeps memory in the driver).
+    int programs = 0;
   };
 
   GlRenderer();
@@ -77,7 +79,7 @@ class GlRenderer {
   GlProgram* SpriteProgram();
   // One program a frame after the first, so that none the game needs is
   // compiled in play.
-  void WarmUpOneProgram();
+  void WarmUpOneProgram(bool mayDissolve);
   GpuMesh* Upload(const MeshRef& mesh);
   // The atlas and named textures of the UI (white when a name cannot be loaded).
   GLuint AtlasTexture(const ui::FontAtlas& atlas);

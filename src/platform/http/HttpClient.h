@@ -63,7 +63,7 @@ class HttpClient {
  private:
   struct Transfer;
   Engine& engine_;
-  void* multi_ = nullptr;  // CURLM*
+  [[maybe_unused]] void* multi_ = nullptr;  // CURLM* (the browser's client keeps none)
   int systemId_ = 0;
   bool polling_ = false;
   std::map<void*, std::unique_ptr<Transfer>> transfers_;  // by CURL*

@@ -81,6 +81,7 @@ void DrawQueue::Build(const RenderWorld& world, int layerMask, const CameraView*
   blobs_.clear();
   sprites_.clear();
   additiveSprites_.clear();
+  mayDissolve_ = false;
 
   lighting_ = LightState{};
   if (engine::Light* light = world.MainLight()) {
@@ -103,6 +104,7 @@ void DrawQueue::Build(const RenderWorld& world, int layerMask, const CameraView*
     const float erode = material ? std::clamp(material->GetFloat(erodeName, 0), 0.0f, 1.0f) : 0.0f;
     const float glow = material ? material->GetFloat(glowName, 0.6f) : 0.0f;
     if (erode >= 1.0f) continue;  // fully dissolved
+    if (material && material->HasFloat(erodeName)) mayDissolve_ = true;
 
     Instance inst;
     inst.model = r->transform().LocalToWorldMatrix();

@@ -83,6 +83,9 @@ class DrawQueue {
   const std::vector<Sprite>& AdditiveSprites() const { return additiveSprites_; }
   const LightState& Lighting() const { return lighting_; }
   size_t InstanceCount() const;
+  // Whether something drawn has an "_Erode" value at all (even 0, whole for
+  // now): what may start to dissolve soon, so a renderer gets ready for it.
+  bool MayDissolve() const { return mayDissolve_; }
 
   // "lit", "unlit", "glow"; anything else is reported once and drawn lit.
   static Shader ShaderOf(const std::string& name);
@@ -93,6 +96,7 @@ class DrawQueue {
   std::vector<Sprite> sprites_;
   std::vector<Sprite> additiveSprites_;
   LightState lighting_;
+  bool mayDissolve_ = false;
 };
 
 }  // namespace engine
