@@ -9,9 +9,10 @@
 //   queues, the volley, the falling enemies and their puffs), the game's
 //   update included;
 // - BM_Start: the bare window (bench_bare_window, a program that links GLFW
-//   and GL alone) and the game as programs of their own, turn about: the time from the process's
-//   start to its first presented frame (the game's is its launch frame, in its background colour)
-//   and to the game's own first frame, and the peak resident memory of each (and of the game run
+//   and GL alone) and the game as programs of their own, turn about: the
+//   time from the process's start to its first presented frame (the game's
+//   is its launch frame, in its background colour) and to the game's own
+//   first frame, and the peak resident memory of each (and of the game run
 //   headless);
 // - BM_LevelFigures: what the GPU is asked to draw in the busiest frame of
 //   the tutorial level, of a mid level and of the largest level (draw calls,
@@ -51,10 +52,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/gl/GlProgram.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlWindow.h"
-#include "platform/gl/WindowedRun.h"
 #include "platform/input/Input.h"
 #include "platform/render/DrawQueue.h"
 #include "platform/render/RenderWorld.h"
@@ -62,10 +61,7 @@
 
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
 constexpr const char* kChildFlag = "TAPFORT_BENCH_UNDER_XVFB";
-constexpr int kStartFrames = 60;  // frames each start-up program runs before it exits
 
 std::string SelfPath() {
   char self[4096] = {0};
@@ -90,8 +86,8 @@ double ThreadCpuMs() {
 
 engine::GlWindow::Options HiddenWindow() {
   engine::GlWindow::Options o;
-  o.width = kWidth;
-  o.height = kHeight;
+  o.width = kFloorWidth;
+  o.height = kFloorHeight;
   o.visible = false;
   o.resizable = false;
   return o;
@@ -143,7 +139,7 @@ class Battlefield {
     PlayerProgressHelper::SavePlayerProgress(progress);
 
     game = std::make_unique<engine::Engine>();
-    game->SetScreenSize(kWidth, kHeight);
+    game->SetScreenSize(kFloorWidth, kFloorHeight);
     if (!window.Open(HiddenWindow(), &error) || !renderer.Init(&error)) return false;
     window.Attach(*game);
     MainScene::Register(*game, content);

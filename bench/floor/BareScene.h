@@ -7,6 +7,13 @@
 
 #include <string>
 
+// The game's phone-shaped window, which the bare window copies, and how many
+// frames each start-up program (the bare window, the game) draws before it
+// exits.
+inline constexpr int kFloorWidth = 540;
+inline constexpr int kFloorHeight = 960;
+inline constexpr int kStartFrames = 60;
+
 class BareScene {
  public:
   BareScene() = default;

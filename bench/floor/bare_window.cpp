@@ -1,7 +1,7 @@
 // The bare window as a program of its own, for bench_render's start-up
 // figures: the game's window (540 x 960, OpenGL ES 3.0, no depth or stencil
 // of its own, shown) with the bare scene in it. It prints its first presented
-// frame the way the game does, then draws 59 more and exits. It links GLFW,
+// frame the way the game does, then draws the rest of its frames and exits. It links GLFW,
 // GL and the process clock alone, so its start and its memory are the floor
 // a game program cannot go under.
 #include <GLFW/glfw3.h>
@@ -28,11 +28,11 @@ int main() {
     glfwWindowHint(GLFW_STENCIL_BITS, 0);
   };
   hints();
-  GLFWwindow* window = glfwCreateWindow(540, 960, "bare window", nullptr, nullptr);
+  GLFWwindow* window = glfwCreateWindow(kFloorWidth, kFloorHeight, "bare window", nullptr, nullptr);
   if (!window) {
     hints();  // as the game's window: some drivers give OpenGL ES only through EGL
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-    window = glfwCreateWindow(540, 960, "bare window", nullptr, nullptr);
+    window = glfwCreateWindow(kFloorWidth, kFloorHeight, "bare window", nullptr, nullptr);
   }
   if (!window) {
     std::fprintf(stderr, "bare window: cannot open an OpenGL ES 3.0 window\n");
@@ -50,7 +50,7 @@ int main() {
       std::fprintf(stderr, "bare window: %s\n", error.c_str());
       status = 1;
     }
-    for (int frame = 1; status == 0 && frame <= 60; ++frame) {
+    for (int frame = 1; status == 0 && frame <= kStartFrames; ++frame) {
       glfwPollEvents();
       scene.Draw();
       glfwSwapBuffers(window);

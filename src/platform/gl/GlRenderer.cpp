@@ -74,8 +74,9 @@ struct GlRenderer::Stream {
   }
 };
 
-// A program made when first wanted: a kind of mesh, or the particles'.
-struct GlRenderer::MeshVariant {
+// A program and whether it was made: the whole meshes' at set-up, the
+// dissolving meshes' and the particles' when first wanted.
+struct GlRenderer::LazyProgram {
   GlProgram program;
   bool built = false;
   bool failed = false;  // reported once, what it draws left out
@@ -85,9 +86,9 @@ struct GlRenderer::MeshVariant {
 // deletes every object once, and a new one is made from nothing.
 struct GlRenderer::Gpu {
   // The mesh program, for whole meshes and for dissolving ones.
-  MeshVariant meshVariants[2];
+  LazyProgram meshPrograms[2];
   GlProgram blobProgram, overlayProgram;
-  MeshVariant sprite;  // the particles' program, made when first wanted
+  LazyProgram sprite;  // the particles' program, made when first wanted
   Stream instances, blobs, overlayVertices, overlayIndices;
   GlBuffer spriteBuffer;  // particles move every frame: filled every time
   GlBuffer quadBuffer;    // a unit quad: corners -1..1
@@ -128,7 +129,7 @@ bool GlRenderer::Init(std::string* error) {
   // Particles and dissolves are made after the first frame is shown, or when
   // first drawn if that comes sooner: each program costs the software driver
   // milliseconds before the first frame.
-  MeshVariant& meshes = gpu->meshVariants[0];
+  LazyProgram& meshes = gpu->meshPrograms[0];
   meshes.built = meshes.program.Build(shaders::kMesh, "#define DISSOLVE 0\n", error);
   if (!meshes.built) return false;
   if (!gpu->blobProgram.Build(shaders::kBlobShadow, error) ||
@@ -373,8 +374,8 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   if (gpu_->framesDrawn++ > 0) WarmUpOneProgram(queue.MayDissolve());
 
   // The blob shadows' and the overlay's programs, and those made so far.
-  stats_.programs = 2 + static_cast<int>(gpu_->meshVariants[0].built) +
-                    static_cast<int>(gpu_->meshVariants[1].built) +
+  stats_.programs = 2 + static_cast<int>(gpu_->meshPrograms[0].built) +
+                    static_cast<int>(gpu_->meshPrograms[1].built) +
                     static_cast<int>(gpu_->sprite.built);
 
   // Drop the GPU copies of meshes nobody holds any more.
@@ -443,29 +444,26 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   Present(framebuffer);
 }
 
-GlProgram* GlRenderer::MeshProgram(bool dissolving) {
-  MeshVariant& variant = gpu_->meshVariants[dissolving ? 1 : 0];
-  if (!variant.built && !variant.failed) {
+GlProgram* GlRenderer::Made(LazyProgram& lazy, const GlShaderSource& source,
+                            const std::string& defines, const char* leftOut) {
+  if (!lazy.built && !lazy.failed) {
     std::string error;
-    variant.built = variant.program.Build(
-        shaders::kMesh, std::string("#define DISSOLVE ") + (dissolving ? "1" : "0") + "\n", &error);
-    variant.failed = !variant.built;
+    lazy.built = lazy.program.Build(source, defines, &error);
+    lazy.failed = !lazy.built;
     gpu_->compilerReleased = false;
-    if (variant.failed) Log::Error("Meshes of that material are not drawn: " + error);
+    if (lazy.failed) Log::Error(std::string(leftOut) + " not drawn: " + error);
   }
-  return variant.built ? &variant.program : nullptr;
+  return lazy.built ? &lazy.program : nullptr;
+}
+
+GlProgram* GlRenderer::MeshProgram(bool dissolving) {
+  return Made(gpu_->meshPrograms[dissolving ? 1 : 0], shaders::kMesh,
+              std::string("#define DISSOLVE ") + (dissolving ? "1" : "0") + "\n",
+              "Meshes of that material are");
 }
 
 GlProgram* GlRenderer::SpriteProgram() {
-  MeshVariant& sprite = gpu_->sprite;
-  if (!sprite.built && !sprite.failed) {
-    std::string error;
-    sprite.built = sprite.program.Build(shaders::kParticle, &error);
-    sprite.failed = !sprite.built;
-    gpu_->compilerReleased = false;
-    if (sprite.failed) Log::Error("Particles are not drawn: " + error);
-  }
-  return sprite.built ? &sprite.program : nullptr;
+  return Made(gpu_->sprite, shaders::kParticle, "", "Particles are");
 }
 
 void GlRenderer::WarmUpOneProgram(bool mayDissolve) {
@@ -477,13 +475,14 @@ void GlRenderer::WarmUpOneProgram(bool mayDissolve) {
     SpriteProgram();
     return;
   }
-  if (mayDissolve && !gpu_->meshVariants[1].built && !gpu_->meshVariants[1].failed) {
+  if (mayDissolve && !gpu_->meshPrograms[1].built && !gpu_->meshPrograms[1].failed) {
     MeshProgram(true);
     return;
   }
-  // Nothing wanted is left to make: the compiler's own tables (the software driver's
-  // built-in functions, about half a megabyte) are freed. It comes back,
-  // slower once, for a program made on first use or after a lost context.
+  // Nothing wanted is left to make: the compiler's own tables (the software
+  // driver's built-in functions, about half a megabyte) are freed. It comes
+  // back, slower once, for a program made on first use or after a lost
+  // context.
   if (!gpu_->compilerReleased) {
     GL(glReleaseShaderCompiler());
     gpu_->compilerReleased = true;

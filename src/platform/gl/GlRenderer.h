@@ -71,10 +71,12 @@ class GlRenderer {
   struct GpuMesh;
   struct GpuTexture;
   struct Gpu;
-  struct MeshVariant;
+  struct LazyProgram;
   struct Stream;
   void EnsureTarget(Vec2Int size);
   // Made on first use; null (reported once) when it does not build.
+  GlProgram* Made(LazyProgram& lazy, const GlShaderSource& source, const std::string& defines,
+                  const char* leftOut);
   GlProgram* MeshProgram(bool dissolving);
   GlProgram* SpriteProgram();
   // One program a frame after the first, so that none the game needs is

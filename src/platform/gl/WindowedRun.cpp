@@ -17,8 +17,6 @@
 
 namespace engine {
 
-namespace {}  // namespace
-
 namespace {
 
 // `load` on a thread of its own while this one does `open`; the thread's

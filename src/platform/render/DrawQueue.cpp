@@ -101,10 +101,11 @@ void DrawQueue::Build(const RenderWorld& world, int layerMask, const CameraView*
     const MaterialRef& material = r->SharedMaterial();
     const Vec4 color = material ? material->Color() : Vec4(1.0f);
     const Shader shader = material ? ShaderOf(material->Shader()) : Shader::Lit;
-    const float erode = material ? std::clamp(material->GetFloat(erodeName, 0), 0.0f, 1.0f) : 0.0f;
+    const bool erodible = material && material->HasFloat(erodeName);
+    const float erode = erodible ? std::clamp(material->GetFloat(erodeName, 0), 0.0f, 1.0f) : 0.0f;
     const float glow = material ? material->GetFloat(glowName, 0.6f) : 0.0f;
     if (erode >= 1.0f) continue;  // fully dissolved
-    if (material && material->HasFloat(erodeName)) mayDissolve_ = true;
+    mayDissolve_ = mayDissolve_ || erodible;
 
     Instance inst;
     inst.model = r->transform().LocalToWorldMatrix();
