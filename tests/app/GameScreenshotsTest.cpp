@@ -69,13 +69,7 @@ constexpr const char* kChildFlag = "TAPFORT_SCREENS_UNDER_XVFB";
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-#define REQUIRE_DISPLAY()                                              \
-  do {                                                                 \
-    if (!testsupport::HasDisplay()) {                                  \
-      if (testsupport::RerunUnderXvfb(kChildFlag, "screens_")) return; \
-      GTEST_SKIP() << "no display and no Xvfb";                        \
-    }                                                                  \
-  } while (0)
+#define REQUIRE_DISPLAY() TESTSUPPORT_REQUIRE_DISPLAY(kChildFlag, "screens_")
 
 float Luma(Vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 bool White(Vec4 c) { return c.r > 0.88f && c.g > 0.88f && c.b > 0.86f; }

@@ -39,13 +39,7 @@ using KIVExtensions::ConfigGUI::ConsoleStyle::kBackground;
 
 constexpr const char* kChildFlag = "TAPFORT_CONSOLE_SHOTS_UNDER_XVFB";
 
-#define REQUIRE_DISPLAY()                                                    \
-  do {                                                                       \
-    if (!testsupport::HasDisplay()) {                                        \
-      if (testsupport::RerunUnderXvfb(kChildFlag, "console_shots_")) return; \
-      GTEST_SKIP() << "no display and no Xvfb";                              \
-    }                                                                        \
-  } while (0)
+#define REQUIRE_DISPLAY() TESTSUPPORT_REQUIRE_DISPLAY(kChildFlag, "console_shots_")
 
 bool Near(Vec4 a, Vec4 b) {
   return std::abs(a.r - b.r) < 0.08f && std::abs(a.g - b.g) < 0.08f && std::abs(a.b - b.b) < 0.08f;

@@ -50,13 +50,7 @@ constexpr const char* kChildFlag = "TAPFORT_RENDER_UNDER_XVFB";
     }                                                               \
   } while (0)
 
-#define REQUIRE_DISPLAY()                                             \
-  do {                                                                \
-    if (!testsupport::HasDisplay()) {                                 \
-      if (testsupport::RerunUnderXvfb(kChildFlag, "render_")) return; \
-      GTEST_SKIP() << "no display and no Xvfb";                       \
-    }                                                                 \
-  } while (0)
+#define REQUIRE_DISPLAY() TESTSUPPORT_REQUIRE_DISPLAY(kChildFlag, "render_")
 
 // Where a world point lands in the picture (row 0 at the top).
 glm::ivec2 PixelOf(const Camera& camera, const Image& image, Vec3 world) {

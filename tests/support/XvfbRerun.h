@@ -52,3 +52,14 @@ inline bool RerunUnderXvfb(const char* childFlag, const std::string& logPrefix) 
 }
 
 }  // namespace testsupport
+
+// At the top of a window test: without a display, the test runs again on a
+// virtual one (`childFlag` marks the child, its log goes under `logPrefix`)
+// and this one ends with the child's outcome; skips when there is no Xvfb.
+#define TESTSUPPORT_REQUIRE_DISPLAY(childFlag, logPrefix)            \
+  do {                                                               \
+    if (!testsupport::HasDisplay()) {                                \
+      if (testsupport::RerunUnderXvfb(childFlag, logPrefix)) return; \
+      GTEST_SKIP() << "no display and no Xvfb";                      \
+    }                                                                \
+  } while (0)
