@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "core/ContentLoader.h"
 
 namespace {
@@ -26,9 +27,7 @@ const char* const kFiles[] = {
 struct Setup {
   std::string dir;
   Setup() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tapfort-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    dir = pattern;
+    dir = MakeFuzzScratchFolder();
     std::filesystem::copy(TAPFORT_FIXTURES_DIR "/content_min", dir,
                           std::filesystem::copy_options::recursive);
   }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/Preferences.h"
@@ -21,9 +22,7 @@ namespace {
 struct Setup {
   std::string dir;
   Setup() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tapfort-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    dir = pattern;
+    dir = MakeFuzzScratchFolder();
     engine::Log::SetMirrorToStderr(false);
     engine::Paths::SetPersistentDataPath(dir);
   }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "app/MainScene.h"
 #include "core/ContentLoader.h"
 #include "persistence/Encryptor.h"
@@ -27,9 +28,7 @@ struct Setup {
   std::string dir;
   ContentLoader loader = ContentLoader::FromFolder(TAPFORT_DEFAULT_CONTENT_DIR);
   Setup() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tapfort-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    dir = pattern;
+    dir = MakeFuzzScratchFolder();
     if (!loader.Ok()) std::abort();
     engine::Log::SetMirrorToStderr(false);
     engine::Paths::SetPersistentDataPath(dir);
