@@ -6,6 +6,7 @@
 
 #include "core/Level.h"
 #include "persistence/GameData.h"
+#include "platform/render/DrawQueue.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
 
@@ -16,9 +17,11 @@ class ListenerSet;
 
 class GridGround : public engine::Component {
  public:
-  // Heights of the layers above the ground plane, so none flickers through another.
+  // Heights of the layers above the ground plane, so none flickers through
+  // another, and all under the blob shadows, which fall on them.
   static constexpr float ROAD_HEIGHT = 0.01f;
   static constexpr float CELL_HEIGHT = 0.02f;
+  static_assert(CELL_HEIGHT < engine::DrawQueue::SHADOW_PLANE_HEIGHT);
   // A cell's stone, of the one-unit cell.
   static constexpr float CELL_SIZE = 0.9f;
   // The grass, which the scene's camera clears the screen to.

@@ -249,6 +249,82 @@ TEST_F(RenderComponentsTest, ShadowCastersGetABlobThatFadesWithHeight) {
               1e-5f);
 }
 
+// A blob left out because another covers it must change no pixel: wherever
+// it would darken what shows, the other is at least as dark.
+TEST(BlobShadowTest, ABlobIsLeftOutOnlyWhereAnotherIsAtLeastAsDarkEverywhere) {
+  auto blob = [](float x, float z, float radius, float strength) {
+    DrawQueue::Blob b{Vec3(x, 0, z), radius, strength};
+    b.reach = DrawQueue::BlobReach(b);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    DrawQueue::Blob over, under;
+    bool covers;
+  };
+  const Case cases[] = {
+      {"a castle's plinth under its slightly wider wall", blob(0, 6.75f, 4.47f, 0.5f),
+       blob(0, 6.75f, 4.40f, 0.5f), true},
+      {"a roof's faint, wider shadow under its tower", blob(4, 6.8f, 0.78f, 0.5f),
+       blob(4, 6.8f, 0.85f, 0.025f), true},
+      {"a merlon's faint shadow off the tower's middle", blob(4, 6.8f, 0.78f, 0.5f),
+       blob(4, 6.55f, 0.33f, 0.028f), true},
+      {"the same blob twice", blob(1, 1, 0.3f, 0.4f), blob(1, 1, 0.3f, 0.4f), true},
+      {"a foot at full strength beside a body's weaker blob", blob(0, 0, 0.3f, 0.41f),
+       blob(0.1f, 0, 0.14f, 0.5f), false},
+      {"a wider blob off centre, as strong", blob(0, 0, 1.0f, 0.5f), blob(0.2f, 0, 0.7f, 0.5f),
+       false},
+      {"reaching out beyond the other's edge", blob(0, 0, 1.0f, 0.5f), blob(0.9f, 0, 0.3f, 0.1f),
+       false},
+      {"stronger but small, over a weak wide one", blob(0, 0, 0.3f, 0.5f), blob(0, 0, 1.0f, 0.2f),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool covers = DrawQueue::BlobCovers(c.over, c.under);
+    EXPECT_EQ(covers, c.covers);
+    if (!covers) continue;
+    // Wherever `under` would darken anything that shows, `over` is as dark.
+    for (int ring = 0; ring <= 40; ++ring)
+      for (int step = 0; step < 36; ++step) {
+        const float t = c.under.reach * static_cast<float>(ring) / 40.0f;
+        const float angle = static_cast<float>(step) * 0.1745f;
+        const Vec3 p = c.under.center + Vec3(std::cos(angle) * t, 0, std::sin(angle) * t);
+        EXPECT_GE(DrawQueue::BlobDarkness(c.over, glm::length(p - c.over.center)) +
+                      DrawQueue::UNSEEN_DARKNESS,
+                  DrawQueue::BlobDarkness(c.under, t))
+            << "at " << t << " from the centre";
+      }
+  }
+  const DrawQueue::Blob faint = blob(0, 0, 1, 0.5f * DrawQueue::UNSEEN_DARKNESS);
+  EXPECT_EQ(faint.reach, 0.0f) << "too faint to show anywhere";
+  const DrawQueue::Blob strong = blob(0, 0, 2, 0.5f);
+  EXPECT_NEAR(DrawQueue::BlobDarkness(strong, strong.reach), DrawQueue::UNSEEN_DARKNESS, 1e-5f);
+  EXPECT_LT(strong.reach, strong.radius);
+}
+
+// The castle's wall, its plinth (as wide, a little narrower) and a faint
+// roof over a tower: only the wall, the tower and a figure's blob apart are drawn.
+TEST_F(RenderComponentsTest, BlobsThatOthersCoverAreLeftOut) {
+  auto cube = Primitives::Shared(PrimitiveType::Cube);
+  auto cast = [&](const char* name, Vec3 at, float radius) {
+    MeshRenderer* r = Make(name, cube, red_, at);
+    r->SetCastShadows(true);
+    r->SetShadowRadius(radius);
+    return r;
+  };
+  cast("wall", Vec3(0, 0.5f, 6), 4.4f);
+  cast("plinth", Vec3(0, 0.5f, 6), 4.3f);
+  cast("tower", Vec3(2, 0.5f, 6), 0.8f);
+  cast("roof", Vec3(2, 2.2f, 6), 0.85f);
+  cast("figure", Vec3(0, 0.5f, -3), 0.3f);
+  cast("too high to show", Vec3(0, 2.9999f, -3), 0.3f);
+  const DrawQueue q = Build();
+  std::vector<float> radii;
+  for (const auto& b : q.Blobs()) radii.push_back(b.radius);
+  EXPECT_EQ(radii, (std::vector<float>{4.4f, 0.8f, 0.3f}));
+}
+
 TEST_F(RenderComponentsTest, TheFirstLightLightsTheSceneAndUnknownShadersAreReported) {
   EXPECT_EQ(Build().Lighting().color, DrawQueue::LightState{}.color)
       << "a default sun without a light";

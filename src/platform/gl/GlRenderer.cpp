@@ -29,6 +29,9 @@ namespace {
 constexpr int kVertexFloats = 12;    // position, normal, colour, uv
 constexpr int kInstanceFloats = 19;  // the model's top three rows 12, colour 4, erode, light, glow
 constexpr int kOverlayFloats = 16;   // position, uv, colour, shape, params
+constexpr int kBlobFloats = 5;       // centre x and z, radius, strength, reach
+constexpr int kBlobVertices = 18;    // an octagon: six triangles
+constexpr float kPi = 3.14159265358979f;
 
 void SetMat4(GLint location, const glm::mat4& m) {
   GL(glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]));
@@ -92,6 +95,7 @@ struct GlRenderer::Gpu {
   Stream instances, blobs, overlayVertices, overlayIndices;
   GlBuffer spriteBuffer;  // particles move every frame: filled every time
   GlBuffer quadBuffer;    // a unit quad: corners -1..1
+  GlBuffer blobOctagon;   // the octagon around the unit circle
   GlVertexArray blobVao, spriteVao, overlayVao;
   GlTexture whiteTexture;
   // Anti-aliased target and its resolved copy (what is shown and read).
@@ -167,8 +171,35 @@ bool GlRenderer::Init(std::string* error) {
       GL(glVertexAttribDivisor(location, 1));
     }
   };
-  instancedQuad(gpu->blobVao, gpu->blobs.buffer, 1);
   instancedQuad(gpu->spriteVao, gpu->spriteBuffer, 2);
+
+  // Blob: the octagon around the unit circle, as a fan of six triangles; per
+  // instance the blob and its reach.
+  gpu->blobOctagon = GlBuffer::Make();
+  std::vector<float> octagon;
+  const float corner = 1.0f / std::cos(kPi / 8.0f);  // the sides touch the circle
+  auto at = [corner](int i) {
+    const float angle = kPi / 8.0f + static_cast<float>(i) * kPi / 4.0f;
+    return Vec2(std::cos(angle), std::sin(angle)) * corner;
+  };
+  for (int i = 1; i < 7; ++i)
+    for (const Vec2 p : {at(0), at(i), at(i + 1)}) octagon.insert(octagon.end(), {p.x, p.y});
+  gpu->blobVao = GlVertexArray::Make();
+  GL(glBindVertexArray(gpu->blobVao.Id()));
+  GL(glBindBuffer(GL_ARRAY_BUFFER, gpu->blobOctagon.Id()));
+  GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(octagon.size() * sizeof(float)),
+                  octagon.data(), GL_STATIC_DRAW));
+  GL(glEnableVertexAttribArray(0));
+  GL(glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr));
+  GL(glBindBuffer(GL_ARRAY_BUFFER, gpu->blobs.buffer.Id()));
+  const GLsizei blobStride = kBlobFloats * sizeof(float);
+  GL(glEnableVertexAttribArray(1));
+  GL(glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, blobStride, nullptr));
+  GL(glVertexAttribDivisor(1, 1));
+  GL(glEnableVertexAttribArray(2));
+  GL(glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, blobStride,
+                           reinterpret_cast<const void*>(4 * sizeof(float))));
+  GL(glVertexAttribDivisor(2, 1));
 
   gpu->overlayVao = GlVertexArray::Make();
   GL(glBindVertexArray(gpu->overlayVao.Id()));
@@ -556,7 +587,7 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
   if (blobs.empty()) return;
   scratch_.clear();
   for (const auto& b : blobs)
-    scratch_.insert(scratch_.end(), {b.center.x, b.center.z, b.radius, b.strength});
+    scratch_.insert(scratch_.end(), {b.center.x, b.center.z, b.radius, b.strength, b.reach});
   stats_.uploadedBytes += static_cast<int>(
       gpu_->blobs.Fill(GL_ARRAY_BUFFER, scratch_.data(), scratch_.size() * sizeof(float)));
 
@@ -576,9 +607,10 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
   GlProgram& shadow = gpu_->blobProgram;
   shadow.Use();
   SetMat4(shadow.Uniform("uViewProj"), viewProj);
+  GL(glUniform1f(shadow.Uniform("uHeight"), DrawQueue::SHADOW_PLANE_HEIGHT));
   GL(glUniform1f(shadow.Uniform("uDarken"), 0.0f));
   GL(glBindVertexArray(gpu_->blobVao.Id()));
-  GL(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(blobs.size())));
+  GL(glDrawArraysInstanced(GL_TRIANGLES, 0, kBlobVertices, static_cast<GLsizei>(blobs.size())));
 
   // 2. Darken the colour of the marked samples by it and make alpha 1 again,
   // drawing the same quads: each marked sample once (its mark is taken away),
@@ -590,9 +622,9 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
   GL(glBlendEquation(GL_FUNC_ADD));
   GL(glBlendFuncSeparate(GL_ZERO, GL_DST_ALPHA, GL_ONE, GL_ZERO));
   GL(glUniform1f(shadow.Uniform("uDarken"), 1.0f));
-  GL(glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(blobs.size())));
+  GL(glDrawArraysInstanced(GL_TRIANGLES, 0, kBlobVertices, static_cast<GLsizei>(blobs.size())));
   stats_.drawCalls += 2;
-  stats_.triangles += static_cast<int>(blobs.size()) * 4;
+  stats_.triangles += static_cast<int>(blobs.size()) * (kBlobVertices / 3) * 2;
   stats_.blobs = static_cast<int>(blobs.size());
 
   GL(glDisable(GL_STENCIL_TEST));

@@ -108,16 +108,21 @@ void main() {
 
 // Blob shadows: the light a blob leaves (1 - its darkness) gathered in the
 // target's alpha with the minimum, so overlapping blobs never stack up.
+// Each blob is an octagon around the circle where its darkness still shows
+// (its reach), so the pixels of a square's corners are never touched.
 const char* const kBlobVertex = R"(#version 300 es
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 iBlob;  // centre x, centre z, radius, strength
+layout(location = 0) in vec2 aCorner;  // of the octagon around the unit circle
+layout(location = 1) in vec4 iBlob;    // centre x, centre z, radius, strength
+layout(location = 2) in float iReach;
 uniform mat4 uViewProj;
-out vec2 vCorner;
+uniform float uHeight;  // of the plane the blobs lie on
+out vec2 vCorner;  // in radii from the centre
 out float vStrength;
 void main() {
-  vCorner = aCorner;
+  vec2 offset = aCorner * iReach;
+  vCorner = offset / iBlob.z;
   vStrength = iBlob.w;
-  vec3 p = vec3(iBlob.x + aCorner.x * iBlob.z, 0.01, iBlob.y + aCorner.y * iBlob.z);
+  vec3 p = vec3(iBlob.x + offset.x, uHeight, iBlob.y + offset.y);
   gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";

@@ -30,11 +30,95 @@ void AddBlob(std::vector<DrawQueue::Blob>& blobs, const Mesh& mesh, const glm::m
   float radius =
       radiusOverride > 0 ? radiusOverride : 0.5f * std::max(hi.x - lo.x, hi.z - lo.z) * 1.1f;
   if (radius <= 0) return;
-  blobs.push_back({Vec3((lo.x + hi.x) * 0.5f, 0, (lo.z + hi.z) * 0.5f), radius,
-                   DrawQueue::SHADOW_STRENGTH * fade});
+  DrawQueue::Blob blob{Vec3((lo.x + hi.x) * 0.5f, 0, (lo.z + hi.z) * 0.5f), radius,
+                       DrawQueue::SHADOW_STRENGTH * fade};
+  blob.reach = DrawQueue::BlobReach(blob);
+  blobs.push_back(blob);
+}
+
+// Blobs wider than this (a building's) are few: every blob is checked against
+// each of them, and against the narrower ones only where one could reach.
+constexpr float kWideBlob = 1.0f;
+
+// Keeps only the blobs that show and that no other one covers; of two that
+// cover each other (the same blob twice), one.
+void DropCoveredBlobs(std::vector<DrawQueue::Blob>& blobs) {
+  const size_t n = blobs.size();
+  std::vector<uint32_t> byX(n), wide;
+  for (uint32_t i = 0; i < n; ++i) {
+    byX[i] = i;
+    if (blobs[i].radius > kWideBlob) wide.push_back(i);
+  }
+  std::sort(byX.begin(), byX.end(),
+            [&blobs](uint32_t a, uint32_t b) { return blobs[a].center.x < blobs[b].center.x; });
+  std::vector<char> covered(n, 0);
+  auto coveredBy = [&](uint32_t over, uint32_t under) {
+    return over != under && !covered[over] && DrawQueue::BlobCovers(blobs[over], blobs[under]);
+  };
+  auto near = [&blobs](uint32_t a, uint32_t b, float window) {
+    return std::abs(blobs[a].center.z - blobs[b].center.z) <= window &&
+           std::abs(blobs[a].center.x - blobs[b].center.x) <= window;
+  };
+  for (size_t k = 0; k < n; ++k) {
+    const uint32_t i = byX[k];
+    const DrawQueue::Blob& blob = blobs[i];
+    bool hidden = blob.reach == 0;
+    for (size_t w = 0; w < wide.size() && !hidden; ++w) hidden = coveredBy(wide[w], i);
+    // A narrow blob that covers this one lies closer than its own radius
+    // less this one's reach, across as well.
+    const float window = kWideBlob - blob.reach;
+    for (size_t m = k; !hidden && m-- > 0 && blob.center.x - blobs[byX[m]].center.x <= window;)
+      hidden = near(byX[m], i, window) && coveredBy(byX[m], i);
+    for (size_t m = k + 1; !hidden && m < n && blobs[byX[m]].center.x - blob.center.x <= window;
+         ++m)
+      hidden = near(byX[m], i, window) && coveredBy(byX[m], i);
+    covered[i] = hidden;
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (!covered[i]) blobs[kept++] = blobs[i];
+  blobs.resize(kept);
 }
 
 }  // namespace
+
+float DrawQueue::BlobDarkness(const Blob& blob, float distance) {
+  if (blob.radius <= 0) return 0.0f;
+  const float t = std::clamp((distance / blob.radius - 0.1f) / 0.9f, 0.0f, 1.0f);
+  return blob.strength * (1.0f - t * t * (3.0f - 2.0f * t));
+}
+
+float DrawQueue::BlobReach(const Blob& blob) {
+  if (BlobDarkness(blob, 0) <= UNSEEN_DARKNESS) return 0.0f;
+  // Where the easing 3t^2 - 2t^3 reaches 1 - unseen / strength: the cubic's
+  // root in 0..1 is 1/2 - sin(asin(1 - 2y) / 3).
+  const float y = 1.0f - UNSEEN_DARKNESS / blob.strength;
+  const float t = 0.5f - std::sin(std::asin(std::clamp(1.0f - 2.0f * y, -1.0f, 1.0f)) / 3.0f);
+  return blob.radius * (0.1f + 0.9f * std::clamp(t, 0.0f, 1.0f));
+}
+
+bool DrawQueue::BlobCovers(const Blob& over, const Blob& under) {
+  const float reach = under.reach;
+  if (reach == 0) return true;  // nothing to cover
+  if (over.strength < under.strength) return false;
+  const float gap =
+      glm::length(Vec2(over.center.x - under.center.x, over.center.z - under.center.z));
+  if (gap + reach > over.radius) return false;
+  // Both curves are flat over their middle tenth and fall from there to
+  // their radius: a blob at least as strong, wider by ten times the gap
+  // between the centres, is at least as dark at every point.
+  if (gap <= 0.1f * (over.radius - under.radius)) return true;
+  // Otherwise ring by ring: at a point `t` to `t + step` from the centre of
+  // `under`, `over` is at least as dark as at `gap + t + step` from its own,
+  // and `under` no darker than at `t`.
+  constexpr int kRings = 32;
+  const float step = reach / kRings;
+  for (int i = 0; i < kRings; ++i) {
+    const float t = step * static_cast<float>(i);
+    if (BlobDarkness(over, gap + t + step) < BlobDarkness(under, t) - UNSEEN_DARKNESS) return false;
+  }
+  return true;
+}
 
 DrawQueue::Shader DrawQueue::ShaderOf(const std::string& name) {
   if (name == "lit" || name.empty()) return Shader::Lit;
@@ -142,6 +226,7 @@ void DrawQueue::Build(const RenderWorld& world, int layerMask, const CameraView*
     }
     batches_[it->second].instances.push_back(inst);
   }
+  DropCoveredBlobs(blobs_);
   // Opaque before transparent; otherwise first seen, first drawn.
   std::stable_partition(batches_.begin(), batches_.end(),
                         [](const Batch& b) { return !b.transparent; });

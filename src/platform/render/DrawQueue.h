@@ -37,8 +37,22 @@ class DrawQueue {
   struct Blob {
     Vec3 center;  // on the ground, y = 0
     float radius;
-    float strength;  // 0..1 darkness at the centre
+    float strength;   // 0..1 darkness at the centre
+    float reach = 0;  // from the centre, how far it darkens what shows (BlobReach)
   };
+  // How dark a blob is `distance` from its centre: its strength over the
+  // middle tenth, easing to nothing at its radius. The renderer's shader
+  // draws the same curve.
+  static float BlobDarkness(const Blob& blob, float distance);
+  // Darkness below this changes no colour of an 8-bit target (a quarter of
+  // its step, well inside its rounding).
+  static constexpr float UNSEEN_DARKNESS = 0.25f / 255.0f;
+  // How far from its centre a blob still darkens anything that shows.
+  static float BlobReach(const Blob& blob);
+  // Whether `over` darkens every point that `under` darkens at least as much
+  // (to within what shows): as the darkest blob at a point is the one drawn,
+  // `under` then adds nothing to the picture. Reads the reach of `under`.
+  static bool BlobCovers(const Blob& over, const Blob& under);
   struct Sprite {
     Vec3 position;
     float size;
@@ -53,6 +67,9 @@ class DrawQueue {
   // Blob darkness at the centre, and the height over which it fades out.
   static constexpr float SHADOW_STRENGTH = 0.5f;
   static constexpr float SHADOW_FADE_HEIGHT = 3.0f;
+  // Blobs are drawn this high over the ground, above its flat layers (a road,
+  // paving), which lie lower: at the same height they would flicker through.
+  static constexpr float SHADOW_PLANE_HEIGHT = 0.03f;
 
   // How a camera sees: enough to tell whether an instance is on the screen
   // at all, and how tall it stands there, which picks the meshes' levels of
@@ -67,7 +84,9 @@ class DrawQueue {
   // (a camera's culling mask), and every particle. With `camera`, an
   // instance wholly outside its view is left out (its blob shadow stays, as
   // it may fall on the screen), and a mesh with a coarser cut is drawn coarse
-  // where it stands small on the screen.
+  // where it stands small on the screen. A blob that another one covers is
+  // left out (a castle's plinth under its wall, a roof's faint shadow under
+  // its tower).
   void Build(const RenderWorld& world, int layerMask = -1, const CameraView* camera = nullptr);
   // How many pixels tall an instance of `mesh` placed by `model` stands (the
   // diagonal of its bounds as the model scales them, seen square on); 0
