@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -30,6 +31,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/storage/Paths.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/UISystem.h"
 #include "support/XvfbRerun.h"
@@ -294,6 +296,72 @@ TEST_F(RenderTest, LitSceneWithShadowDissolveParticlesAndOverlay) {
 
 // The path a lost context takes: every GPU object let go, then made again
 // from nothing, meshes uploaded again, and the same picture drawn.
+// Text and an image in one overlay: each run of quads reads its own texture
+// (the image's colours, the glyph's coverage from the font atlas).
+TEST_F(RenderTest, AnImageAndTextInOneOverlayEachReadTheirOwnTexture) {
+  REQUIRE_DISPLAY();
+  REQUIRE_WINDOW(240, 320);
+  const std::string resources = std::string(TAPFORT_BUILD_DIR) + "/render_textures_test";
+  std::filesystem::create_directories(resources + "/textures");
+  Image green(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) green.Set(x, y, Vec4(0.1f, 0.8f, 0.2f, 1));
+  ASSERT_TRUE(green.WritePng(resources + "/textures/green.png"));
+  const std::string previous = Paths::ResourcesPath();
+  Paths::SetResourcesPath(resources);
+
+  GlRenderer renderer;
+  ASSERT_NO_FATAL_FAILURE(StartScene(renderer));
+  ui::DrawList overlay;
+  auto& fonts = engine_.Service<ui::FontLibrary>();
+  const ui::FontAtlas::Glyph g = fonts.Atlas().Get(fonts.Default(), U'W', 64);
+  const float aw = float(fonts.Atlas().Width()), ah = float(fonts.Atlas().Height());
+  overlay.atlas = &fonts.Atlas();
+  auto quad = [&overlay](ui::Rect rect, Vec4 color, int texture, Vec4 uv) {
+    ui::DrawList::Quad q;
+    q.rect = rect;
+    q.color = color;
+    q.texture = texture;
+    q.uv = uv;
+    overlay.quads.push_back(q);
+  };
+  quad(ui::Rect{10, 240, 70, 70}, Vec4(1, 1, 0, 1), ui::DrawList::FONT_ATLAS,
+       Vec4(g.x / aw, g.y / ah, (g.x + g.width) / aw, (g.y + g.height) / ah));
+  quad(ui::Rect{150, 240, 70, 70}, Vec4(1), overlay.TextureIndex("green"), Vec4(0, 0, 1, 1));
+  quad(ui::Rect{10, 10, 70, 70}, Vec4(1, 1, 0, 1), ui::DrawList::FONT_ATLAS,
+       Vec4(g.x / aw, g.y / ah, (g.x + g.width) / aw, (g.y + g.height) / ah));
+
+  DrawQueue nothing;
+  renderer.Render(nothing, GlRenderer::View{}, &overlay, window_.FramebufferSize(),
+                  Vec2(window_.WindowSize()));
+  const Image img = renderer.ReadPixels();
+  Paths::SetResourcesPath(previous);
+  const Vec2Int fb = window_.FramebufferSize();
+  const float toPixels = static_cast<float>(fb.x) / static_cast<float>(window_.WindowSize().x);
+  // What one quad shows, in window points from the bottom-left.
+  auto within = [&](float x0, float y0, int* yellow, int* green) {
+    *yellow = *green = 0;
+    for (float y = y0; y < y0 + 70; y += 2)
+      for (float x = x0; x < x0 + 70; x += 2) {
+        const Vec4 c =
+            img.At(static_cast<int>(x * toPixels), fb.y - 1 - static_cast<int>(y * toPixels));
+        *yellow += c.r > 0.8f && c.g > 0.8f && c.b < 0.3f;
+        *green += std::abs(c.r - 0.1f) < 0.05f && std::abs(c.g - 0.8f) < 0.05f &&
+                  std::abs(c.b - 0.2f) < 0.05f;
+      }
+  };
+  int yellow = 0, greens = 0;
+  within(150, 240, &yellow, &greens);
+  EXPECT_GT(greens, 1000) << "the image covers its quad in its own colours";
+  for (float y0 : {240.0f, 10.0f}) {
+    SCOPED_TRACE(y0);
+    within(10, y0, &yellow, &greens);
+    EXPECT_GT(yellow, 100) << "the glyph's strokes";
+    EXPECT_LT(yellow, 1100) << "and not the whole quad";
+    EXPECT_EQ(greens, 0);
+  }
+}
+
 TEST_F(RenderTest, ReleasedRendererMakesItsObjectsAgainAndDrawsTheSamePicture) {
   REQUIRE_DISPLAY();
   REQUIRE_WINDOW(240, 320);

@@ -711,11 +711,8 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
   gpu_->overlayProgram.Use();
   GL(glUniform2f(gpu_->overlayProgram.Uniform("uScreen"), windowPoints.x, windowPoints.y));
   GL(glUniform1i(gpu_->overlayProgram.Uniform("uTexture"), 0));
-  GL(glUniform1i(gpu_->overlayProgram.Uniform("uAtlas"), 1));
-  GL(glActiveTexture(GL_TEXTURE1));
-  GL(glBindTexture(GL_TEXTURE_2D,
-                   overlay.atlas ? AtlasTexture(*overlay.atlas) : gpu_->whiteTexture.Id()));
-  GL(glActiveTexture(GL_TEXTURE0));
+  // Text and plain shapes share a draw, and read the atlas (shapes ignore it).
+  const GLuint atlas = overlay.atlas ? AtlasTexture(*overlay.atlas) : gpu_->whiteTexture.Id();
   const Vec2 scale(static_cast<float>(framebuffer.x) / windowPoints.x,
                    static_cast<float>(framebuffer.y) / windowPoints.y);
 
@@ -740,8 +737,9 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
     } else {
       GL(glDisable(GL_SCISSOR_TEST));
     }
-    GLuint id = gpu_->whiteTexture.Id();
+    GLuint id = atlas;
     if (texture >= 0) {
+      id = gpu_->whiteTexture.Id();
       if (static_cast<size_t>(texture) < overlay.textures.size()) {
         id = NamedTexture(overlay.textures[static_cast<size_t>(texture)]);
       } else {

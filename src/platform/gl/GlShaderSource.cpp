@@ -201,8 +201,8 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
 in vec4 vParams;
+// One texture per draw: the font atlas for text and plain shapes, or an image.
 uniform sampler2D uTexture;
-uniform sampler2D uAtlas;
 out vec4 fragColor;
 float box(vec2 p, vec2 b, float r) {
   vec2 q = abs(p) - b + r;
@@ -222,8 +222,9 @@ void main() {
   if (shape == 0 && vParams.y <= 0.0) cover = 1.0;
   if (vParams.y > 0.0) cover *= clamp(0.5 + (d + vParams.y) / aa, 0.0, 1.0);
   vec4 c = vColor;
-  if (mode == 1) c.a *= texture(uAtlas, vUv).r;
-  else if (mode == 2) c *= texture(uTexture, vUv);
+  vec4 texel = texture(uTexture, vUv);
+  if (mode == 1) c.a *= texel.r;
+  else if (mode == 2) c *= texel;
   fragColor = vec4(c.rgb, c.a * cover);
 }
 )";
