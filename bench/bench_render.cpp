@@ -14,6 +14,9 @@
 //   is its launch frame, in its background colour) and to the game's own
 //   first frame, and the peak resident memory of each (and of the game run
 //   headless);
+// - BM_FrameParts: the busiest frame with one part of it left out at a time
+//   (opaque meshes, blob shadows, see-through meshes and particles, the
+//   overlay, every pixel, everything), against the bare frame, as a table;
 // - BM_LevelFigures: what the GPU is asked to draw in the busiest frame of
 //   the tutorial level, of a mid level and of the largest level (draw calls,
 //   triangles, instances), which says more than the CPU time on a noisy box.
@@ -203,6 +206,7 @@ class Battlefield {
     glFinish();
   }
   const engine::GlRenderer::Stats& Stats() const { return renderer.LastStats(); }
+  void SetPasses(unsigned passes) { renderer.SetPasses(passes); }
   void MakeCurrent() { window.MakeCurrent(); }
   // The last frame as a picture.
   void Shot(const std::string& path) { renderer.ReadPixels().WritePng(path); }
@@ -413,6 +417,71 @@ void BM_Frames(benchmark::State& state) {
   state.SetLabel(field->levelName);
 }
 BENCHMARK(BM_Frames)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+
+// Where the busiest frame's time goes: the frame with one part left out at a
+// time, each turn about with the bare frame like BM_Frames, as a table.
+void BM_FrameParts(benchmark::State& state) {
+  using engine::GlRenderer;
+  struct Row {
+    const char* what;
+    unsigned passes;
+  };
+  const Row rows[] = {
+      {"everything", GlRenderer::kAllPasses},
+      {"without the opaque meshes", GlRenderer::kAllPasses & ~GlRenderer::kOpaque},
+      {"without the blob shadows", GlRenderer::kAllPasses & ~GlRenderer::kBlobs},
+      {"without see-through meshes, particles", GlRenderer::kAllPasses & ~GlRenderer::kBlended},
+      {"without the overlay", GlRenderer::kAllPasses & ~GlRenderer::kOverlay},
+      {"no pixel filled (corners only)", GlRenderer::kAllPasses & ~GlRenderer::kFill},
+      {"nothing drawn (update, clear, show)", 0},
+  };
+  std::string error;
+  int frame = 0;
+  auto field = AtBusiestFrame(Battlefield::Which::Largest, error, frame);
+  engine::GlWindow bareWindow;
+  BareScene bare;
+  if (!field || !bareWindow.Open(HiddenWindow(), &error) ||
+      !bare.Init(bareWindow.FramebufferSize().x, bareWindow.FramebufferSize().y, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+  };
+  std::string table = "the busiest frame, part by part (" + field->levelName + "):\n";
+  for (auto _ : state) {
+    for (const Row& row : rows) {
+      field->MakeCurrent();
+      field->SetPasses(row.passes);
+      std::vector<double> bareMs, frameMs;
+      constexpr int kSettle = 20, kMeasured = 200;
+      for (int i = 0; i < kSettle + kMeasured; ++i) {
+        bareWindow.MakeCurrent();
+        const auto t0 = Clock::now();
+        bareWindow.PollEvents();
+        bare.Draw();
+        bareWindow.SwapBuffers();
+        glFinish();
+        const auto t1 = Clock::now();
+        field->MakeCurrent();
+        field->Frame(0.0);
+        const auto t2 = Clock::now();
+        if (i < kSettle) continue;  // the first frames of a new mix settle the driver
+        bareMs.push_back(ms(t0, t1));
+        frameMs.push_back(ms(t1, t2));
+      }
+      char line[160];
+      std::snprintf(line, sizeof line, "  %-40s %6.2f ms = %5.2f x the bare frame\n", row.what,
+                    Median(frameMs), Median(frameMs) / std::max(1e-9, Median(bareMs)));
+      table += line;
+    }
+  }
+  field->SetPasses(engine::GlRenderer::kAllPasses);
+  bareWindow.MakeCurrent();
+  std::printf("%s", table.c_str());
+}
+BENCHMARK(BM_FrameParts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 engine::GlRenderer::Stats busiest;
 

@@ -425,6 +425,36 @@ TEST_F(RenderTest, TheDissolveIsReadiedOnlyWhereSomethingCanMelt) {
 // The same frame again sends only the particles (they move every frame in
 // play) and draws the same picture; a block that moved sends its instances
 // and blob shadows again.
+// A bench leaves parts of the frame out to see what each costs: each part
+// left out is missing from the picture, and the frame after draws it all again.
+TEST_F(RenderTest, APartLeftOutOfTheFrameIsMissingFromIt) {
+  REQUIRE_DISPLAY();
+  REQUIRE_WINDOW(240, 320);
+  GlRenderer renderer;
+  ASSERT_NO_FATAL_FAILURE(StartScene(renderer));
+  const Image all = Draw(renderer);
+  const int blobs = renderer.LastStats().blobs, sprites = renderer.LastStats().sprites;
+  ASSERT_GT(blobs, 0);
+  ASSERT_GT(sprites, 0);
+  renderer.SetPasses(GlRenderer::kAllPasses & ~GlRenderer::kBlobs);
+  const Image noShadows = Draw(renderer);
+  EXPECT_EQ(renderer.LastStats().blobs, 0);
+  EXPECT_EQ(renderer.LastStats().sprites, sprites);
+  EXPECT_FALSE(noShadows.Pixels() == all.Pixels());
+
+  renderer.SetPasses(GlRenderer::kAllPasses & ~GlRenderer::kFill);
+  const Image unfilled = Draw(renderer);
+  EXPECT_EQ(renderer.LastStats().blobs, blobs) << "every draw is still made";
+  const Vec4 clear = camera_->BackgroundColor();
+  for (int y = 0; y < unfilled.Height(); y += 7)
+    for (int x = 0; x < unfilled.Width(); x += 7)
+      ASSERT_NEAR(unfilled.At(x, y).g, clear.g, 1.0f / 255)
+          << "only the clear at " << x << "," << y;
+
+  renderer.SetPasses(GlRenderer::kAllPasses);
+  EXPECT_TRUE(Draw(renderer).Pixels() == all.Pixels());
+}
+
 TEST_F(RenderTest, PerFrameDataThatDidNotChangeIsNotSentAgain) {
   REQUIRE_DISPLAY();
   REQUIRE_WINDOW(240, 320);

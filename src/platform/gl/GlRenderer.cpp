@@ -449,25 +449,29 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   GL(glEnable(GL_CULL_FACE));
   GL(glCullFace(GL_BACK));
   GL(glDisable(GL_BLEND));
-  DrawBatches(queue, view, false, flipFaces);
+  if (!(passes_ & kFill)) GL(glEnable(GL_RASTERIZER_DISCARD));
+  if (passes_ & kOpaque) DrawBatches(queue, view, false, flipFaces);
 
   GL(glDisable(GL_CULL_FACE));
-  DrawBlobs(queue, view);
+  if (passes_ & kBlobs) DrawBlobs(queue, view);
 
   GL(glEnable(GL_BLEND));
   GL(glBlendEquation(GL_FUNC_ADD));
   GL(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
   GL(glDepthMask(GL_FALSE));
   GL(glEnable(GL_CULL_FACE));
-  DrawBatches(queue, view, true, flipFaces);
+  if (passes_ & kBlended) DrawBatches(queue, view, true, flipFaces);
   GL(glDisable(GL_CULL_FACE));
-  DrawSprites(queue.Sprites(), view, false);
-  DrawSprites(queue.AdditiveSprites(), view, true);
+  if (passes_ & kBlended) {
+    DrawSprites(queue.Sprites(), view, false);
+    DrawSprites(queue.AdditiveSprites(), view, true);
+  }
 
   GL(glDisable(GL_DEPTH_TEST));
   GL(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
-  if (overlay) DrawOverlay(*overlay, framebuffer, windowPoints);
+  if (overlay && (passes_ & kOverlay)) DrawOverlay(*overlay, framebuffer, windowPoints);
 
+  GL(glDisable(GL_RASTERIZER_DISCARD));
   GL(glDisable(GL_BLEND));
   GL(glDisable(GL_SCISSOR_TEST));
   GL(glDepthMask(GL_TRUE));

@@ -67,6 +67,19 @@ class GlRenderer {
   Image ReadPixels();
   const Stats& LastStats() const { return stats_; }
 
+  // The parts of a frame, which a bench may leave out to see what each costs
+  // (a game draws them all). Without kFill every draw still sends and shades
+  // its corners, and the triangles are dropped before a pixel is touched.
+  enum Passes : unsigned {
+    kOpaque = 1,
+    kBlobs = 2,
+    kBlended = 4,  // see-through meshes and the particles
+    kOverlay = 8,
+    kFill = 16,
+    kAllPasses = 31,
+  };
+  void SetPasses(unsigned passes) { passes_ = passes; }
+
  private:
   struct GpuMesh;
   struct GpuTexture;
@@ -99,6 +112,7 @@ class GlRenderer {
   DrawQueue queue_;
   ui::DrawList uiList_;
   Stats stats_;
+  unsigned passes_ = kAllPasses;
 };
 
 }  // namespace engine
