@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -303,6 +305,63 @@ TEST_F(AudioFixture, AClipMadeFromItsRecipeIsHeldOnlyByTheOutput) {
   EXPECT_THROW(Sound().AddClip("bad", []() -> AudioClip { throw engine::MusicError("no"); }),
                engine::MusicError);
   EXPECT_FALSE(Sound().HasClip("bad"));
+}
+
+// Whether the sound library is in this process now.
+bool SoundLibraryLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  const std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+  return text.find("libopenal") != std::string::npos;
+}
+
+// An environment variable set for a scope, the earlier value put back after.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name(name) {
+    if (const char* old = std::getenv(name)) before = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (before)
+      setenv(name, before->c_str(), 1);
+    else
+      unsetenv(name);
+  }
+
+ private:
+  const char* name;
+  std::optional<std::string> before;
+};
+
+// The library is loaded for an output and let go when the last one closes:
+// a machine without a sound device does not keep it (nor what it loads).
+// OpenAL Soft's wave-file backend with no file to write stands for a machine
+// whose device does not open.
+TEST_F(AudioFixture, TheSoundLibraryIsHeldOnlyWhileAnOutputIsOpen) {
+  testsupport::ScratchDir dir;
+  ASSERT_FALSE(SoundLibraryLoaded()) << "no output is open yet";
+  {
+    dir.Write("alsoft.conf", "[general]\ndrivers = wave\n");
+    ScopedEnv config("ALSOFT_CONF", dir.File("alsoft.conf"));
+    ScopedEnv drivers("ALSOFT_DRIVERS", "wave");
+    EXPECT_FALSE(Sound().OpenDevice());
+    EXPECT_FALSE(Sound().HasOutput());
+    EXPECT_FALSE(SoundLibraryLoaded());
+  }
+  Sound().AddClip(Synth::Render("beep", Beep(440, 0.5f, 0.1f)));
+  for (const char* name : {"first.wav", "again.wav"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Sound().OpenRecording(dir.File(name), 48000));
+    EXPECT_TRUE(SoundLibraryLoaded());
+    Sound().PlayEffect("beep");
+    Frames(10);
+    ASSERT_TRUE(Sound().CloseOutput());
+    EXPECT_FALSE(SoundLibraryLoaded());
+    // Loaded afresh, the library mixes as before.
+    const std::vector<int> peaks = WindowPeaks(engine::WavFile::Read(dir.File(name)), 800);
+    ASSERT_EQ(peaks.size(), 10u);
+    EXPECT_GT(peaks[0], 1000);
+  }
 }
 
 }  // namespace

@@ -3,11 +3,18 @@
 // game is in this file. A recording uses OpenAL Soft's loopback device, which
 // mixes only when asked, so the recorded sound lines up sample for sample with
 // the engine's clock; the browser has no such device and records nothing.
+//
+// On the desktop the library is loaded when an output opens and let go when
+// the last one closes: a machine with no sound device (or a muted or
+// headless run) does not hold it, nor the ALSA and sound-server libraries it
+// brings along (more than a megabyte).
 #include <AL/al.h>
 #include <AL/alc.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/audio/AudioOutput.h"
@@ -16,24 +23,103 @@
 
 #ifndef __EMSCRIPTEN__
 #include <AL/alext.h>
+#include <dlfcn.h>
 #endif
 
 namespace engine {
 
 namespace {
 
+// clang-format off
+#define TAPFORT_OPENAL_FUNCTIONS(X) \
+  X(alGenSources) \
+  X(alDeleteSources) \
+  X(alSourcei) \
+  X(alSource3f) \
+  X(alSourcef) \
+  X(alSourcePlay) \
+  X(alSourceStop) \
+  X(alGenBuffers) \
+  X(alDeleteBuffers) \
+  X(alBufferData) \
+  X(alcOpenDevice) \
+  X(alcCloseDevice) \
+  X(alcCreateContext) \
+  X(alcDestroyContext) \
+  X(alcMakeContextCurrent) \
+  X(alcIsExtensionPresent) \
+  X(alcGetProcAddress)
+// clang-format on
+
+// The OpenAL functions the outputs call, from the library loaded for them
+// (linked in on the web). Shared by the outputs open at a time.
+struct OpenAl {
+#define TAPFORT_OPENAL_POINTER(name) decltype(&::name) name = nullptr;
+  TAPFORT_OPENAL_FUNCTIONS(TAPFORT_OPENAL_POINTER)
+#undef TAPFORT_OPENAL_POINTER
+  void* handle = nullptr;
+
+  OpenAl() = default;
+  OpenAl(const OpenAl&) = delete;
+  OpenAl& operator=(const OpenAl&) = delete;
+  ~OpenAl() {
+#ifndef __EMSCRIPTEN__
+    if (handle) dlclose(handle);
+#endif
+  }
+};
+
+// The library for a new output: the one already loaded if an output holds
+// it, else loaded now; null (and `error` says why) if it cannot be had.
+std::shared_ptr<const OpenAl> LoadOpenAl(std::string& error) {
+  static std::weak_ptr<const OpenAl> live;
+  if (auto held = live.lock()) return held;
+  auto al = std::make_shared<OpenAl>();
+#ifdef __EMSCRIPTEN__
+  (void)error;
+#define TAPFORT_OPENAL_LINKED(name) al->name = &::name;
+  TAPFORT_OPENAL_FUNCTIONS(TAPFORT_OPENAL_LINKED)
+#undef TAPFORT_OPENAL_LINKED
+#else
+  al->handle = dlopen("libopenal.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (!al->handle) {
+    const char* why = dlerror();
+    error = "the sound library (libopenal.so.1) could not be loaded: " +
+            std::string(why ? why : "unknown reason");
+    return nullptr;
+  }
+  bool complete = true;
+  auto find = [&](auto& function, const char* name) {
+    void* symbol = dlsym(al->handle, name);
+    static_assert(sizeof function == sizeof symbol);
+    std::memcpy(&function, &symbol, sizeof symbol);
+    if (!symbol && complete) {
+      complete = false;
+      error = std::string("the sound library has no ") + name;
+    }
+  };
+#define TAPFORT_OPENAL_FIND(name) find(al->name, #name);
+  TAPFORT_OPENAL_FUNCTIONS(TAPFORT_OPENAL_FIND)
+#undef TAPFORT_OPENAL_FIND
+  if (!complete) return nullptr;
+#endif
+  live = al;
+  return al;
+}
+
 class OpenAlOutput : public AudioOutput {
  public:
-  OpenAlOutput(ALCdevice* device, ALCcontext* context, int voices)
-      : device(device), context(context) {
-    alcMakeContextCurrent(context);
+  OpenAlOutput(std::shared_ptr<const OpenAl> library, ALCdevice* device, ALCcontext* context,
+               int voices)
+      : al(std::move(library)), device(device), context(context) {
+    al->alcMakeContextCurrent(context);
     sources.resize(static_cast<size_t>(voices), 0);
-    alGenSources(voices, sources.data());
+    al->alGenSources(voices, sources.data());
     for (ALuint s : sources) {
       // Every sound comes from where the listener stands: no panning, no fall-off.
-      alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
-      alSource3f(s, AL_POSITION, 0, 0, 0);
-      alSourcef(s, AL_ROLLOFF_FACTOR, 0);
+      al->alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+      al->alSource3f(s, AL_POSITION, 0, 0, 0);
+      al->alSourcef(s, AL_ROLLOFF_FACTOR, 0);
     }
   }
   ~OpenAlOutput() override { Close(); }
@@ -45,51 +131,52 @@ class OpenAlOutput : public AudioOutput {
     if (static_cast<size_t>(clipId) >= buffers.size())
       buffers.resize(static_cast<size_t>(clipId) + 1, 0);
     ALuint& buffer = buffers[static_cast<size_t>(clipId)];
-    if (buffer == 0) alGenBuffers(1, &buffer);
+    if (buffer == 0) al->alGenBuffers(1, &buffer);
     // A buffer must hold something; an empty recipe becomes one silent sample.
     static const int16_t silence = 0;
     const void* data = clip.samples.empty() ? &silence : clip.samples.data();
     const auto bytes =
         static_cast<ALsizei>(clip.samples.empty() ? 2 : clip.samples.size() * sizeof(int16_t));
-    alBufferData(buffer, AL_FORMAT_MONO16, data, bytes, clip.sampleRate);
+    al->alBufferData(buffer, AL_FORMAT_MONO16, data, bytes, clip.sampleRate);
   }
 
   void Start(int voice, int clipId, float gain, float pitch, bool loop) override {
     if (!ValidVoice(voice) || clipId < 0 || static_cast<size_t>(clipId) >= buffers.size()) return;
     const ALuint s = sources[static_cast<size_t>(voice)];
-    alSourceStop(s);
-    alSourcei(s, AL_BUFFER, static_cast<ALint>(buffers[static_cast<size_t>(clipId)]));
-    alSourcef(s, AL_GAIN, gain);
-    alSourcef(s, AL_PITCH, pitch);
-    alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcePlay(s);
+    al->alSourceStop(s);
+    al->alSourcei(s, AL_BUFFER, static_cast<ALint>(buffers[static_cast<size_t>(clipId)]));
+    al->alSourcef(s, AL_GAIN, gain);
+    al->alSourcef(s, AL_PITCH, pitch);
+    al->alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    al->alSourcePlay(s);
   }
 
   void Stop(int voice) override {
-    if (ValidVoice(voice)) alSourceStop(sources[static_cast<size_t>(voice)]);
+    if (ValidVoice(voice)) al->alSourceStop(sources[static_cast<size_t>(voice)]);
   }
 
   void SetGain(int voice, float gain) override {
-    if (ValidVoice(voice)) alSourcef(sources[static_cast<size_t>(voice)], AL_GAIN, gain);
+    if (ValidVoice(voice)) al->alSourcef(sources[static_cast<size_t>(voice)], AL_GAIN, gain);
   }
 
  protected:
   void Close() {
     if (!context) return;
-    alcMakeContextCurrent(context);
-    for (ALuint s : sources) alSourceStop(s);
-    if (!sources.empty()) alDeleteSources(static_cast<ALsizei>(sources.size()), sources.data());
+    al->alcMakeContextCurrent(context);
+    for (ALuint s : sources) al->alSourceStop(s);
+    if (!sources.empty()) al->alDeleteSources(static_cast<ALsizei>(sources.size()), sources.data());
     for (ALuint b : buffers)
-      if (b) alDeleteBuffers(1, &b);
+      if (b) al->alDeleteBuffers(1, &b);
     sources.clear();
     buffers.clear();
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context);
-    alcCloseDevice(device);
+    al->alcMakeContextCurrent(nullptr);
+    al->alcDestroyContext(context);
+    al->alcCloseDevice(device);
     context = nullptr;
     device = nullptr;
   }
 
+  std::shared_ptr<const OpenAl> al;  // let go after the device closes
   ALCdevice* device;
   ALCcontext* context;
 
@@ -106,9 +193,11 @@ class OpenAlOutput : public AudioOutput {
 // Mixes on demand into memory; the file is written when the output finishes.
 class OpenAlRecording : public OpenAlOutput {
  public:
-  OpenAlRecording(ALCdevice* device, ALCcontext* context, int voices, std::string path, int rate,
-                  LPALCRENDERSAMPLESSOFT render)
-      : OpenAlOutput(device, context, voices), path(std::move(path)), render(render) {
+  OpenAlRecording(std::shared_ptr<const OpenAl> library, ALCdevice* device, ALCcontext* context,
+                  int voices, std::string path, int rate, LPALCRENDERSAMPLESSOFT render)
+      : OpenAlOutput(std::move(library), device, context, voices),
+        path(std::move(path)),
+        render(render) {
     wav.sampleRate = rate;
     wav.channels = 2;
   }
@@ -166,18 +255,20 @@ std::unique_ptr<AudioOutput> AudioOutput::OpenDevice(int voices, std::string& er
   // errors; a log level already set (to find a sound problem) is kept.
   setenv("ALSOFT_LOGLEVEL", "0", 0);
 #endif
-  ALCdevice* device = alcOpenDevice(nullptr);
+  auto al = LoadOpenAl(error);
+  if (!al) return nullptr;
+  ALCdevice* device = al->alcOpenDevice(nullptr);
   if (!device) {
     error = "no sound device could be opened";
     return nullptr;
   }
-  ALCcontext* context = alcCreateContext(device, nullptr);
+  ALCcontext* context = al->alcCreateContext(device, nullptr);
   if (!context) {
     error = "the sound device refused a context";
-    alcCloseDevice(device);
+    al->alcCloseDevice(device);
     return nullptr;
   }
-  return std::make_unique<OpenAlOutput>(device, context, voices);
+  return std::make_unique<OpenAlOutput>(std::move(al), device, context, voices);
 }
 
 std::unique_ptr<AudioOutput> AudioOutput::OpenRecording(const std::string& path, int sampleRate,
@@ -189,14 +280,16 @@ std::unique_ptr<AudioOutput> AudioOutput::OpenRecording(const std::string& path,
   error = "the browser cannot record the mix";
   return nullptr;
 #else
-  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+  auto al = LoadOpenAl(error);
+  if (!al) return nullptr;
+  if (!al->alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     error = "the sound library has no loopback device to record with";
     return nullptr;
   }
   auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-  auto render =
-      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+      al->alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+      al->alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!open || !render) {
     error = "the sound library's loopback device is incomplete";
     return nullptr;
@@ -218,13 +311,14 @@ std::unique_ptr<AudioOutput> AudioOutput::OpenRecording(const std::string& path,
                                ALC_OUTPUT_LIMITER_SOFT,
                                ALC_FALSE,
                                0};
-  ALCcontext* context = alcCreateContext(device, attributes);
+  ALCcontext* context = al->alcCreateContext(device, attributes);
   if (!context) {
     error = "the loopback device refused float stereo at " + std::to_string(sampleRate) + " Hz";
-    alcCloseDevice(device);
+    al->alcCloseDevice(device);
     return nullptr;
   }
-  return std::make_unique<OpenAlRecording>(device, context, voices, path, sampleRate, render);
+  return std::make_unique<OpenAlRecording>(std::move(al), device, context, voices, path, sampleRate,
+                                           render);
 #endif
 }
 
