@@ -78,7 +78,7 @@ struct GlRenderer::Stream {
 };
 
 // A program and whether it was made: the whole meshes' at set-up, the
-// dissolving meshes' and the particles' when first wanted.
+// dissolving meshes' when first wanted.
 struct GlRenderer::LazyProgram {
   GlProgram program;
   bool built = false;
@@ -90,8 +90,7 @@ struct GlRenderer::LazyProgram {
 struct GlRenderer::Gpu {
   // The mesh program, for whole meshes and for dissolving ones.
   LazyProgram meshPrograms[2];
-  GlProgram blobProgram, overlayProgram;
-  LazyProgram sprite;  // the particles' program, made when first wanted
+  GlProgram blobProgram, spriteProgram, overlayProgram;
   Stream instances, blobs, overlayVertices, overlayIndices;
   GlBuffer spriteBuffer;  // particles move every frame: filled every time
   GlBuffer quadBuffer;    // a unit quad: corners -1..1
@@ -128,15 +127,17 @@ void GlRenderer::Release() { gpu_.reset(); }
 bool GlRenderer::Init(std::string* error) {
   if (gpu_) return true;
   auto gpu = std::make_unique<Gpu>();
-  // What every frame draws with first (a broken one stops us here, not in
-  // play): whole meshes of every material, blob shadows, the overlay.
-  // Particles and dissolves are made after the first frame is shown, or when
-  // first drawn if that comes sooner: each program costs the software driver
-  // milliseconds before the first frame.
+  // What every frame draws with (a broken one stops us here, not in play):
+  // whole meshes of every material, blob shadows, particles, the overlay.
+  // While the driver's compiler is at hand each costs it well under a
+  // millisecond (made after the compiler is let go, one costs milliseconds).
+  // Dissolves are made only once something can melt, after the first frame
+  // is shown.
   LazyProgram& meshes = gpu->meshPrograms[0];
   meshes.built = meshes.program.Build(shaders::kMesh, "#define DISSOLVE 0\n", error);
   if (!meshes.built) return false;
   if (!gpu->blobProgram.Build(shaders::kBlobShadow, error) ||
+      !gpu->spriteProgram.Build(shaders::kParticle, error) ||
       !gpu->overlayProgram.Build(shaders::kOverlay, error))
     return false;
 
@@ -401,13 +402,13 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   stats_ = Stats{};
   if (!gpu_ || framebuffer.x <= 0 || framebuffer.y <= 0) return;
   EnsureTarget(framebuffer);
-  // The programs the first frame did not need are made in the frames after it.
-  if (gpu_->framesDrawn++ > 0) WarmUpOneProgram(queue.MayDissolve());
+  // A program the first frame did not need is made in the frames after it;
+  // the compiler goes before the first frame's draws if none is wanted.
+  WarmUpOneProgram(queue.MayDissolve(), gpu_->framesDrawn++ == 0);
 
-  // The blob shadows' and the overlay's programs, and those made so far.
-  stats_.programs = 2 + static_cast<int>(gpu_->meshPrograms[0].built) +
-                    static_cast<int>(gpu_->meshPrograms[1].built) +
-                    static_cast<int>(gpu_->sprite.built);
+  // The blob shadows', the particles' and the overlay's programs, and those made so far.
+  stats_.programs = 3 + static_cast<int>(gpu_->meshPrograms[0].built) +
+                    static_cast<int>(gpu_->meshPrograms[1].built);
 
   // Drop the GPU copies of meshes nobody holds any more.
   std::erase_if(gpu_->meshes, [](const auto& entry) { return entry.second.owner.expired(); });
@@ -497,27 +498,20 @@ GlProgram* GlRenderer::MeshProgram(bool dissolving) {
               "Meshes of that material are");
 }
 
-GlProgram* GlRenderer::SpriteProgram() {
-  return Made(gpu_->sprite, shaders::kParticle, "", "Particles are");
-}
-
-void GlRenderer::WarmUpOneProgram(bool mayDissolve) {
-  // The particles (the first tap's puffs), then the dissolve once something
-  // that melts is on the screen (ice, frozen before it thaws): a level
-  // without it never holds that program (most of a megabyte in the software
-  // driver).
-  if (!gpu_->sprite.built && !gpu_->sprite.failed) {
-    SpriteProgram();
-    return;
-  }
+void GlRenderer::WarmUpOneProgram(bool mayDissolve, bool firstFrame) {
+  // The dissolve once something that melts is on the screen (ice, frozen
+  // before it thaws), in a frame after the first: a level without it never
+  // holds that program (most of a megabyte in the software driver).
   if (mayDissolve && !gpu_->meshPrograms[1].built && !gpu_->meshPrograms[1].failed) {
-    MeshProgram(true);
+    if (!firstFrame) MeshProgram(true);
     return;
   }
   // Nothing wanted is left to make: the compiler's own tables (the software
-  // driver's built-in functions, about half a megabyte) are freed. It comes
-  // back, slower once, for a program made on first use or after a lost
-  // context.
+  // driver's built-in functions) are freed. Let go before the first frame's
+  // draws, their room takes the driver's work for those draws (the stages it
+  // compiles for them) instead of more of the machine's memory. It comes
+  // back, slower once (about 5 ms here), for a program made on first use or
+  // after a lost context.
   if (!gpu_->compilerReleased) {
     GL(glReleaseShaderCompiler());
     gpu_->compilerReleased = true;
@@ -640,8 +634,7 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
 void GlRenderer::DrawSprites(const std::vector<DrawQueue::Sprite>& sprites, const View& view,
                              bool additive) {
   if (sprites.empty()) return;
-  GlProgram* program = SpriteProgram();
-  if (!program) return;
+  GlProgram* program = &gpu_->spriteProgram;
   std::vector<const DrawQueue::Sprite*> order;
   order.reserve(sprites.size());
   for (const auto& s : sprites) order.push_back(&s);

@@ -91,10 +91,9 @@ class GlRenderer {
   GlProgram* Made(LazyProgram& lazy, const GlShaderSource& source, const std::string& defines,
                   const char* leftOut);
   GlProgram* MeshProgram(bool dissolving);
-  GlProgram* SpriteProgram();
   // One program a frame after the first, so that none the game needs is
-  // compiled in play.
-  void WarmUpOneProgram(bool mayDissolve);
+  // compiled in play; then the driver's compiler is let go.
+  void WarmUpOneProgram(bool mayDissolve, bool firstFrame);
   GpuMesh* Upload(const MeshRef& mesh);
   // The atlas and named textures of the UI (white when a name cannot be loaded).
   GLuint AtlasTexture(const ui::FontAtlas& atlas);
