@@ -508,14 +508,14 @@ void BM_LevelFigures(benchmark::State& state) {
       const auto& s = field->Stats();
       if (const char* dir = std::getenv("TAPFORT_BENCH_SHOTS"))
         field->Shot(std::string(dir) + "/bench_" + field->levelName + ".png");
-      char line[320];
+      char line[360];
       std::snprintf(line, sizeof line,
                     "%-14s %-10s frame %3d after the tap: %3d draw calls, %7d triangles, "
-                    "%4d instances, %3d blobs, %3d sprites, %3d UI quads, %6d bytes sent "
-                    "(%d held still), %d programs\n",
+                    "%4d instances, %3d blobs, %3d sprites, %3d UI quads over %6d pixels, "
+                    "%6d bytes sent (%d held still), %d programs\n",
                     row.what, field->levelName.c_str(), frame, s.drawCalls, s.triangles,
-                    s.instances, s.blobs, s.sprites, s.overlayQuads, field->bytesSentInPlay,
-                    s.uploadedBytes, s.programs);
+                    s.instances, s.blobs, s.sprites, s.overlayQuads, s.overlayPixels,
+                    field->bytesSentInPlay, s.uploadedBytes, s.programs);
       table += line;
       if (row.which == Battlefield::Which::Largest) busiest = s;
     }

@@ -362,6 +362,48 @@ TEST_F(RenderTest, AnImageAndTextInOneOverlayEachReadTheirOwnTexture) {
   }
 }
 
+// An outline's middle shows nothing: its ring is drawn around it, so the
+// fill below shows through and fewer pixels are touched than the box holds.
+TEST_F(RenderTest, AnOutlineDrawsItsRingAndLeavesItsMiddleAlone) {
+  REQUIRE_DISPLAY();
+  REQUIRE_WINDOW(240, 320);
+  GlRenderer renderer;
+  std::string error;
+  ASSERT_TRUE(renderer.Init(&error)) << error;
+  ui::DrawList overlay;
+  for (const Vec4 color : {Vec4(0.2f, 0.6f, 0.9f, 1), Vec4(1, 0.9f, 0.1f, 1)}) {
+    ui::DrawList::Quad pill;
+    pill.rect = ui::Rect{20, 100, 200, 60};
+    pill.color = color;
+    pill.shape = ui::DrawList::Shape::RoundedRectangle;
+    pill.cornerRadius = 30;
+    pill.outlineWidth = color.b < 0.5f ? 4 : 0;  // the blue fill, then its yellow outline
+    overlay.quads.push_back(pill);
+  }
+  DrawQueue nothing;
+  renderer.Render(nothing, GlRenderer::View{}, &overlay, window_.FramebufferSize(),
+                  Vec2(window_.WindowSize()));
+  const float area = 200.0f * 60.0f * static_cast<float>(window_.FramebufferSize().x) /
+                     static_cast<float>(window_.WindowSize().x) *
+                     static_cast<float>(window_.FramebufferSize().y) /
+                     static_cast<float>(window_.WindowSize().y);
+  EXPECT_LT(renderer.LastStats().overlayPixels, static_cast<int>(area * 1.7f))
+      << "the fill, and the outline's ring alone";
+  const Image img = renderer.ReadPixels();
+  const float s = static_cast<float>(img.Width()) / static_cast<float>(window_.WindowSize().x);
+  auto at = [&](float x, float y) {  // window points from the bottom-left
+    return img.At(static_cast<int>(x * s), img.Height() - 1 - static_cast<int>(y * s));
+  };
+  for (const float x : {60.0f, 120.0f, 180.0f}) {
+    SCOPED_TRACE(x);
+    EXPECT_NEAR(at(x, 130).b, 0.9f, 0.02f) << "the fill shows in the middle";
+    EXPECT_NEAR(at(x, 101.5f).r, 1.0f, 0.02f) << "the ring along the bottom";
+    EXPECT_NEAR(at(x, 158.5f).r, 1.0f, 0.02f) << "the ring along the top";
+  }
+  EXPECT_NEAR(at(21.5f, 130).r, 1.0f, 0.02f) << "the ring at the round end";
+  EXPECT_NEAR(at(30.2f, 110.2f).r, 1.0f, 0.02f) << "and where it curves round";
+}
+
 TEST_F(RenderTest, ReleasedRendererMakesItsObjectsAgainAndDrawsTheSamePicture) {
   REQUIRE_DISPLAY();
   REQUIRE_WINDOW(240, 320);

@@ -676,30 +676,62 @@ void GlRenderer::DrawSprites(const std::vector<DrawQueue::Sprite>& sprites, cons
 void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, Vec2 windowPoints) {
   const auto& quads = overlay.quads;
   if (quads.empty() || windowPoints.x <= 0 || windowPoints.y <= 0) return;
+  const Vec2 scale(static_cast<float>(framebuffer.x) / windowPoints.x,
+                   static_cast<float>(framebuffer.y) / windowPoints.y);
   scratch_.clear();
   std::vector<uint32_t> indices;
   indices.reserve(quads.size() * 6);
-  for (size_t i = 0; i < quads.size(); ++i) {
-    const auto& q = quads[i];
+  std::vector<size_t> firstIndex;  // per quad, and where the last one ends
+  firstIndex.reserve(quads.size() + 1);
+  double covered = 0;  // in window points
+  for (const auto& q : quads) {
+    firstIndex.push_back(indices.size());
     const Vec4 c = q.color;
     const Vec2 half(q.rect.width * 0.5f, q.rect.height * 0.5f);
     const float shape = static_cast<float>(static_cast<int>(q.shape));
     const float mode = q.texture == ui::DrawList::FONT_ATLAS ? 1.0f : q.texture >= 0 ? 2.0f : 0.0f;
-    // Corners bottom-left, bottom-right, top-right, top-left; uv v = 0 is the top.
-    const float corners[4][4] = {{0, 0, q.uv.x, q.uv.w},
-                                 {1, 0, q.uv.z, q.uv.w},
-                                 {1, 1, q.uv.z, q.uv.y},
-                                 {0, 1, q.uv.x, q.uv.y}};
-    for (const auto& k : corners) {
-      const float lx = (k[0] * 2 - 1) * half.x, ly = (k[1] * 2 - 1) * half.y;
-      scratch_.insert(
-          scratch_.end(),
-          {q.rect.xMin + k[0] * q.rect.width, q.rect.yMin + k[1] * q.rect.height, k[2], k[3], c.r,
-           c.g, c.b, c.a, lx, ly, half.x, half.y, q.cornerRadius, q.outlineWidth, shape, mode});
+    // A piece of the quad, `from` and `to` its corners as shares of the quad
+    // (0 0 bottom-left): the shape's distance field is the whole quad's.
+    auto piece = [&](Vec2 from, Vec2 to) {
+      const uint32_t b = static_cast<uint32_t>(scratch_.size() / kOverlayFloats);
+      // Corners bottom-left, bottom-right, top-right, top-left; uv v = 0 is the top.
+      const Vec2 corners[4] = {{from.x, from.y}, {to.x, from.y}, {to.x, to.y}, {from.x, to.y}};
+      for (const Vec2 k : corners) {
+        auto mix = [](float a, float b, float t) {
+          return t == 0 ? a : t == 1 ? b : a + t * (b - a);
+        };
+        const float u = mix(q.uv.x, q.uv.z, k.x), v = mix(q.uv.w, q.uv.y, k.y);
+        const float lx = (k.x * 2 - 1) * half.x, ly = (k.y * 2 - 1) * half.y;
+        scratch_.insert(
+            scratch_.end(),
+            {q.rect.xMin + k.x * q.rect.width, q.rect.yMin + k.y * q.rect.height, u, v, c.r, c.g,
+             c.b, c.a, lx, ly, half.x, half.y, q.cornerRadius, q.outlineWidth, shape, mode});
+      }
+      indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+      covered += (to.x - from.x) * q.rect.width * (to.y - from.y) * q.rect.height;
+    };
+    // An outline of a plain or rounded box shows nothing inside its ring:
+    // only the four pieces around a middle it cannot reach are drawn. That
+    // middle keeps the edge's smoothing (a pixel) and the outline's width
+    // from every side, and the corners' radius from the shorter sides, where
+    // they curve (for a pill, all of its round ends).
+    const float reach = q.outlineWidth + 2.0f / std::min(scale.x, scale.y);
+    const bool wide = q.rect.width >= q.rect.height;
+    const float bandX = wide ? std::max(q.cornerRadius, reach) : reach;
+    const float bandY = wide ? reach : std::max(q.cornerRadius, reach);
+    const bool ring = q.outlineWidth > 0 && mode == 0 && q.shape != ui::DrawList::Shape::Circle &&
+                      q.rect.width > 2 * bandX && q.rect.height > 2 * bandY;
+    if (!ring) {
+      piece({0, 0}, {1, 1});
+      continue;
     }
-    const uint32_t b = static_cast<uint32_t>(i * 4);
-    indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    const float bx = bandX / q.rect.width, by = bandY / q.rect.height;
+    piece({0, 0}, {1, by});
+    piece({0, 1 - by}, {1, 1});
+    piece({0, by}, {bx, 1 - by});
+    piece({1 - bx, by}, {1, 1 - by});
   }
+  firstIndex.push_back(indices.size());
   GL(glBindVertexArray(gpu_->overlayVao.Id()));
   stats_.uploadedBytes += static_cast<int>(gpu_->overlayVertices.Fill(
       GL_ARRAY_BUFFER, scratch_.data(), scratch_.size() * sizeof(float)));
@@ -710,8 +742,6 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
   GL(glUniform1i(gpu_->overlayProgram.Uniform("uTexture"), 0));
   // Text and plain shapes share a draw, and read the atlas (shapes ignore it).
   const GLuint atlas = overlay.atlas ? AtlasTexture(*overlay.atlas) : gpu_->whiteTexture.Id();
-  const Vec2 scale(static_cast<float>(framebuffer.x) / windowPoints.x,
-                   static_cast<float>(framebuffer.y) / windowPoints.y);
 
   // Runs of quads with the same texture and clip are one draw.
   auto sameClip = [](const ui::DrawList::Quad& a, const ui::DrawList::Quad& b) {
@@ -747,13 +777,15 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
       }
     }
     GL(glBindTexture(GL_TEXTURE_2D, id));
-    GL(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
-                      reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t))));
+    const size_t count = firstIndex[end] - firstIndex[start];
+    GL(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                      reinterpret_cast<const void*>(firstIndex[start] * sizeof(uint32_t))));
     stats_.drawCalls += 1;
-    stats_.triangles += static_cast<int>(end - start) * 2;
+    stats_.triangles += static_cast<int>(count / 3);
     start = end;
   }
   stats_.overlayQuads = static_cast<int>(quads.size());
+  stats_.overlayPixels = static_cast<int>(covered * scale.x * scale.y);
   GL(glDisable(GL_SCISSOR_TEST));
 }
 

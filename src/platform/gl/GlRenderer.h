@@ -36,6 +36,7 @@ class GlRenderer {
     int blobs = 0;
     int sprites = 0;
     int overlayQuads = 0;
+    int overlayPixels = 0;  // the framebuffer pixels its quads cover, layers counted each
     // Per-frame data sent to the GPU (instances, blobs, particles, UI
     // quads); what is the same as the last frame's stays where it is.
     int uploadedBytes = 0;
