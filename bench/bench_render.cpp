@@ -361,27 +361,29 @@ void BM_Start(benchmark::State& state) {
 BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The bare frame and the busiest frame turn about in two windows, so that
-// whatever else the machine does falls on both alike; each is the median of
-// its frames.
-double bareFrameMs = 0, busiestFrameMs = 0;
-
-void BM_Frames(benchmark::State& state) {
-  std::string error;
-  int frame = 0;
-  auto field = AtBusiestFrame(Battlefield::Which::Largest, error, frame);
+// whatever else the machine does falls on both alike.
+struct TurnAbout {
+  std::unique_ptr<Battlefield> field;
   engine::GlWindow bareWindow;
   BareScene bare;
-  if (!field || !bareWindow.Open(HiddenWindow(), &error) ||
-      !bare.Init(bareWindow.FramebufferSize().x, bareWindow.FramebufferSize().y, error)) {
-    state.SkipWithError(error.c_str());
-    return;
+  int frame = 0;  // the busiest, after the tap
+
+  // False with the reason when the level or the bare window cannot be had.
+  bool Open(std::string& error) {
+    field = AtBusiestFrame(Battlefield::Which::Largest, error, frame);
+    return field && bareWindow.Open(HiddenWindow(), &error) &&
+           bare.Init(bareWindow.FramebufferSize().x, bareWindow.FramebufferSize().y, error);
   }
-  using Clock = std::chrono::steady_clock;
-  auto ms = [](Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
+  // One bare frame, then the busiest, each until the GPU is done: their wall
+  // and this thread's processor times in ms.
+  struct Times {
+    double bareMs, bareCpuMs, busiestMs, busiestCpuMs;
   };
-  std::vector<double> bareMs, busiestMs, bareCpuMs, busiestCpuMs;
-  for (auto _ : state) {
+  Times Round() {
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+      return std::chrono::duration<double, std::milli>(b - a).count();
+    };
     bareWindow.MakeCurrent();
     const double c0 = ThreadCpuMs();
     const auto t0 = Clock::now();
@@ -398,23 +400,40 @@ void BM_Frames(benchmark::State& state) {
     field->Frame(0.0);
     const auto t3 = Clock::now();
     const double c3 = ThreadCpuMs();
-    bareMs.push_back(ms(t0, t1));
-    busiestMs.push_back(ms(t2, t3));
-    bareCpuMs.push_back(c1 - c0);
-    busiestCpuMs.push_back(c3 - c2);
-    state.SetIterationTime(std::chrono::duration<double>(t3 - t2).count());
+    return {ms(t0, t1), c1 - c0, ms(t2, t3), c3 - c2};
   }
-  bareWindow.MakeCurrent();  // the bare scene goes first, in its own context
+  ~TurnAbout() { bareWindow.MakeCurrent(); }  // the bare scene goes first, in its own context
+};
+
+// Each the median of its frames.
+double bareFrameMs = 0, busiestFrameMs = 0;
+
+void BM_Frames(benchmark::State& state) {
+  TurnAbout turns;
+  std::string error;
+  if (!turns.Open(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<double> bareMs, busiestMs, bareCpuMs, busiestCpuMs;
+  for (auto _ : state) {
+    const TurnAbout::Times t = turns.Round();
+    bareMs.push_back(t.bareMs);
+    busiestMs.push_back(t.busiestMs);
+    bareCpuMs.push_back(t.bareCpuMs);
+    busiestCpuMs.push_back(t.busiestCpuMs);
+    state.SetIterationTime(t.busiestMs * 1e-3);
+  }
   bareFrameMs = Median(bareMs);
   busiestFrameMs = Median(busiestMs);
   state.counters["bare_ms"] = bareFrameMs;
   state.counters["busiest_ms"] = busiestFrameMs;
   state.counters["bare_cpu_ms"] = Median(bareCpuMs);
   state.counters["busiest_cpu_ms"] = Median(busiestCpuMs);
-  state.counters["draw_calls"] = field->Stats().drawCalls;
-  state.counters["triangles"] = field->Stats().triangles;
-  state.counters["frame_after_tap"] = frame;
-  state.SetLabel(field->levelName);
+  state.counters["draw_calls"] = turns.field->Stats().drawCalls;
+  state.counters["triangles"] = turns.field->Stats().triangles;
+  state.counters["frame_after_tap"] = turns.frame;
+  state.SetLabel(turns.field->levelName);
 }
 BENCHMARK(BM_Frames)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
@@ -435,41 +454,24 @@ void BM_FrameParts(benchmark::State& state) {
       {"no pixel filled (corners only)", GlRenderer::kAllPasses & ~GlRenderer::kFill},
       {"nothing drawn (update, clear, show)", 0},
   };
+  TurnAbout turns;
   std::string error;
-  int frame = 0;
-  auto field = AtBusiestFrame(Battlefield::Which::Largest, error, frame);
-  engine::GlWindow bareWindow;
-  BareScene bare;
-  if (!field || !bareWindow.Open(HiddenWindow(), &error) ||
-      !bare.Init(bareWindow.FramebufferSize().x, bareWindow.FramebufferSize().y, error)) {
+  if (!turns.Open(error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  using Clock = std::chrono::steady_clock;
-  auto ms = [](Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-  };
-  std::string table = "the busiest frame, part by part (" + field->levelName + "):\n";
+  std::string table = "the busiest frame, part by part (" + turns.field->levelName + "):\n";
   for (auto _ : state) {
     for (const Row& row : rows) {
-      field->MakeCurrent();
-      field->SetPasses(row.passes);
+      turns.field->MakeCurrent();
+      turns.field->SetPasses(row.passes);
       std::vector<double> bareMs, frameMs;
       constexpr int kSettle = 20, kMeasured = 200;
       for (int i = 0; i < kSettle + kMeasured; ++i) {
-        bareWindow.MakeCurrent();
-        const auto t0 = Clock::now();
-        bareWindow.PollEvents();
-        bare.Draw();
-        bareWindow.SwapBuffers();
-        glFinish();
-        const auto t1 = Clock::now();
-        field->MakeCurrent();
-        field->Frame(0.0);
-        const auto t2 = Clock::now();
+        const TurnAbout::Times t = turns.Round();
         if (i < kSettle) continue;  // the first frames of a new mix settle the driver
-        bareMs.push_back(ms(t0, t1));
-        frameMs.push_back(ms(t1, t2));
+        bareMs.push_back(t.bareMs);
+        frameMs.push_back(t.busiestMs);
       }
       char line[160];
       std::snprintf(line, sizeof line, "  %-40s %6.2f ms = %5.2f x the bare frame\n", row.what,
@@ -477,8 +479,8 @@ void BM_FrameParts(benchmark::State& state) {
       table += line;
     }
   }
-  field->SetPasses(engine::GlRenderer::kAllPasses);
-  bareWindow.MakeCurrent();
+  turns.field->MakeCurrent();
+  turns.field->SetPasses(GlRenderer::kAllPasses);
   std::printf("%s", table.c_str());
 }
 BENCHMARK(BM_FrameParts)->Unit(benchmark::kMillisecond)->Iterations(1);
