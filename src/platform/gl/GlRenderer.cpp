@@ -33,6 +33,9 @@ constexpr int kBlobFloats = 5;       // centre x and z, radius, strength, reach
 constexpr int kBlobVertices = 18;    // an octagon: six triangles
 constexpr float kPi = 3.14159265358979f;
 
+// `t` of the way from `a` to `b`, and exactly `a` or `b` at the ends.
+float Between(float a, float b, float t) { return t == 0 ? a : t == 1 ? b : a + t * (b - a); }
+
 void SetMat4(GLint location, const glm::mat4& m) {
   GL(glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]));
 }
@@ -679,10 +682,10 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
   const Vec2 scale(static_cast<float>(framebuffer.x) / windowPoints.x,
                    static_cast<float>(framebuffer.y) / windowPoints.y);
   scratch_.clear();
-  std::vector<uint32_t> indices;
-  indices.reserve(quads.size() * 6);
-  std::vector<size_t> firstIndex;  // per quad, and where the last one ends
-  firstIndex.reserve(quads.size() + 1);
+  std::vector<uint32_t>& indices = overlayIndices_;
+  std::vector<size_t>& firstIndex = overlayFirstIndex_;  // per quad, and where the last one ends
+  indices.clear();
+  firstIndex.clear();
   double covered = 0;  // in window points
   for (const auto& q : quads) {
     firstIndex.push_back(indices.size());
@@ -697,10 +700,7 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
       // Corners bottom-left, bottom-right, top-right, top-left; uv v = 0 is the top.
       const Vec2 corners[4] = {{from.x, from.y}, {to.x, from.y}, {to.x, to.y}, {from.x, to.y}};
       for (const Vec2 k : corners) {
-        auto mix = [](float a, float b, float t) {
-          return t == 0 ? a : t == 1 ? b : a + t * (b - a);
-        };
-        const float u = mix(q.uv.x, q.uv.z, k.x), v = mix(q.uv.w, q.uv.y, k.y);
+        const float u = Between(q.uv.x, q.uv.z, k.x), v = Between(q.uv.w, q.uv.y, k.y);
         const float lx = (k.x * 2 - 1) * half.x, ly = (k.y * 2 - 1) * half.y;
         scratch_.insert(
             scratch_.end(),

@@ -109,6 +109,10 @@ class GlRenderer {
 
   std::unique_ptr<Gpu> gpu_;  // null until Init, and after Release
   std::vector<float> scratch_;
+  // The overlay's indices, and where each of its quads' start (kept, like
+  // scratch_, so that a frame allocates none).
+  std::vector<uint32_t> overlayIndices_;
+  std::vector<size_t> overlayFirstIndex_;
   DrawQueue queue_;
   ui::DrawList uiList_;
   Stats stats_;
