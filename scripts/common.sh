@@ -2,6 +2,8 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# Parallel jobs for builds and test runs; TAPFORT_JOBS caps them on a shared machine.
+JOBS="${TAPFORT_JOBS:-$(nproc)}"
 PACKAGES=(cmake ninja-build g++ pkg-config libglfw3-dev libgles-dev libegl-dev libglm-dev
           nlohmann-json3-dev libstb-dev fonts-dejavu-core libcurl4-openssl-dev libgtest-dev
           libbenchmark-dev libcpp-httplib-dev xvfb xauth libgl1-mesa-dri libglx-mesa0
@@ -34,7 +36,7 @@ install_missing() {
 build_preset() {
   local preset="$1"
   cmake --preset "$preset" -S "$ROOT" >/dev/null
-  cmake --build "$ROOT/build/$preset" -j "$(nproc)"
+  cmake --build "$ROOT/build/$preset" -j "$JOBS"
 }
 
 # The browser test's node packages, pinned by tests/web/package-lock.json.
