@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "platform/storage/Files.h"
 #include "platform/storage/MappedFile.h"
@@ -264,4 +266,54 @@ TEST(MappedFileTest, ShowsTheBytesAndNamesThePathOnFailure) {
     EXPECT_EQ(e.Path(), dir.File("missing.ttf"));
   }
   EXPECT_THROW(engine::MappedFile::Open(dir.Path()), FileError);  // a folder
+}
+
+// Every way the game opens a data file, against what may stand at its path
+// instead of a small regular file: each is refused at once (a FIFO's open()
+// would wait for its other end), with a code the readers tell apart, and a
+// huge file is refused before any of it is read.
+TEST(FilesTest, EveryOpenRefusesFifosFoldersAndDevicesWithoutWaiting) {
+  testsupport::ScratchDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir.File("folder"));
+  dir.Write("huge", "");
+  std::filesystem::resize_file(dir.File("huge"), uint64_t{3} << 30);  // sparse
+
+  using Use = std::function<void(const std::string&)>;
+  const std::pair<const char*, Use> uses[] = {
+      {"ReadAllText", [](const std::string& p) { Files::ReadAllText(p, 1 << 20); }},
+      {"ReadAllText (default bound)", [](const std::string& p) { Files::ReadAllText(p); }},
+      {"ReadTail", [](const std::string& p) { Files::ReadTail(p, 100); }},
+      {"AppendText", [](const std::string& p) { Files::AppendText(p, "x"); }},
+      {"WriteAt", [](const std::string& p) { Files::WriteAt(p, 0, "x"); }},
+      {"Truncate", [](const std::string& p) { Files::Truncate(p, 0); }},
+      {"MappedFile", [](const std::string& p) { engine::MappedFile::Open(p); }},
+  };
+  const std::pair<const char*, int> hostile[] = {
+      {"fifo", ENOTSUP}, {"folder", EISDIR}, {"/dev/null", ENOTSUP}};
+  for (const auto& [name, use] : uses) {
+    for (const auto& [what, code] : hostile) {
+      const std::string path = what[0] == '/' ? std::string(what) : dir.File(what);
+      SCOPED_TRACE(std::string(name) + " on " + path);
+      try {
+        use(path);
+        ADD_FAILURE() << "accepted";
+      } catch (const FileError& e) {
+        EXPECT_EQ(e.Code(), code) << e.what();
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+      }
+    }
+  }
+  // A huge regular file: whole reads are refused by size, before reading.
+  for (const auto& [name, use] : {uses[0], uses[1]}) {
+    SCOPED_TRACE(name);
+    try {
+      use(dir.File("huge"));
+      ADD_FAILURE() << "read a 3 GB file whole";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.Code(), EFBIG) << e.what();
+    }
+  }
+  EXPECT_EQ(Files::ReadTail(dir.File("huge"), 4), std::string(4, '\0'));
+  EXPECT_EQ(Files::Size(dir.File("huge")), uint64_t{3} << 30);
 }

@@ -37,6 +37,37 @@ int WriteFully(int fd, const std::string& text) {
   return 0;
 }
 
+}  // namespace
+
+int Files::OpenRegular(const std::string& path, int flags, const char* what) {
+  // O_NONBLOCK: opening a FIFO waits for its other end, and a device may
+  // wait for ever; the flag makes both return at once, and they are refused
+  // below. A regular file ignores it.
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+  struct stat st;
+  if (fd < 0) {
+    const int error = errno;
+    // Writing to a FIFO that nobody reads fails (ENXIO): say what is there.
+    if (error == ENXIO && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      throw FileError(what, path, "it is not a regular file (a pipe, a device or a socket)",
+                      ENOTSUP);
+    throw FileError(what, path, Reason(error), error);
+  }
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    throw FileError(what, path, Reason(error), error);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (S_ISDIR(st.st_mode)) throw FileError(what, path, "it is a folder", EISDIR);
+    throw FileError(what, path, "it is not a regular file (a pipe, a device or a socket)", ENOTSUP);
+  }
+  return fd;
+}
+
+namespace {
+
 // Makes a rename in `dir` durable; failing here loses nothing already renamed.
 void SyncFolder(const std::string& dir) {
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
@@ -63,18 +94,9 @@ bool Files::IsDirectory(const std::string& path) {
 }
 
 std::string Files::ReadAllText(const std::string& path, uint64_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    int error = errno;
-    throw FileError("Cannot open", path, Reason(error), error);
-  }
+  int fd = OpenRegular(path, O_RDONLY, "Cannot open");
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    throw FileError("Cannot read", path, "it is a folder", EISDIR);
-  }
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-      static_cast<uint64_t>(st.st_size) > maxBytes) {
+  if (::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) > maxBytes) {
     ::close(fd);
     throw FileError("Cannot read", path,
                     "it is " + std::to_string(st.st_size) + " bytes, more than the " +
@@ -160,8 +182,7 @@ void Files::WriteAllText(const std::string& path, const std::string& text) {
 }
 
 void Files::AppendText(const std::string& path, const std::string& text) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) throw FileError("Cannot open", path, Reason(errno));
+  int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_APPEND, "Cannot open");
   int error = WriteFully(fd, text);
   if (!error && ::fsync(fd) != 0) error = errno;
   ::close(fd);
@@ -178,8 +199,7 @@ uint64_t Files::Size(const std::string& path) {
 }
 
 void Files::WriteAt(const std::string& path, uint64_t offset, const std::string& text) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);  // never creates: the file is updated
-  if (fd < 0) throw FileError("Cannot open", path, Reason(errno));
+  int fd = OpenRegular(path, O_WRONLY, "Cannot open");  // never creates: the file is updated
   auto fail = [&](const std::string& why) {
     ::close(fd);
     throw FileError("Cannot write in", path, why);
@@ -206,15 +226,12 @@ std::string Files::MoveAside(const std::string& path) {
 }
 
 std::string Files::ReadTail(const std::string& path, uint64_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    int error = errno;
-    throw FileError("Cannot open", path, Reason(error), error);
-  }
+  int fd = OpenRegular(path, O_RDONLY, "Cannot open");
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    int error = errno;
     ::close(fd);
-    throw FileError("Cannot read", path, "not a file");
+    throw FileError("Cannot read", path, Reason(error), error);
   }
   uint64_t size = static_cast<uint64_t>(st.st_size);
   uint64_t from = size > maxBytes ? size - maxBytes : 0;
@@ -233,8 +250,7 @@ std::string Files::ReadTail(const std::string& path, uint64_t maxBytes) {
 }
 
 void Files::Truncate(const std::string& path, uint64_t size) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) throw FileError("Cannot open", path, Reason(errno));
+  int fd = OpenRegular(path, O_WRONLY, "Cannot open");
   if (::ftruncate(fd, static_cast<off_t>(size)) != 0 || ::fsync(fd) != 0) {
     int error = errno;
     ::close(fd);

@@ -5,6 +5,14 @@
 // failed or interrupted write leaves the previous file whole. AppendText and
 // WriteAt change a file in place instead, for files whose readers can tell a
 // torn end.
+//
+// The rule for every file the game reads or changes in place: it is opened
+// without blocking and refused unless it is a regular file, and a whole read
+// is refused above a size bound, before anything is read. So a FIFO, a device
+// or a folder at a data path (kivpp, preferences, GUICONFIG_LOG, the console's
+// files, analytics.jsonl, the upload cursor) never stops the game in open(),
+// and a huge file never takes the game's memory. Every reader goes through
+// ReadAllText, ReadTail or OpenRegular; nothing opens data files itself.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,9 +28,21 @@ class Files {
   static bool IsFile(const std::string& path);
   static bool IsDirectory(const std::string& path);
 
-  // Throws FileError (code EFBIG) for a file larger than `maxBytes`, before
-  // reading it, so that no file can make a reader take unbounded memory.
-  static std::string ReadAllText(const std::string& path, uint64_t maxBytes = UINT64_MAX);
+  // The bound of a read that names none: far above any file of the game's
+  // own (the largest, a full log, stays under LogSave::MAX_FILE_BYTES).
+  static constexpr uint64_t DEFAULT_MAX_BYTES = 64u << 20;
+
+  // The whole file. Throws FileError for a file larger than `maxBytes` (code
+  // EFBIG), before reading it, so that no file can make a reader take
+  // unbounded memory; for a folder (EISDIR) and for anything else that is not
+  // a regular file (ENOTSUP: a FIFO, a device, a socket), without waiting for
+  // it; and for a missing file (ENOENT).
+  static std::string ReadAllText(const std::string& path, uint64_t maxBytes = DEFAULT_MAX_BYTES);
+  // Opens a regular file without blocking (see above) with the open(2)
+  // `flags` (O_RDONLY, O_WRONLY, O_CREAT, O_APPEND, ...) and returns its
+  // descriptor, which the caller closes; throws FileError as ReadAllText
+  // does, its text starting with `what`.
+  static int OpenRegular(const std::string& path, int flags, const char* what);
   // Atomic whole-file write (see above). The target's folder must exist.
   static void WriteAllText(const std::string& path, const std::string& text);
   // Appends to the file (created when missing) and flushes it to disk.
@@ -38,7 +58,7 @@ class Files {
   // "<path>.corrupt", or the first of "<path>.corrupt.2", ".corrupt.3", ...
   // that is free, so an earlier copy is never overwritten. Returns the new path.
   static std::string MoveAside(const std::string& path);
-  // The last `maxBytes` bytes of a file (all of a smaller one).
+  // The last `maxBytes` bytes of a regular file (all of a smaller one).
   static std::string ReadTail(const std::string& path, uint64_t maxBytes);
   // Cuts a file to its first `size` bytes, in place, and flushes it to disk.
   static void Truncate(const std::string& path, uint64_t size);

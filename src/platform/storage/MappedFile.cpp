@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/storage/Files.h"
+
 namespace engine {
 
 namespace {
@@ -18,16 +20,12 @@ std::string Reason(int error) { return std::strerror(error); }
 }  // namespace
 
 MappedFile MappedFile::Open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
-    throw FileError("Cannot open", path, Reason(error), error);
-  }
+  const int fd = Files::OpenRegular(path, O_RDONLY, "Cannot open");
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
     const int error = errno;
     ::close(fd);
-    throw FileError("Cannot read", path, error ? Reason(error) : "it is not a file", error);
+    throw FileError("Cannot read", path, Reason(error), error);
   }
   MappedFile file;
   const auto size = static_cast<size_t>(st.st_size);
