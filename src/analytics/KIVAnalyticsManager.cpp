@@ -18,7 +18,6 @@ void KIVAnalyticsManager::DependencyInjection(GameManager* manager) { gameManage
 constinit const ListenerSet<KIVAnalyticsManager> KIVAnalyticsManager::LISTENERS{
     Listen<&KIVAnalyticsManager::OnGameStateChange>(Message::PostGameStateChange,
                                                     ListenerPriority::DEFAULT),
-    Listen<&KIVAnalyticsManager::OnNoMoves>(Message::NoMoves, ListenerPriority::DEFAULT),
 };
 
 void KIVAnalyticsManager::OnEnable() { LISTENERS.AddAll(this); }
@@ -40,11 +39,4 @@ void KIVAnalyticsManager::OnGameStateChange(GameState gameState, GameState) {
     default:
       break;
   }
-}
-
-void KIVAnalyticsManager::OnNoMoves(int32_t recoloured) {
-  auto& analytics = gameObject().GetScene().GetEngine().Service<engine::Analytics>();
-  std::optional<std::string> level;
-  if (gameManager->CurrentLevelData) level = gameManager->CurrentLevelData->Name();
-  analytics.Event("no_moves", level, {{"recoloured", std::to_string(recoloured)}});
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Reports the start and the end of every level to the publisher's analytics
-// service; it learns about levels only from the game-state messages.
+// service; it learns about levels only from the game-state messages. Those
+// two reports are all the publisher gets: the game's other events (a board
+// without moves re-coloured, ...) stay in the game's own log.
 #include "core/GameState.h"
 #include "platform/scene/Component.h"
 
@@ -20,9 +22,6 @@ class KIVAnalyticsManager : public engine::Component {
   // Gameplay: game started. GameOverWin / GameOverLose: game finished, with the
   // number of levels won so far as the level name. Anything else: nothing.
   void OnGameStateChange(GameState gameState, GameState previousGameState);
-  // A board without moves was re-coloured: "no_moves" with the level's asset
-  // name and how many enemies changed colour.
-  void OnNoMoves(int32_t recoloured);
 
  private:
   // Its bus listeners, added by OnEnable and removed by OnDisable.

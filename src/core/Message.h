@@ -60,7 +60,7 @@
 //   GUIGameplay::ShowTutorial2
 // NoMoves              int32_t recoloured         EnemyManager, when a settled board accepted
 //                                                 no tap and its enemies were re-coloured
-//   in enabling order (DEFAULT): GUIManager::ShowNoMoves, KIVAnalyticsManager::OnNoMoves
+//   GUIManager::ShowNoMoves (DEFAULT); the log line is the enemy manager's
 //
 // The bot's TurnWatch also hears OnTap (OBSERVER_FIRST and OBSERVER_LAST), LockInput and
 // PostGameStateChange (OBSERVER_LAST), to tell turns apart without changing them.

@@ -16,6 +16,15 @@ std::string& LastProblem() {
   static std::string problem;
   return problem;
 }
+
+// An address as a warning shows it: a long one is cut, with its length, so
+// that a runaway settings file does not fill the log (and the upload) with it.
+std::string Shown(const std::string& address) {
+  constexpr size_t kShown = 200;
+  if (address.size() <= kShown) return "'" + address + "'";
+  return "'" + address.substr(0, kShown) + "...' (" + std::to_string(address.size()) +
+         " characters)";
+}
 }  // namespace
 
 HttpsLogSenderSettings HttpsLogSenderSettings::Load() {
@@ -62,8 +71,8 @@ HttpsLogSenderSettings HttpsLogSenderSettings::Parse(const std::string& text,
   }
   // Said once, as a setting, rather than as a failed upload per message.
   if (settings.Enabled && !engine::UploadQueue::IsHttpUrl(settings.ServerAddress))
-    throw std::runtime_error(where + ": \"ServerAddress\" '" + settings.ServerAddress +
-                             "' is not an absolute http or https address");
+    throw std::runtime_error(where + ": \"ServerAddress\" " + Shown(settings.ServerAddress) +
+                             " is not an absolute http or https address");
   return settings;
 }
 

@@ -239,7 +239,7 @@ TEST(Composition, EveryMessageReachesTheListenersItsTableNamesInThatOrder) {
   EXPECT_EQ(CallOrder<void(engine::Vec3)>(Message::ShowFirstTutorial, names), Start{"tutorial1@0"});
   EXPECT_EQ(CallOrder<void(engine::Vec3)>(Message::ShowSecondTutorial, names),
             (Start{"enemies@0", "tutorial2@0", "hud@0"}));
-  EXPECT_EQ(CallOrder<void(int32_t)>(Message::NoMoves, names), (Start{"screens@0", "analytics@0"}));
+  EXPECT_EQ(CallOrder<void(int32_t)>(Message::NoMoves, names), Start{"screens@0"});
 }
 
 TEST(Composition, WhenTheLevelCountsItsTargetsTheGridIsAlreadyBuilt) {

@@ -221,6 +221,9 @@ TEST_F(LogUploadTest, SettingsThatCannotBeUsedTurnUploadsOffWithOneWarning) {
       {"no host", settings("http:///api"), "not an absolute http or https address"},
       {"settings missing", std::nullopt, "are missing"},
       {"settings malformed", R"({"Enabled":"yes"})", "\"Enabled\" must be true or false"},
+      // Cut in the warning: the whole of it would be stored and sent with it.
+      {"10 MB address", settings(std::string(10'000'000, 'x')),
+       "'" + std::string(200, 'x') + "...' (10000000 characters) is not an absolute http"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,7 +241,8 @@ TEST_F(LogUploadTest, SettingsThatCannotBeUsedTurnUploadsOffWithOneWarning) {
       texts.push_back(manager.LOG()[i].LogString);
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0], "first");
-    EXPECT_NE(texts[1].find(c.report), std::string::npos) << texts[1];
+    EXPECT_NE(texts[1].find(c.report), std::string::npos) << texts[1].substr(0, 1000);
+    EXPECT_LT(texts[1].size(), 1000u);
     EXPECT_EQ(texts[2], "second");
     engine_.reset();
   }

@@ -1,6 +1,6 @@
 // A board that would take no tap (no two neighbours of one colour, no
 // special enemy) is re-coloured from the level's colours until it takes one,
-// with a short "No moves" notice, a log line and an analytics event; places,
+// with a short "No moves" notice and a log line (not an analytics event); places,
 // kinds and counters stay. A board with a move, or one where no two enemies
 // stand together, is left as it is.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "core/GUIScreenType.h"
 #include "platform/ui/Text.h"
+#include "support/ProgramRun.h"
 #include "support/TurnHarness.h"
 #include "ui/GUIManager.h"
 
@@ -64,7 +65,7 @@ const Rows kDead = {
     "nr nb nr nb nr",
 };
 
-TEST(NoMovesTest, ADeadBoardIsRecolouredUntilATapIsTakenWithANoticeALogLineAndAnEvent) {
+TEST(NoMovesTest, ADeadBoardIsRecolouredUntilATapIsTakenWithANoticeAndALogLine) {
   Resumed r(kDead);
   TurnHarness& h = r.h;
   const int mask = h.content->Gameplay->InputLayerMask;
@@ -85,9 +86,15 @@ TEST(NoMovesTest, ADeadBoardIsRecolouredUntilATapIsTakenWithANoticeALogLineAndAn
   EXPECT_EQ(h.Level().CastleHP(), 6);
   EXPECT_EQ(r.Logged("No moves on level \"Stuck\": 15 enemies re-coloured"), 1)
       << ::testing::PrintToString(h.logged);
+  // The publisher's analytics hear of level starts and ends only: the
+  // re-colouring stays in the game's log.
   const std::string analytics = h.data.Read("analytics.jsonl");
-  EXPECT_NE(analytics.find(R"("event":"no_moves","levelName":"Stuck")"), std::string::npos)
-      << analytics;
+  EXPECT_EQ(analytics.find("no_moves"), std::string::npos) << analytics;
+  EXPECT_NE(analytics.find(R"("event":"game_started")"), std::string::npos) << analytics;
+  for (const std::string& line : testsupport::Lines(analytics))
+    EXPECT_TRUE(line.rfind(R"({"event":"game_started")", 0) == 0 ||
+                line.rfind(R"({"event":"game_finished")", 0) == 0)
+        << line;
 
   // The notice says so, and goes by itself.
   GUIScreen* notice = r.Notice();

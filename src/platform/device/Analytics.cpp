@@ -35,15 +35,6 @@ void Analytics::GameFinished(bool levelComplete, float score,
   Report(std::move(event));
 }
 
-void Analytics::Event(const std::string& name, const std::optional<std::string>& levelName,
-                      const Properties& properties) {
-  AnalyticsEvent event;
-  event.event = name;
-  event.levelName = levelName;
-  event.properties = properties;
-  Report(std::move(event));
-}
-
 int Analytics::Subscribe(std::function<void(const AnalyticsEvent&)> listener) {
   listeners_[nextId_] = std::move(listener);
   return nextId_++;

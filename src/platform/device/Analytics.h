@@ -33,9 +33,6 @@ class Analytics {
                    const Properties& properties = {});
   void GameFinished(bool levelComplete, float score, const std::optional<std::string>& levelName,
                     const Properties& properties = {});
-  // Any other event of the game, by name ("no_moves").
-  void Event(const std::string& name, const std::optional<std::string>& levelName,
-             const Properties& properties = {});
 
   // Every report, after it was written; for tools that watch a run.
   int Subscribe(std::function<void(const AnalyticsEvent&)> listener);
