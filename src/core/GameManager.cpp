@@ -61,7 +61,23 @@ engine::Routine GameManager::StartLevelRoutine() {
     Progress.FirstTutorialShown = false;
     Messenger::Broadcast(Message::StartTutorial);
   } else if (Progress.IsLevelSaved) {
-    Messenger::Broadcast(Message::LoadLevel, *CurrentGameData);
+    // The listeners read the resume's own copy: one of them may take a new
+    // snapshot (a dead board re-coloured), which replaces CurrentGameData.
+    const auto resumed = std::make_shared<const ::GameData>(*CurrentGameData);
+    resuming = true;
+    try {
+      Messenger::Broadcast(Message::LoadLevel, *resumed);
+    } catch (...) {
+      resuming = false;
+      throw;
+    }
+    resuming = false;
+    // A snapshot asked for while the level was being rebuilt is taken now,
+    // when every listener has rebuilt its part (the level object its counters).
+    if (snapshotAfterResume) {
+      snapshotAfterResume = false;
+      SaveLevelData();
+    }
   } else {
     Messenger::Broadcast(Message::StartLevel, CurrentLevel);
   }
@@ -146,6 +162,10 @@ void GameManager::OnLevelLose() {
 }
 
 void GameManager::SaveLevelData() {
+  if (resuming) {
+    snapshotAfterResume = true;
+    return;
+  }
   if (gameState != ::GameState::Gameplay || !Progress.TutorialDone || Progress.Level <= 0) {
     Progress.GameData.reset();
     Progress.IsLevelSaved = false;

@@ -56,7 +56,9 @@ class GameManager : public engine::Component {
   // Accepted only during Gameplay: the first of win and loss ends the level.
   void OnLevelWin();
   void OnLevelLose();
-  // Snapshot of the running level into Progress (in memory only).
+  // Snapshot of the running level into Progress (in memory only). Asked for
+  // while a saved level is being resumed (by the start listeners), it is
+  // taken once the resume is whole, never of a half-rebuilt level.
   void SaveLevelData();
   // Writes Progress to the progress file.
   void UpdateProgress();
@@ -83,4 +85,7 @@ class GameManager : public engine::Component {
   Level::Factory* levelFactory = nullptr;
   ::GameState previousGameState = ::GameState::SplashScreen;
   ::GameState gameState = ::GameState::SplashScreen;
+  // While the LoadLevel broadcast rebuilds a saved level: snapshots wait.
+  bool resuming = false;
+  bool snapshotAfterResume = false;
 };

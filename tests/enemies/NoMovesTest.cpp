@@ -5,11 +5,14 @@
 // stand together, is left as it is.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/ContentLoader.h"
 #include "core/GUIScreenType.h"
+#include "persistence/Encryptor.h"
 #include "platform/ui/Text.h"
 #include "support/ProgramRun.h"
 #include "support/TurnHarness.h"
@@ -147,3 +150,99 @@ TEST(NoMovesTest, ABoardWithAMoveOrWithNoTwoEnemiesTogetherIsLeftAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dead board resumed and quit at once is saved as the resume left it: the
+// re-coloured board with the snapshot's counters, so the next start plays
+// it on without re-colouring again. (The re-colouring used to save while the
+// level object had not yet taken the snapshot's counters, and replaced the
+// very snapshot the other start listeners were still reading.)
+TEST(NoMovesTest, ADeadBoardResumedAndQuitAtOnceIsSavedAsTheResumeLeftIt) {
+  Resumed r(kDead);
+  TurnHarness& h = r.h;
+  ASSERT_EQ(h.Count("NoMoves"), 1);
+  const std::string recoloured = h.Board();
+  h.QuitAndRestart();
+  EXPECT_EQ(h.Count("NoMoves"), 0) << "saved re-coloured, not dead";
+  EXPECT_EQ(h.Board(), recoloured);
+  EXPECT_EQ(h.Level().CastleHP(), 6);
+  EXPECT_EQ(h.Level().EnemiesLeft, 17);
+  EXPECT_EQ(h.Level().VikingsLeft, 2);
+  ASSERT_TRUE(h.Game().Progress.GameData);
+  EXPECT_EQ(h.Game().Progress.GameData->CastleHP, 6);
+  EXPECT_EQ(h.Game().Progress.GameData->EnemiesLeft, 17);
+}
+
+}  // namespace
+
+// Progress files of the game's own content whose saved board has no move:
+// one reproduced by fuzzing the snapshot, one saved by a quit of the bot
+// (seed 33, frame 4600: the snapshot is taken at the wave, before the board
+// settles and is re-coloured). Each resumes, is re-coloured once and plays
+// to its end with hit points and counters inside their bounds at every
+// frame. The fuzz build runs both under the address sanitizer (they seed
+// the snapshot target's corpus).
+TEST(NoMovesTest, SavedDeadBoardsOfTheGameResumeAndPlayToTheirEnd) {
+  static const ContentLoader loader = ContentLoader::FromFolder(TAPFORT_DEFAULT_CONTENT_DIR);
+  ASSERT_TRUE(loader.Ok());
+  for (const char* fixture : {"kivpp-dead-board-snapshot", "kivpp-dead-board-quit"}) {
+    SCOPED_TRACE(fixture);
+    MessengerInternal::ResetForTesting();
+    engine::Log::SetMirrorToStderr(false);
+    testsupport::ScratchDir data;
+    engine::Paths::SetPersistentDataPath(data.Path());
+    std::filesystem::copy_file(std::string(TAPFORT_FIXTURES_DIR) + "/" + fixture,
+                               data.File("kivpp"));
+    PlayerProgress saved;
+    std::string problem;
+    ASSERT_TRUE(PlayerProgressHelper::FromJson(Encryptor::DecryptBase64(data.Read("kivpp")), saved,
+                                               problem))
+        << problem;
+    ASSERT_TRUE(saved.IsLevelSaved && saved.GameData);
+    const GameData snapshot = *saved.GameData;
+    const int maxHP = loader.Content()->Levels->MaxHP;
+
+    engine::Random::InitState(1);
+    int recolourings = 0;
+    const int logId = engine::Log::Subscribe([&](const engine::LogMessage& m) {
+      recolourings += m.text.rfind("No moves on level", 0) == 0;
+    });
+    {
+      engine::Engine engine;
+      TurnWatch watch(engine);
+      engine::HeadlessRunner runner(engine);
+      MainScene::Register(engine, loader.Content());
+      engine.Scenes().LoadSceneNow(MainScene::NAME);
+      std::ostringstream out;
+      auto bot = AutoPlayer::Bot(runner, watch, 1, out);
+      int frames = 0;
+      for (; bot->Step() && frames < 60 * 600; ++frames) {
+        runner.RunFrame();
+        const GameManager* game = watch.Game();
+        if (!game || !game->CurrentLevel || game->GetGameState() != GameState::Gameplay) continue;
+        const ::Level& level = *game->CurrentLevel;
+        ASSERT_GE(level.CastleHP(), 0) << "frame " << frames;
+        ASSERT_LE(level.CastleHP(), snapshot.CastleHP) << "frame " << frames;
+        ASSERT_LE(snapshot.CastleHP, maxHP);
+        ASSERT_GE(level.EnemiesLeft, 0) << "frame " << frames;
+        ASSERT_LE(level.EnemiesLeft, snapshot.EnemiesLeft) << "frame " << frames;
+        ASSERT_GE(level.VikingsLeft, 0) << "frame " << frames;
+        ASSERT_LE(level.VikingsLeft, snapshot.VikingsLeft) << "frame " << frames;
+      }
+      EXPECT_TRUE(bot->Done()) << "the level did not end in " << frames << " frames";
+      EXPECT_EQ(bot->LevelsPlayed(), 1);
+      const std::string line = out.str();
+      EXPECT_TRUE(line.find(" won ") != std::string::npos ||
+                  line.find(" lost ") != std::string::npos)
+          << line;
+      EXPECT_EQ(line.rfind("level " + std::to_string(saved.Level) + " " + snapshot.LevelName, 0),
+                0u)
+          << "the saved level was the one played: " << line;
+    }
+    engine::Log::Unsubscribe(logId);
+    EXPECT_EQ(recolourings, 1);
+    engine::Paths::SetPersistentDataPath("");
+    engine::Log::SetMirrorToStderr(true);
+  }
+}
