@@ -1,0 +1,157 @@
+// How a campaign feels to a casual player, measured in simulated time: the
+// greedy bot plays the campaign from a fresh progress record (the tutorials
+// included, each lost level tried again) on seeds 1 … N, and PaceWatch times
+// every turn and level. It prints
+// - the first hit after a tap and the time to the next open input, median and
+//   maximum over all turns (a turn that ends the level has no next input);
+// - each level's run-in: its start to its first open input;
+// - how often the combo banner shows (a combo of MinComboToShow or more) and
+//   how often each tier of combo comes, of all turns;
+// - how many of the boards handed to the player hold a fire, lightning or ice
+//   enemy.
+// The last line sums it up. Usage: bench_pace [--seeds N] (default 8).
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AutoPlayer.h"
+#include "app/MainScene.h"
+#include "app/PaceWatch.h"
+#include "app/TurnWatch.h"
+#include "core/ContentLoader.h"
+#include "core/GameManager.h"
+#include "core/GameplayConfiguration.h"
+#include "core/LevelsConfiguration.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/storage/Paths.h"
+
+namespace {
+
+// Plays after which a seed's campaign stops even if it is not through.
+constexpr int MAX_PLAYS = 150;
+
+struct Figures {
+  std::vector<double> firstHits, inputOpens, runIns;
+  std::vector<int32_t> combos;
+  int boardStates = 0, boardsWithModifier = 0, plays = 0, levelsWon = 0;
+};
+
+void PlayCampaign(const std::shared_ptr<GameContent>& content, uint32_t seed, Figures& figures) {
+  std::string folder = (std::filesystem::temp_directory_path() / "tapfort-pace-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) return;
+  engine::Paths::SetPersistentDataPath(folder);
+  engine::Random::InitState(seed);
+  const int levelCount = static_cast<int>(content->Levels->Levels.size());
+  {
+    engine::Engine engine;
+    engine::HeadlessRunner runner(engine);
+    TurnWatch watch(engine);
+    PaceWatch pace(watch);
+    engine.SetScreenSize(540, 960);
+    MainScene::Register(engine, content);
+    engine.Scenes().LoadSceneNow(MainScene::NAME);
+    std::ostringstream lines;
+    auto bot = AutoPlayer::Bot(runner, watch, MAX_PLAYS, lines);
+    while (bot->Step()) {
+      runner.RunFrame();
+      pace.AfterFrame();
+      GameManager* game = watch.Game();
+      if (game && game->Progress.Level >= levelCount) break;
+    }
+    for (const PaceWatch::Turn& turn : pace.Turns()) {
+      if (turn.firstHit) figures.firstHits.push_back(*turn.firstHit);
+      if (turn.inputOpen) figures.inputOpens.push_back(*turn.inputOpen);
+      figures.combos.push_back(turn.combo);
+    }
+    figures.runIns.insert(figures.runIns.end(), pace.RunIns().begin(), pace.RunIns().end());
+    figures.boardStates += pace.BoardStates();
+    figures.boardsWithModifier += pace.BoardsWithModifier();
+    figures.plays += bot->LevelsPlayed();
+    if (GameManager* game = watch.Game()) figures.levelsWon += game->Progress.Level;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double Max(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+double Share(const std::vector<int32_t>& combos, int32_t atLeast) {
+  if (combos.empty()) return 0;
+  const auto n =
+      std::count_if(combos.begin(), combos.end(), [atLeast](int32_t c) { return c >= atLeast; });
+  return 100.0 * static_cast<double>(n) / static_cast<double>(combos.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int seeds = 8;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--seeds") == 0 && i + 1 < argc) {
+      seeds = std::atoi(argv[++i]);
+    } else {
+      std::fprintf(stderr, "usage: bench_pace [--seeds N]\n");
+      return 2;
+    }
+  }
+  if (seeds < 1) {
+    std::fprintf(stderr, "bench_pace: --seeds wants 1 or more\n");
+    return 2;
+  }
+  engine::Log::SetMirrorToStderr(false);
+  ContentLoader loader = ContentLoader::FromFolder(engine::Paths::ResourcesPath());
+  if (!loader.Ok()) {
+    std::fprintf(stderr, "bench_pace: the content in %s has problems\n",
+                 engine::Paths::ResourcesPath().c_str());
+    return 2;
+  }
+  const std::shared_ptr<GameContent> content = loader.Content();
+  const GameplayConfiguration& gameplay = *content->Gameplay;
+
+  Figures figures;
+  for (int seed = 1; seed <= seeds; ++seed)
+    PlayCampaign(content, static_cast<uint32_t>(seed), figures);
+
+  std::printf("greedy campaigns on seeds 1-%d: %d plays, %d levels won, %zu turns\n", seeds,
+              figures.plays, figures.levelsWon, figures.combos.size());
+  std::printf("first hit after a tap: median %.3f s, max %.3f s (%zu turns)\n",
+              Median(figures.firstHits), Max(figures.firstHits), figures.firstHits.size());
+  std::printf("tap to next open input: median %.3f s, max %.3f s (%zu turns)\n",
+              Median(figures.inputOpens), Max(figures.inputOpens), figures.inputOpens.size());
+  std::printf("level start to first open input: median %.3f s, max %.3f s (%zu levels)\n",
+              Median(figures.runIns), Max(figures.runIns), figures.runIns.size());
+  std::printf("combo of at least N, %% of turns:");
+  for (int32_t n = 2; n <= 20; ++n) std::printf(" %d:%.1f", n, Share(figures.combos, n));
+  std::printf("\n");
+  std::printf("banner (combo >= %d): %.1f %% of turns\n", gameplay.MinComboToShow,
+              Share(figures.combos, gameplay.MinComboToShow));
+  const double modifierShare =
+      figures.boardStates ? 100.0 * figures.boardsWithModifier / figures.boardStates : 0;
+  std::printf("boards with a modifier standing: %d of %d (%.1f %%)\n", figures.boardsWithModifier,
+              figures.boardStates, modifierShare);
+  std::printf(
+      "pace: first hit %.3f/%.3f s, input open %.3f/%.3f s, run-in %.3f/%.3f s (median/max); "
+      "banner %.1f %% of turns; modifier on %.1f %% of boards\n",
+      Median(figures.firstHits), Max(figures.firstHits), Median(figures.inputOpens),
+      Max(figures.inputOpens), Median(figures.runIns), Max(figures.runIns),
+      Share(figures.combos, gameplay.MinComboToShow), modifierShare);
+  return 0;
+}
