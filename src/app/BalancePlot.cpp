@@ -142,6 +142,21 @@ engine::Image BalancePlot::Draw(const std::vector<BalanceReport::Table>& tables)
   for (const BalanceReport::Table* table : order) {
     const Vec4 colour = table->bot == AutoPlayer::Skill::Skilled ? SKILLED : GREEDY;
     const auto& rows = table->rows;
+    // Each rate's 95 % interval as a bar with caps, under the line and its dots.
+    const Vec4 pale = colour * 0.45f + Vec4(0.55f, 0.55f, 0.55f, 0.55f);
+    const int cap = std::max(2, std::min(5, static_cast<int>(slot * 0.3f)));
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const WinRateInterval interval = rows[i].Interval();
+      const int x = xOf(static_cast<int>(i));
+      const int top = yOf(interval.High()), bottom = yOf(interval.Low());
+      canvas.Fill(x, top, x + 1, bottom + 1, pale);
+      canvas.Fill(x - cap, top, x + cap + 1, top + 1, pale);
+      canvas.Fill(x - cap, bottom, x + cap + 1, bottom + 1, pale);
+    }
+  }
+  for (const BalanceReport::Table* table : order) {
+    const Vec4 colour = table->bot == AutoPlayer::Skill::Skilled ? SKILLED : GREEDY;
+    const auto& rows = table->rows;
     for (size_t i = 0; i + 1 < rows.size(); ++i)
       canvas.Line(xOf(static_cast<int>(i)), yOf(rows[i].WinPercent()), xOf(static_cast<int>(i + 1)),
                   yOf(rows[i + 1].WinPercent()), 2, colour);

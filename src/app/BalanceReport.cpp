@@ -117,33 +117,118 @@ BalanceReport::Play BalanceReport::PlayLevel(std::shared_ptr<GameContent> conten
 
 std::pair<double, double> BalanceReport::Target(AutoPlayer::Skill bot, const Row& row) {
   if (bot == AutoPlayer::Skill::Skilled) return {SKILLED_LOW, 100};
-  if (row.index < LEARNING_LEVELS) return {100, 100};
+  if (row.index < LEARNING_LEVELS) return {LEARNING_LOW, 100};
   if (row.hard) return {HARD_LOW, HARD_HIGH};
   return {USUAL_LOW, USUAL_HIGH};
 }
 
-std::string BalanceReport::Format(const Table& table, int runs) {
+std::string BalanceReport::Check(AutoPlayer::Skill bot, const Row& row) {
+  const auto [low, high] = Target(bot, row);
+  const WinRateInterval interval = row.Interval();
+  switch (interval.Against(low, high)) {
+    case WinRateInterval::Verdict::OnTarget:
+      return "ok";
+    case WinRateInterval::Verdict::TooHard:
+      return "too hard";
+    case WinRateInterval::Verdict::TooEasy:
+      return "too easy";
+    case WinRateInterval::Verdict::Unclear:
+      break;
+  }
+  const std::optional<int> more = interval.MoreStartsToSettle(low, high);
+  return more ? "unclear (+" + std::to_string(*more) + " starts)" : "unclear (on the edge)";
+}
+
+std::string BalanceReport::Format(const Table& table, int runs, uint32_t firstSeed) {
   std::ostringstream out;
-  out << "balance: bot " << BotName(table.bot) << ", " << runs << " starts per level (seeds 1-"
-      << runs << ")\n";
-  out << "index  level          win%  turns  hp-on-win  seconds  target   check\n";
-  int within = 0;
+  out << "balance: bot " << BotName(table.bot) << ", " << runs << " starts per level (seeds "
+      << firstSeed << "-" << firstSeed + static_cast<uint32_t>(runs) - 1 << ")\n";
+  out << "index  level          win%  95% interval  turns  hp-on-win  seconds  target   check\n";
+  int within = 0, unclear = 0;
   for (const Row& row : table.rows) {
     const auto [low, high] = Target(table.bot, row);
-    const double win = row.WinPercent();
-    // Win rates are whole runs out of N: compare with a little slack for the rounding.
-    const char* check = win + 1e-9 < low ? "too hard" : win - 1e-9 > high ? "too easy" : "ok";
-    if (check[0] == 'o') ++within;
+    const WinRateInterval interval = row.Interval();
+    const std::string check = Check(table.bot, row);
+    if (check == "ok") ++within;
+    if (check.rfind("unclear", 0) == 0) ++unclear;
     const std::string band = low == high ? Fixed(low, 0) : Fixed(low, 0) + "-" + Fixed(high, 0);
     out << Padded(std::to_string(row.index), 5, true) << "  "
         << Padded(row.name + (row.hard ? " *" : ""), 12, false) << " "
-        << Padded(Fixed(win, 1), 6, true) << " " << Padded(Fixed(row.meanTurns, 1), 6, true) << " "
+        << Padded(Fixed(row.WinPercent(), 1), 6, true) << "  "
+        << Padded(Fixed(interval.Low(), 1) + "-" + Fixed(interval.High(), 1), 12, false) << " "
+        << Padded(Fixed(row.meanTurns, 1), 6, true) << " "
         << Padded(row.meanHPOnWin ? Fixed(*row.meanHPOnWin, 1) : "-", 10, true) << " "
         << Padded(Fixed(row.meanSeconds, 1), 8, true) << "  " << Padded(band, 7, false) << "  "
         << check << (row.stuck ? " (" + std::to_string(row.stuck) + " stuck)" : "") << "\n";
   }
-  out << "levels on target: " << within << " of " << table.rows.size() << " (* hard level)\n";
+  out << "levels on target: " << within << " of " << table.rows.size() << ", unclear: " << unclear
+      << " (* hard level; on target: the 95 % interval lies in the band)\n";
   return out.str();
+}
+
+BalanceReport::Row BalanceReport::Tally(const LevelData& level, int index, AutoPlayer::Skill bot,
+                                        uint32_t firstSeed,
+                                        const engine::ProcessPool::Result* results, int runs,
+                                        std::ostream& err, int& status) {
+  Row row;
+  row.index = index;
+  row.name = level.Name();
+  row.hard = level.Hard;
+  double turns = 0, hp = 0, seconds = 0;
+  for (int s = 0; s < runs; ++s) {
+    const engine::ProcessPool::Result& r = results[s];
+    const uint32_t seed = firstSeed + static_cast<uint32_t>(s);
+    Play play;
+    if (!r.ok || !Decode(r.text, play)) {
+      err << "tapfort: " << BotName(bot) << " on " << row.name << " with seed " << seed
+          << " failed: " << r.text << "\n";
+      status = 1;
+      continue;
+    }
+    if (!play.problem.empty())
+      err << "balance: " << BotName(bot) << " on " << row.name << " with seed " << seed << ": "
+          << play.problem << "\n";
+    ++row.runs;
+    turns += play.turns;
+    seconds += play.seconds;
+    if (play.won) {
+      ++row.wins;
+      hp += play.castleHP;
+    }
+    if (play.stuck) ++row.stuck;
+  }
+  if (row.runs) {
+    row.meanTurns = turns / row.runs;
+    row.meanSeconds = seconds / row.runs;
+  }
+  if (row.wins) row.meanHPOnWin = hp / row.wins;
+  return row;
+}
+
+bool BalanceReport::Measure(std::shared_ptr<GameContent> content, int level, AutoPlayer::Skill bot,
+                            int runs, uint32_t firstSeed, int processes, Row& row,
+                            std::ostream& err) {
+  std::string base;
+  try {
+    base = engine::Files::CreateTemporaryDirectory("tapfort-tune-");
+  } catch (const engine::FileError& e) {
+    err << "tapfort: no folder for the plays' data: " << e.what() << "\n";
+    return false;
+  }
+  const std::vector<engine::ProcessPool::Result> results =
+      engine::ProcessPool::Run(runs, processes, [&](int job) {
+        return Encode(PlayLevel(content, level, firstSeed + static_cast<uint32_t>(job), bot,
+                                engine::Paths::Join(base, "play-" + std::to_string(job))));
+      });
+  try {
+    engine::Files::DeleteTree(base);
+  } catch (const engine::FileError& e) {
+    err << "tapfort: " << e.what() << "\n";
+  }
+  int status = 0;
+  row = Tally(*content->Levels->Levels[static_cast<size_t>(level)], level, bot, firstSeed,
+              results.data(), runs, err, status);
+  return status == 0;
 }
 
 int BalanceReport::Run(const Options& options, std::shared_ptr<GameContent> content,
@@ -189,10 +274,10 @@ int BalanceReport::Run(const Options& options, std::shared_ptr<GameContent> cont
   const std::vector<engine::ProcessPool::Result> results = engine::ProcessPool::Run(
       total, processes,
       [&](int job) {
-        const int seed = job % runs + 1;
+        const uint32_t seed = options.firstSeed + static_cast<uint32_t>(job % runs);
         const int level = first + (job / runs) % span;
         const AutoPlayer::Skill bot = options.bots[static_cast<size_t>(job / (runs * span))];
-        return Encode(PlayLevel(content, level, static_cast<uint32_t>(seed), bot,
+        return Encode(PlayLevel(content, level, seed, bot,
                                 engine::Paths::Join(base, "play-" + std::to_string(job))));
       },
       progress);
@@ -208,41 +293,11 @@ int BalanceReport::Run(const Options& options, std::shared_ptr<GameContent> cont
     Table table;
     table.bot = options.bots[static_cast<size_t>(b)];
     for (int l = 0; l < span; ++l) {
-      Row row;
-      row.index = first + l;
-      row.name = levels[static_cast<size_t>(row.index)]->Name();
-      row.hard = levels[static_cast<size_t>(row.index)]->Hard;
-      double turns = 0, hp = 0, seconds = 0;
-      for (int s = 0; s < runs; ++s) {
-        const int job = (b * span + l) * runs + s;
-        const engine::ProcessPool::Result& r = results[static_cast<size_t>(job)];
-        Play play;
-        if (!r.ok || !Decode(r.text, play)) {
-          err << "tapfort: " << BotName(table.bot) << " on " << row.name << " with seed " << s + 1
-              << " failed: " << r.text << "\n";
-          status = 1;
-          continue;
-        }
-        if (!play.problem.empty())
-          err << "balance: " << BotName(table.bot) << " on " << row.name << " with seed " << s + 1
-              << ": " << play.problem << "\n";
-        ++row.runs;
-        turns += play.turns;
-        seconds += play.seconds;
-        if (play.won) {
-          ++row.wins;
-          hp += play.castleHP;
-        }
-        if (play.stuck) ++row.stuck;
-      }
-      if (row.runs) {
-        row.meanTurns = turns / row.runs;
-        row.meanSeconds = seconds / row.runs;
-      }
-      if (row.wins) row.meanHPOnWin = hp / row.wins;
-      table.rows.push_back(row);
+      const size_t at = static_cast<size_t>((b * span + l) * runs);
+      table.rows.push_back(Tally(*levels[static_cast<size_t>(first + l)], first + l, table.bot,
+                                 options.firstSeed, &results[at], runs, err, status));
     }
-    out << Format(table, runs);
+    out << Format(table, runs, options.firstSeed);
     if (b + 1 < bots) out << "\n";
     tables.push_back(std::move(table));
   }

@@ -7,6 +7,7 @@
 #include "app/AutoPlayer.h"
 #include "app/BalanceReport.h"
 #include "app/BoardDump.h"
+#include "app/LevelTuner.h"
 #include "app/MainScene.h"
 #include "app/TurnWatch.h"
 #include "core/GameManager.h"
@@ -125,9 +126,25 @@ int GameProgram::Load() {
     return 2;
   }
 
+  if (options_.tune) {
+    LevelTuner::Options tune;
+    tune.level = *options_.tune;
+    tune.low = options_.target->first;
+    tune.high = options_.target->second;
+    if (options_.bot == "skilled") tune.bot = AutoPlayer::Skill::Skilled;
+    if (options_.knob) LevelTuner::ParseKnob(*options_.knob, tune.knob);
+    if (options_.seeds) {
+      tune.firstSeed = options_.seeds->first;
+      tune.runs = static_cast<int>(options_.seeds->second - options_.seeds->first) + 1;
+    }
+    tune.processes = options_.processes.value_or(0);
+    return LevelTuner::Run(tune, loader_->Content(), engine::Paths::ResourcesPath(), out_, err_);
+  }
+
   if (options_.balance) {
     BalanceReport::Options report;
     report.runs = *options_.balance;
+    if (options_.seeds) report.firstSeed = options_.seeds->first;
     if (options_.levels) {
       report.firstLevel = options_.levels->first;
       report.lastLevel = options_.levels->second;

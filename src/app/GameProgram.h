@@ -44,7 +44,7 @@ class GameProgram {
   int ReadOptions(const std::vector<std::string>& args);
   int Load();
   // Whether the options ask for the game in a window (not headless, no balance report).
-  bool RunsInWindow() const { return !options_.headless && !options_.balance; }
+  bool RunsInWindow() const { return !options_.headless && !options_.balance && !options_.tune; }
 
   const LaunchOptions& Options() const { return options_; }
   engine::Engine& GetEngine() { return *engine_; }

@@ -150,14 +150,59 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
       if (!ParseTaps(v, cells, error)) return false;
       taps = std::move(cells);
     } else if (arg == "--balance") {
+      // The number is optional: the next argument is it unless it is an option.
+      balance = 0;  // decided after the loop: the seeds' count or the default
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+        v = args[++i];
+        int n = 0;
+        // Bounded so that the plays of every level and bot stay countable.
+        if (!ParseNumber(v, n) || n < 1 || n > MAX_BALANCE_STARTS) {
+          error = "--balance wants a number of starts per level from 1 to " +
+                  std::to_string(MAX_BALANCE_STARTS) + ", not '" + v + "'";
+          return false;
+        }
+        balance = n;
+      }
+    } else if (arg == "--seeds") {
       if (!value(v)) return false;
-      int n = 0;
-      // Bounded so that the plays of every level and bot stay countable.
-      if (!ParseNumber(v, n) || n < 1 || n > 10000) {
-        error = "--balance wants a number of starts per level from 1 to 10000, not '" + v + "'";
+      const size_t dash = v.find('-');
+      uint32_t a = 0, b = 0;
+      if (dash == std::string::npos || !ParseNumber(v.substr(0, dash), a) ||
+          !ParseNumber(v.substr(dash + 1), b) || b < a || b - a >= MAX_BALANCE_STARTS) {
+        error = "--seeds wants seeds A-B (whole numbers, A <= B, at most " +
+                std::to_string(MAX_BALANCE_STARTS) + " of them), e.g. 201-400, not '" + v + "'";
         return false;
       }
-      balance = n;
+      seeds = std::make_pair(a, b);
+    } else if (arg == "--tune") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--tune needs a level: its name (Level_12) or its index";
+        return false;
+      }
+      tune = v;
+    } else if (arg == "--target") {
+      if (!value(v)) return false;
+      const size_t dash = v.find('-');
+      int low = 0, high = 0;
+      if (dash == std::string::npos || !ParseNumber(v.substr(0, dash), low) ||
+          !ParseNumber(v.substr(dash + 1), high) || low < 0 || high > 100 || low >= high) {
+        error =
+            "--target wants a band of win rates LOW-HIGH in whole per cent (0 <= LOW < HIGH "
+            "<= 100), e.g. 35-55, not '" +
+            v + "'";
+        return false;
+      }
+      target = std::make_pair(low, high);
+    } else if (arg == "--knob") {
+      if (!value(v)) return false;
+      if (v != "enemies" && v != "vikings" && v != "height" && v != "colours" && v != "rows" &&
+          v != "barricades") {
+        error =
+            "--knob wants enemies, vikings, height, colours, rows or barricades, not '" + v + "'";
+        return false;
+      }
+      knob = v;
     } else if (arg == "--levels") {
       if (!value(v)) return false;
       const size_t dash = v.find('-');
@@ -218,14 +263,54 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
     error = "--autoplay and --taps both choose the taps; give one of them";
     return false;
   }
-  if (!balance && (levels || plot || processes || bot != "greedy")) {
+  if (tune) {
+    if (balance || levels || plot) {
+      error = std::string(balance  ? "--balance"
+                          : levels ? "--levels"
+                                   : "--plot") +
+              " does not go with --tune, which plays one level";
+      return false;
+    }
+    if (!target) {
+      error = "--tune needs --target LOW-HIGH, the band the win rate should lie in";
+      return false;
+    }
+    if (bot == "both") {
+      error = "--tune tunes for one bot: --bot greedy or --bot skilled";
+      return false;
+    }
+    if (autoplay || taps || dumpBoard || screenshot || frames) {
+      error =
+          "--tune plays the level itself: drop --autoplay, --taps, --dump-board, "
+          "--screenshot and --frames";
+      return false;
+    }
+    return true;
+  }
+  if (target || knob) {
+    error = std::string(target ? "--target" : "--knob") + " belongs to --tune";
+    return false;
+  }
+  if (!balance && (levels || plot || processes || seeds || bot != "greedy")) {
     error = std::string(levels      ? "--levels"
                         : plot      ? "--plot"
                         : processes ? "--processes"
+                        : seeds     ? "--seeds"
                                     : "--bot") +
             " belongs to --balance";
     return false;
   }
+  if (balance && seeds) {
+    const int count = static_cast<int>(seeds->second - seeds->first) + 1;
+    if (*balance != 0 && *balance != count) {
+      error = "--balance " + std::to_string(*balance) + " and --seeds " +
+              std::to_string(seeds->first) + "-" + std::to_string(seeds->second) + " (" +
+              std::to_string(count) + " seeds) disagree: give one of them";
+      return false;
+    }
+    balance = count;
+  }
+  if (balance && *balance == 0) balance = DEFAULT_BALANCE_STARTS;
   if (balance && (autoplay || taps || dumpBoard || screenshot || frames)) {
     error =
         "--balance plays the levels itself: drop --autoplay, --taps, --dump-board, "
@@ -267,8 +352,10 @@ std::string LaunchOptions::Usage(const std::string& program) {
          " [--data-dir DIR] [--content-dir DIR] [--size WxH] [--seed N] [--scene NAME]\n"
          "       [--headless] [--frames N] [--screenshot FILE] [--safe-area L,R,T,B]\n"
          "       [--autoplay N | --taps \"x,y;...\"] [--dump-board]\n"
-         "       [--balance N [--levels A-B] [--bot greedy|skilled|both] [--plot FILE.png]\n"
-         "        [--processes P]]\n"
+         "       [--balance [N] [--seeds A-B] [--levels A-B] [--bot greedy|skilled|both]\n"
+         "        [--plot FILE.png] [--processes P]]\n"
+         "       [--tune LEVEL --target LOW-HIGH [--knob NAME] [--bot greedy|skilled]\n"
+         "        [--seeds A-B] [--processes P]]\n"
          "       [--record-sound FILE | --mute] [--check-content] [--help]\n"
          "  --data-dir DIR     where progress, analytics and logs are kept\n"
          "  --content-dir DIR  the configuration and level files (default: the built-in content)\n"
@@ -286,12 +373,19 @@ std::string LaunchOptions::Usage(const std::string& program) {
          "  --taps \"x,y;...\"   (headless) tap the enemies on these cells in turn\n"
          "  --dump-board       (headless) print the grid whenever input is released, and at the "
          "end\n"
-         "  --balance N        start every level N times (seeds 1..N) with a bot and print the\n"
-         "                     win rate, turns, hit points and time per level (no window needed)\n"
+         "  --balance [N]      start every level N times (seeds 1..N, default 200) with a bot and\n"
+         "                     print the win rate with its 95% interval, turns, hit points and\n"
+         "                     time per level (no window needed)\n"
+         "  --seeds A-B        (balance) the seeds A to B instead of 1 to N\n"
          "  --levels A-B       (balance) only the levels with these indices, 0 the first\n"
          "  --bot NAME         (balance) greedy (a casual player), skilled (looks two taps\n"
          "                     ahead) or both\n"
          "  --plot FILE.png    (balance) draw the win rates per level as a picture\n"
          "  --processes P      (balance) plays side by side (default: the cores, at most 8)\n"
+         "  --tune LEVEL       move one value of LEVEL (Level_12, or its index) by bisection\n"
+         "                     until the bot's win rate lies in --target LOW-HIGH (its 95%\n"
+         "                     interval, on seeds 1..200 or --seeds), and write the file back\n"
+         "  --knob NAME        (tune) enemies (default), vikings, height, colours, rows or\n"
+         "                     barricades\n"
          "  --check-content    load the content, report problems and exit (2 on a problem)\n";
 }

@@ -38,13 +38,25 @@ class LaunchOptions {
   bool dumpBoard = false;  // --dump-board: the grid as text after every settled turn (headless)
   // --taps "x,y;x,y": tap these cells in turn instead of the bot (headless).
   std::optional<std::vector<std::pair<int, int>>> taps;
-  // --balance N [--levels A-B] [--bot greedy|skilled|both] [--plot FILE.png]
-  // [--processes P]: the designers' balance report (headless, no window).
+  // --balance [N] [--seeds A-B] [--levels A-B] [--bot greedy|skilled|both]
+  // [--plot FILE.png] [--processes P]: the designers' balance report (headless,
+  // no window), N starts per level on seeds 1 … N, or on the seeds A … B.
   std::optional<int> balance;
-  std::optional<std::pair<int, int>> levels;  // zero-based level indices, inclusive
+  // Starts per level when --balance names no number: a win rate near 50 % is
+  // then known to about ±7 points (95 %), one near 90 % to about ±4.
+  static constexpr int DEFAULT_BALANCE_STARTS = 200;
+  static constexpr int MAX_BALANCE_STARTS = 10000;
+  std::optional<std::pair<uint32_t, uint32_t>> seeds;  // --seeds A-B, inclusive
+  std::optional<std::pair<int, int>> levels;           // zero-based level indices, inclusive
   std::string bot = "greedy";
   std::optional<std::string> plot;
   std::optional<int> processes;
+  // --tune LEVEL --target LOW-HIGH [--knob NAME] [--bot greedy|skilled]
+  // [--seeds A-B] [--processes P]: moves one value of one level until the
+  // bot's win rate lies in the band, and writes the level file back.
+  std::optional<std::string> tune;
+  std::optional<std::pair<int, int>> target;  // whole per cent, LOW < HIGH
+  std::optional<std::string> knob;
   bool help = false;  // --help / -h
 
   // Reads the arguments after the program name. On a bad argument returns

@@ -92,11 +92,31 @@ TEST(LaunchOptions, TheBalanceReportAndItsOwnOptions) {
   EXPECT_EQ(one.levels, std::make_pair(7, 7));
   EXPECT_EQ(one.bot, "greedy");
 
+  // Without a number: the default, or as many starts as --seeds names.
+  LaunchOptions plain;
+  ASSERT_TRUE(plain.Parse({"--balance", "--levels", "2"}, error)) << error;
+  EXPECT_EQ(plain.balance, LaunchOptions::DEFAULT_BALANCE_STARTS);
+  EXPECT_FALSE(plain.seeds.has_value());
+  LaunchOptions fresh;
+  ASSERT_TRUE(fresh.Parse({"--balance", "--seeds", "201-400"}, error)) << error;
+  EXPECT_EQ(fresh.balance, 200);
+  EXPECT_EQ(fresh.seeds, std::make_pair(201u, 400u));
+  LaunchOptions both;
+  ASSERT_TRUE(both.Parse({"--seeds", "5-5", "--balance", "1"}, error)) << error;
+  EXPECT_EQ(both.balance, 1);
+  EXPECT_EQ(both.seeds, std::make_pair(5u, 5u));
+
   struct Case {
     std::vector<std::string> args;
     const char* mentions;
   } cases[] = {
       {{"--balance", "0"}, "'0'"},
+      {{"--balance", "many"}, "'many'"},
+      {{"--balance", "--seeds", "9-3"}, "'9-3'"},
+      {{"--balance", "--seeds", "7"}, "'7'"},
+      {{"--balance", "--seeds", "1-10001"}, "at most 10000"},
+      {{"--balance", "50", "--seeds", "1-40"}, "disagree"},
+      {{"--seeds", "1-40"}, "--seeds belongs to --balance"},
       {{"--balance", "10001"}, "from 1 to 10000"},
       {{"--balance", "40", "--levels", "9-3"}, "'9-3'"},
       {{"--balance", "40", "--levels", "-1"}, "'-1'"},
