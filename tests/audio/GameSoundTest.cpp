@@ -140,12 +140,15 @@ TEST(GameSoundTest, TheSwitchesOfTheProgressRecordDecideWhatIsHeard) {
       ASSERT_EQ(turn.wav.samples.size(), musicAlone.wav.samples.size());
       EXPECT_TRUE(turn.wav.samples == musicAlone.wav.samples);
     } else {
-      double turnEnergy = 0, musicEnergy = 0;
-      for (size_t w = release; w < release + 30; ++w) {
-        turnEnergy += turn.windows[w].rms;
-        musicEnergy += c.music ? musicAlone.windows[w].rms : 0;
+      // What the turn adds to the music alone (the effects, less the music
+      // that made room for them) is clearly heard for half a second.
+      double added = 0;
+      const size_t from = release * kFrameSamples * 2, to = (release + 30) * kFrameSamples * 2;
+      for (size_t i = from; i < to; ++i) {
+        const double d = turn.wav.samples[i] - (c.music ? musicAlone.wav.samples[i] : 0);
+        added += d * d;
       }
-      EXPECT_GT(turnEnergy, musicEnergy + 30 * 100.0);
+      EXPECT_GT(std::sqrt(added / static_cast<double>(to - from)), 100.0);
     }
   }
 }

@@ -202,6 +202,32 @@ TEST_F(AudioFixture, TheSoundingPeaksStayUnderTheHeadroom) {
             0.9f);
 }
 
+TEST_F(AudioFixture, ALoudEffectTurnsTheMusicDownAsFarAsItsFloorAndTheMusicComesBack) {
+  Sound().AddClip(Synth::Render("music", Beep(220, 0.5f, 2.0f)));
+  Sound().AddClip(Synth::Render("boom", Beep(110, 0.8f, 0.2f)));
+  Sound().SetMusicVolume(1);
+  Sound().SetEffectsVolume(1);
+  Sound().PlayMusic("music");
+  Frames(1);
+  EXPECT_FLOAT_EQ(Sound().MusicDuck(), 1.0f);
+  Sound().PlayEffect("boom");
+  Frames(1);
+  // 0.5 of music and 0.8 of effect do not fit under the headroom: the music
+  // gives way as far as its floor, the effect takes the rest.
+  EXPECT_FLOAT_EQ(Sound().MusicDuck(), Audio::MUSIC_DUCK_FLOOR);
+  EXPECT_NEAR(Sound().PeakLoad(), Audio::HEADROOM, 1e-5f);
+  EXPECT_NEAR(Sound().StartedEffects().back().gain,
+              (Audio::HEADROOM - 0.5f * Audio::MUSIC_DUCK_FLOOR) / 0.8f, 1e-3f);
+  // A small effect fits beside the music: nothing is turned down for it.
+  Frames(60);
+  EXPECT_FLOAT_EQ(Sound().MusicDuck(), 1.0f) << "the music is back once the effect has ended";
+  Sound().AddClip(Synth::Render("tick", Beep(880, 0.2f, 0.1f)));
+  Sound().PlayEffect("tick");
+  Frames(1);
+  EXPECT_FLOAT_EQ(Sound().MusicDuck(), 1.0f);
+  EXPECT_FLOAT_EQ(Sound().StartedEffects().back().gain, 1.0f);
+}
+
 TEST_F(AudioFixture, SwitchesSilenceAtOnceAndUnknownClipsAreReportedOnce) {
   Sound().AddClip(Synth::Render("hit", Beep(440, 0.5f, 1.0f)));
   Sound().AddClip(Synth::Render("music", Beep(220, 0.5f, 1.0f)));

@@ -140,6 +140,13 @@ class AudioReading {
     float volume = out.volume;
     if (r.Float(json, "Music", "Volume", volume, false))
       out.volume = std::clamp(volume, 0.0f, 1.0f);
+    float drive = out.drive;
+    if (r.Float(json, "Music", "Drive", drive, false)) {
+      if (drive < 0 || drive > 4)
+        r.Problem("Music.Drive", "out of range 0 to 4");
+      else
+        out.drive = drive;
+    }
     const Json* voices = r.Array(json, "Music", "Voices");
     if (!voices) return;
     for (size_t v = 0; v < voices->size(); ++v) {

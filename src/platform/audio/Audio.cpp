@@ -13,6 +13,8 @@ constexpr int kMusicVoice = 0;
 // Several requests of one clip in a frame play once, this much louder at most.
 constexpr float kMaxMergeBoost = 1.5f;
 constexpr size_t kStartedKept = 4096;
+// A ducked tune comes back from the floor to full in about half a second.
+constexpr float kMusicRecoveryPerSecond = 1.5f;
 }  // namespace
 
 Audio::Audio(Engine& e) : engine(e) {
@@ -158,7 +160,8 @@ void Audio::PlayMusic(const std::string& clip) {
   }
   music = clip;
   voices[kMusicVoice].clipId = found->second;
-  if (output) output->Start(kMusicVoice, found->second, musicOn ? musicVolume : 0.0f, 1.0f, true);
+  if (output)
+    output->Start(kMusicVoice, found->second, musicOn ? musicVolume * musicDuck : 0.0f, 1.0f, true);
 }
 
 void Audio::StopMusic() {
@@ -169,7 +172,7 @@ void Audio::StopMusic() {
 
 void Audio::SetMusicVolume(float volume) {
   musicVolume = std::clamp(volume, 0.0f, 1.0f);
-  if (output && !music.empty()) output->SetGain(kMusicVoice, musicOn ? musicVolume : 0.0f);
+  SetMusicDuck(musicDuck);
 }
 
 void Audio::SetEffectsVolume(float volume) {
@@ -182,7 +185,7 @@ void Audio::SetEffectsVolume(float volume) {
 
 void Audio::SetMusicOn(bool on) {
   musicOn = on;
-  if (output && !music.empty()) output->SetGain(kMusicVoice, musicOn ? musicVolume : 0.0f);
+  SetMusicDuck(musicDuck);
 }
 
 void Audio::SetEffectsOn(bool on) {
@@ -210,8 +213,25 @@ float Audio::ClipPeak(int clipId) const {
   return clipId >= 0 ? clips[static_cast<size_t>(clipId)].clip.peak : 0.0f;
 }
 
-float Audio::MusicLoad() const {
+float Audio::FullMusicLoad() const {
   return musicOn && !music.empty() ? ClipPeak(voices[kMusicVoice].clipId) * musicVolume : 0.0f;
+}
+
+float Audio::MusicLoad() const { return FullMusicLoad() * musicDuck; }
+
+void Audio::SetMusicDuck(float duck) {
+  musicDuck = std::clamp(duck, MUSIC_DUCK_FLOOR, 1.0f);
+  if (output && !music.empty())
+    output->SetGain(kMusicVoice, musicOn ? musicVolume * musicDuck : 0.0f);
+}
+
+// The music climbs back towards full as the effects leave it room.
+void Audio::RecoverMusic(double seconds) {
+  if (musicDuck >= 1.0f) return;
+  const float full = FullMusicLoad();
+  const float room = full > 0 ? (HEADROOM - (PeakLoad() - MusicLoad())) / full : 1.0f;
+  const float step = kMusicRecoveryPerSecond * static_cast<float>(seconds);
+  if (room > musicDuck) SetMusicDuck(std::min(room, musicDuck + step));
 }
 
 float Audio::PeakLoad() const {
@@ -235,6 +255,7 @@ void Audio::EndFrame() {
     Voice& voice = voices[static_cast<size_t>(v)];
     if (voice.clipId >= 0 && voice.endsAt <= now) voice.clipId = -1;
   }
+  RecoverMusic(engine.GetTime().unscaledDeltaTime);
   for (const Request& r : pending) {
     const int v = FreeVoice();
     if (v < 0) break;
@@ -245,6 +266,10 @@ void Audio::EndFrame() {
     // down together, so the newest sound is heard and the sum still fits.
     const float want = peak * gain * effectsVolume;
     const float effectsLoad = PeakLoad() - MusicLoad();
+    // The music makes room first, as far as its floor.
+    const float full = FullMusicLoad();
+    if (full > 0 && want + effectsLoad + MusicLoad() > HEADROOM)
+      SetMusicDuck(std::min(musicDuck, (HEADROOM - want - effectsLoad) / full));
     const float room = HEADROOM - MusicLoad();
     if (want + effectsLoad > room && want + effectsLoad > 0) {
       const float scale = std::max(room, 0.0f) / (want + effectsLoad);

@@ -12,9 +12,12 @@
 //
 // The mix never clips: the facility keeps the sum of the sounding clips' peaks
 // (times their gains, plus the music's) under `HEADROOM`. A new effect that
-// would not fit turns every sounding effect down with it, as a compressor
-// would: a busy moment is as loud as a calm one, and nothing is left out
-// while a voice is free.
+// would not fit first turns the music down (to `MUSIC_DUCK_FLOOR` of its
+// volume at most; it comes back over a fraction of a second once there is
+// room), so a castle hit is heard over the tune; then, if it still does not
+// fit, it turns every sounding effect down with it, as a compressor would: a
+// busy moment is as loud as a calm one, and nothing is left out while a
+// voice is free.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +36,7 @@ class Audio {
  public:
   static constexpr int VOICES = 24;  // voice 0 carries the music
   static constexpr float HEADROOM = 0.85f;
+  static constexpr float MUSIC_DUCK_FLOOR = 0.5f;
 
   explicit Audio(Engine& engine);
   ~Audio();
@@ -98,6 +102,8 @@ class Audio {
   int SoundingEffects() const;
   // Sum of the sounding voices' peak levels, music included (kept ≤ HEADROOM).
   float PeakLoad() const;
+  // The share of its volume the music plays at now: 1, or less while effects need the room.
+  float MusicDuck() const { return musicDuck; }
 
  private:
   struct Request {
@@ -122,6 +128,9 @@ class Audio {
   int Store(Clip clip);
   void UploadAll();
   float MusicLoad() const;
+  float FullMusicLoad() const;
+  void SetMusicDuck(float duck);
+  void RecoverMusic(double seconds);
   int FreeVoice();
 
   Engine& engine;
@@ -136,6 +145,7 @@ class Audio {
   std::string music;
   float musicVolume = 0.35f;
   float effectsVolume = 0.7f;
+  float musicDuck = 1.0f;
   bool musicOn = true;
   bool effectsOn = true;
 };

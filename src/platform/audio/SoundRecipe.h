@@ -63,6 +63,10 @@ struct MusicRecipe {
   float stepSeconds = 0.25f;
   std::vector<MusicVoice> voices;
   float volume = 0.5f;
+  // Soft saturation of the whole tune (0 off, 1..4 warmer and denser): the
+  // voices' coinciding onsets are rounded off, so the tune sounds louder for
+  // the same peak and leaves the mixer more room for the effects.
+  float drive = 0.0f;
 };
 
 }  // namespace engine

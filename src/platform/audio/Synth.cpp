@@ -238,6 +238,14 @@ AudioClip Synth::RenderMusic(const std::string& name, const MusicRecipe& music, 
         mix[(start + k) % length] += tone[k] * instrument.volume;
     }
   }
+  if (music.drive > 0) {
+    float largest = 0;
+    for (float s : mix) largest = std::max(largest, std::fabs(s));
+    if (largest > 0) {
+      const float norm = std::tanh(music.drive);
+      for (float& s : mix) s = std::tanh(music.drive * s / largest) / norm;
+    }
+  }
   return ToClip(name, mix, music.volume, sampleRate);
 }
 
