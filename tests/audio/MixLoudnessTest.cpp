@@ -112,6 +112,15 @@ TEST_F(MixLoudnessTest, ASeededLevelIsLoudAndItsTruePeakStaysUnderTheCeiling) {
   EXPECT_GE(mix.integrated, -18.0);
   EXPECT_LE(mix.integrated, -14.0);
   EXPECT_LE(mix.truePeak, -1.0);
+  // The music plays throughout, across the level loads too: never a silent gap.
+  const engine::WavData recorded = engine::WavFile::Read(wav);
+  ASSERT_EQ(recorded.channels, 2);
+  size_t run = 0, longest = 0;
+  for (size_t f = 0; f < recorded.Frames(); ++f) {
+    run = recorded.samples[2 * f] == 0 && recorded.samples[2 * f + 1] == 0 ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  EXPECT_LE(static_cast<double>(longest) / recorded.sampleRate, 0.020) << "silent frames in a row";
 }
 
 TEST_F(MixLoudnessTest, TheMusicCarriesThroughAPhoneSpeakerWithoutSilentGaps) {
