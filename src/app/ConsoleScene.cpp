@@ -8,6 +8,7 @@
 #include "devconsole/LogSection.h"
 #include "devconsole/Types/MethodType.h"
 #include "diagnostics/GUIConfigSceneManager.h"
+#include "diagnostics/LogSave.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -167,11 +168,18 @@ void ConsoleScene::Build(engine::Scene& scene,
   logTop->SetSizeDelta(Vec2(-24, 112));
   RectTransform* logTitle =
       W::Rect(logTop->transform(), "Title", Vec2(0, 0), Vec2(0.6f, 1), Vec2(0.5f));
-  logTitle->SetOffsetMin(Vec2(16, 0));
+  logTitle->SetOffsetMin(Vec2(16, 26));
   logTitle->SetOffsetMax(Vec2(0, 0));
   engine::ui::Text* logTitleText = W::Label(*logTitle, "Captured log", 40, ConsoleStyle::kText);
   logTitleText->bold = true;
   logTitleText->wrap = false;
+  // The stored log keeps its newest entries only: the view says so.
+  static_assert(KIVExtensions::ConfigGUI::LogSave::MAX_LOGS == 5000, "say the bound below");
+  RectTransform* logBound =
+      W::Rect(logTop->transform(), "LogBound", Vec2(0, 0), Vec2(0.6f, 0), Vec2(0.5f, 0));
+  logBound->SetOffsetMin(Vec2(16, 6));
+  logBound->SetOffsetMax(Vec2(0, 34));
+  W::Label(*logBound, "showing the newest 5,000", 22, ConsoleStyle::kMuted)->wrap = false;
   engine::ui::Button* close =
       BarButton(*logTop, "CloseButton", "Close", 0.7f, 1, ConsoleStyle::kNeutral);
   RectTransform* tools =

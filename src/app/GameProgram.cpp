@@ -13,6 +13,7 @@
 #include "core/GameManager.h"
 #include "core/GameplayConfiguration.h"
 #include "devconsole/GUIConfigStorage.h"
+#include "diagnostics/StartupLog.h"
 #include "grid/GridManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
@@ -102,6 +103,8 @@ int GameProgram::ReadOptions(const std::vector<std::string>& args) {
 }
 
 int GameProgram::Load() {
+  // Until the console manager captures the log, its messages are held for it.
+  KIVExtensions::ConfigGUI::StartupLog::Begin();
   try {
     engine::Paths::PersistentDataPath();  // created now, so a bad folder stops us before play
   } catch (const engine::FileError& e) {

@@ -3,11 +3,12 @@
 #include <exception>
 
 #include "devconsole/GUIConfigSO.h"
-#include "diagnostics/AspNetData.h"
-#include "diagnostics/HttpsLogSender.h"
+#include "diagnostics/LogOutbox.h"
+#include "diagnostics/StartupLog.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/storage/Paths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -72,11 +73,37 @@ void GUIConfigSceneManager::Awake() {
     button->onClick.AddListener([this] { GoToSettings(); }, this);
   gameObject().GetScene().GetEngine().Scenes().DontDestroyOnLoad(&gameObject());
 
-  logSave = std::make_unique<LogSave>();
+  const std::string folder = engine::Paths::PersistentDataPath();
+  logSave = std::make_unique<LogSave>(folder);
   logSave->Restore();
   // A file that already holds the loaded log as written is kept as it is:
   // rewriting some two megabytes at every start would cost a phone for nothing.
-  if (!logSave->FileInStep()) logSave->SaveLog();
+  if (!logSave->FileInStep()) {
+    try {
+      logSave->SaveLog();
+    } catch (const std::exception& e) {
+      engine::Log::Warning(std::string("The stored log cannot be written: ") + e.what());
+    }
+  }
+  outbox = std::make_unique<Networking::LogOutbox>(*logSave, folder);
+  outbox->Restore();
+  // The start-up's messages (this manager's own above included) come first,
+  // with the times they were said at.
+  uint64_t dropped = 0;
+  std::vector<Log> early = StartupLog::Take(&dropped);
+  if (dropped)
+    early.emplace_back(engine::LogType::Warning, clock_(),
+                       std::to_string(dropped) + " more start-up messages were not kept (at most " +
+                           std::to_string(StartupLog::MAX_HELD) + " are)",
+                       "");
+  for (Log& log : early) {
+    try {
+      logSave->Add(std::move(log));
+    } catch (const std::exception& e) {
+      engine::Log::Warning(std::string("The stored log cannot be written: ") + e.what());
+    }
+  }
+  outbox->Pump();
 }
 
 void GUIConfigSceneManager::OnEnable() {
@@ -109,8 +136,6 @@ const std::deque<Log>& GUIConfigSceneManager::LOG() const {
 void GUIConfigSceneManager::HandleLog(const std::string& logString, const std::string& stackTrace,
                                       engine::LogType type) {
   if (!logSave) return;
-  std::string uploadText =
-      type == engine::LogType::Exception ? logString + "\n " + stackTrace : logString;
   // A failed save must not cost the upload; the failure still reaches stderr.
   std::exception_ptr saveError;
   try {
@@ -118,19 +143,8 @@ void GUIConfigSceneManager::HandleLog(const std::string& logString, const std::s
   } catch (...) {
     saveError = std::current_exception();
   }
-  // Messages raised while an upload starts (its own failure, a settings
-  // warning) are stored above but not uploaded: that would chain for ever.
-  if (!uploading_) {
-    uploading_ = true;
-    try {
-      Networking::HttpsLogSender::SendLogToServer(
-          Networking::AspNetData(engine::LogTypeName(type), std::move(uploadText)));
-    } catch (...) {
-      uploading_ = false;
-      throw;
-    }
-    uploading_ = false;
-  }
+  // The entry is in the outbox now; it goes when a request is free.
+  if (outbox) outbox->Pump();
   if (saveError) std::rethrow_exception(saveError);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The console's long-lived manager: the one object that survives scene loads.
 // It captures every message of the engine log for the whole run (stored in
-// GUICONFIG_LOG and uploaded), shows the overlay button that opens the console
-// scene, and switches between the game and the console.
+// GUICONFIG_LOG and uploaded from there, see LogOutbox), the start-up's
+// messages held before it existed first (StartupLog), shows the overlay button that opens the
+// console scene, and switches between the game and the console.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "diagnostics/JsonDateTime.h"
 #include "diagnostics/Log.h"
+#include "diagnostics/LogOutbox.h"
 #include "diagnostics/LogSave.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Component.h"
@@ -49,6 +51,8 @@ class GUIConfigSceneManager : public engine::Component {
   // The overlay's root (a canvas holding the button); shown in every scene
   // but the console's.
   engine::GameObject* OverlayButton() const { return overlayButton.Get(); }
+  // The upload of the stored log (tests look at it and set its limits).
+  Networking::LogOutbox* Outbox() const { return outbox.get(); }
   // Where capture times come from (the wall clock unless a test sets one).
   void SetClock(std::function<JsonDateTime()> clock) { clock_ = std::move(clock); }
 
@@ -67,7 +71,7 @@ class GUIConfigSceneManager : public engine::Component {
   engine::Engine* engine_ = nullptr;
   int logSubscription_ = 0;
   int sceneSubscription_ = 0;
-  bool uploading_ = false;  // an upload is being started: messages it raises are not sent again
+  std::unique_ptr<Networking::LogOutbox> outbox;
 };
 
 }  // namespace KIVExtensions::ConfigGUI

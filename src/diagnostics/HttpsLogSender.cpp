@@ -1,18 +1,17 @@
 #include "diagnostics/HttpsLogSender.h"
 
-#include "diagnostics/HttpsLogSenderSettings.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/http/UploadQueue.h"
 
 namespace KIVExtensions::ConfigGUI::Networking {
 
-void HttpsLogSender::SendLogToServer(const AspNetData& aspForm) {
-  Internal::HttpsLogSenderSettings settings = Internal::HttpsLogSenderSettings::Load();
-  if (!settings.Enabled) return;
-  engine::Engine::Current().Service<engine::UploadQueue>().Submit(
-      settings.ServerAddress + API_PATH, {{"Content-Type", "application/json"}},
-      aspForm.JsonBody());
+void HttpsLogSender::SendLogToServer(const std::string& serverAddress, const AspNetData& aspForm,
+                                     engine::HttpTimeouts timeouts, Done done) {
+  engine::HttpClient::Current().Post(
+      serverAddress + API_PATH, {{"Content-Type", "application/json"}}, aspForm.JsonBody(),
+      [done = std::move(done)](const engine::HttpClient::Response& r) {
+        if (done) done(r.status);
+      },
+      timeouts, 0);
 }
 
 }  // namespace KIVExtensions::ConfigGUI::Networking

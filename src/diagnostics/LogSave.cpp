@@ -32,6 +32,10 @@ void LogSave::Append(Log log, std::string json) {
   while (logs_.size() > MAX_LOGS) {
     logs_.pop_front();
     serialized_.pop_front();
+    if (sent_ > 0)
+      --sent_;
+    else
+      ++droppedUnsent_;
   }
 }
 
@@ -138,6 +142,7 @@ std::vector<Log> LogSave::Salvage(const std::string& text) {
 void LogSave::Restore() {
   fileInStep_ = false;
   untouchable_ = false;
+  sent_ = 0;
   const std::string path = FilePath();
   std::string text;
   try {

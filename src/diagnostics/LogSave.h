@@ -4,6 +4,7 @@
 // message is written in place over the closing "]}", so one capture costs the
 // same however long the log is; the file is rewritten whole (atomically) only
 // when it is new, not in the log's own exact form, or due for trimming.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -32,6 +33,21 @@ class LogSave {
 
   const std::deque<Log>& Logs() const { return logs_; }
   std::string FilePath() const;
+  // Each entry's JSON as the file holds it.
+  const std::string& EntryJson(size_t index) const { return serialized_.at(index); }
+
+  // The upload's outbox is this log: the entries before Sent() have been sent
+  // (or were restored as sent), the rest wait, oldest first. The bound keeps
+  // it right: dropping the oldest entry moves it with them, and an entry
+  // dropped before it was sent is counted in DroppedUnsent().
+  size_t Sent() const { return sent_; }
+  void SetSent(size_t sent) { sent_ = std::min(sent, logs_.size()); }
+  uint64_t DroppedUnsent() const { return droppedUnsent_; }
+  // Entries of the file that come before those in memory (the file runs up
+  // to MAX_FILE_LOGS); the outbox counts its cursor from the file's start.
+  size_t FileOnlyEntries() const {
+    return fileInStep_ && fileEntries_ > logs_.size() ? fileEntries_ - logs_.size() : 0;
+  }
 
   // Appends, drops the oldest beyond MAX_LOGS, and saves: in place when the
   // file is in step, else (or when it is full) by a whole rewrite. A failed
@@ -79,6 +95,8 @@ class LogSave {
   // memory) and its size, where the closing "]}" ends it.
   bool fileInStep_ = false;
   bool untouchable_ = false;  // the file could not be read: never written over
+  size_t sent_ = 0;
+  uint64_t droppedUnsent_ = 0;
   size_t fileEntries_ = 0;
   uint64_t fileBytes_ = 0;
 };

@@ -237,6 +237,9 @@ TEST_F(ConsoleScreenTest, TheLogViewListsSortsAndShares) {
   ClickDev();
   ClickButton("Log");
   ASSERT_TRUE(game.Scene().Find("Console")->ActiveSelf());
+  // The stored log's bound, said where the list is.
+  EXPECT_EQ(game.Scene().Find("LogBound")->GetComponentInChildren<engine::ui::Text>()->text,
+            "showing the newest 5,000");
   const auto& captured = GUIConfigSceneManager::Instance()->LOG();
   ASSERT_GE(captured.size(), 1u);
   GUIConfig& console = Console();

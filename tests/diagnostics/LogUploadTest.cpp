@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -19,7 +23,6 @@
 #include "platform/core/Log.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/http/HttpClient.h"
-#include "platform/http/UploadQueue.h"
 #include "platform/storage/Paths.h"
 #include "support/LoopbackServer.h"
 #include "support/ScratchDir.h"
@@ -28,6 +31,7 @@
 using KIVExtensions::ConfigGUI::GUIConfigSceneManager;
 using KIVExtensions::ConfigGUI::Networking::AspNetData;
 using KIVExtensions::ConfigGUI::Networking::HttpsMessage;
+using KIVExtensions::ConfigGUI::Networking::LogOutbox;
 
 namespace {
 
@@ -65,8 +69,8 @@ class LogUploadTest : public ::testing::Test {
   }
   // Ticks frames until `done` holds, for at most a few seconds of real time
   // (the server answers from its own thread).
-  bool TickUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  bool TickUntil(const std::function<bool()>& done, int seconds = 5) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       engine_->Tick(kStep);
@@ -140,11 +144,12 @@ TEST_F(LogUploadTest, ThreeMessagesMakeThreeRequests) {
   engine::Log::Info("one");
   engine::Log::Info("two");
   engine::Log::Info("three");
-  EXPECT_EQ(InFlight(), 3u);  // all started in the same frame, none waits for another
+  EXPECT_EQ(InFlight(), 1u);  // one at a time, so they arrive in their order
   ASSERT_TRUE(TickUntil([&] { return server.Count() == 3 && InFlight() == 0; }));
-  std::set<std::string> messages;
-  for (const auto& r : server.Requests()) messages.insert(nlohmann::json::parse(r.body)["Message"]);
-  EXPECT_EQ(messages, (std::set<std::string>{"one", "two", "three"}));
+  std::vector<std::string> messages;
+  for (const auto& r : server.Requests())
+    messages.push_back(nlohmann::json::parse(r.body)["Message"]);
+  EXPECT_EQ(messages, (std::vector<std::string>{"one", "two", "three"}));
 }
 
 TEST_F(LogUploadTest, DisabledSettingsSendNothingButTheMessageIsStored) {
@@ -153,7 +158,8 @@ TEST_F(LogUploadTest, DisabledSettingsSendNothingButTheMessageIsStored) {
   GUIConfigSceneManager& manager = Start();
   engine::Log::Info("kept at home");
   EXPECT_EQ(InFlight(), 0u);
-  // Settings are read for every message: switching on sends only what follows.
+  // Settings are read for every message: switching on sends only what follows
+  // (what was captured while uploads were off is not for the server).
   Settings(true, server.Address());
   engine::Log::Info("sent");
   ASSERT_TRUE(TickUntil([&] { return server.Count() == 1 && InFlight() == 0; }));
@@ -197,7 +203,7 @@ TEST_F(LogUploadTest, ServerThatNeverAnswersIsDroppedAtShutdown) {
   engine::Log::Info("into the void");
   engine::Log::Info("and again");
   for (int i = 0; i < 120; ++i) engine_->Tick(kStep);
-  EXPECT_EQ(InFlight(), 2u);
+  EXPECT_EQ(InFlight(), 1u);  // the second waits in the stored log
   EXPECT_EQ(engine_->GetTime().frameCount, 121);
   engine_.reset();
   EXPECT_EQ(engine::HttpClient::LiveTransfers(), 0u);
@@ -249,8 +255,10 @@ TEST_F(LogUploadTest, SettingsThatCannotBeUsedTurnUploadsOffWithOneWarning) {
 }
 
 // Real loopback servers that never answer, answer slowly, answer 500, or
-// refuse: uploads in flight never pass the cap, the queue's overflow is
-// dropped and logged once, nothing is retried, and every message is stored.
+// refuse: uploads in flight never pass the cap and nothing is retried; a
+// server that answers (whatever it answers) gets every message once, one
+// that does not is given up after a few failures in a row, and every
+// message is stored.
 TEST_F(LogUploadTest, FailingAndSilentServersHoldFewSocketsAndEveryMessageIsStored) {
   struct Case {
     const char* name;
@@ -260,13 +268,12 @@ TEST_F(LogUploadTest, FailingAndSilentServersHoldFewSocketsAndEveryMessageIsStor
   };
   const Case cases[] = {
       {"never answers", 0, 0, true},
-      {"answers slowly", 200, 150, true},
+      {"answers slowly", 200, 100, true},
       {"answers 500", 500, 0, true},
       {"refuses", 0, 0, false},
   };
   constexpr int kMessages = 40;
-  engine::UploadQueue::Limits limits;
-  limits.maxWaiting = 8;
+  LogOutbox::Limits limits;
   limits.connectTimeoutMs = 300;
   limits.totalTimeoutMs = 400;  // the silent server's uploads end here
   for (const Case& c : cases) {
@@ -283,39 +290,159 @@ TEST_F(LogUploadTest, FailingAndSilentServersHoldFewSocketsAndEveryMessageIsStor
     }
     Settings(true, address);
     GUIConfigSceneManager& manager = Start();
-    engine::UploadQueue& queue = engine_->Service<engine::UploadQueue>();
-    queue.SetLimits(limits);
+    LogOutbox& outbox = *manager.Outbox();
+    outbox.SetLimits(limits);
     size_t most = 0;
     for (int i = 0; i < kMessages; ++i) {
       engine::Log::Info("message " + std::to_string(i));
       most = std::max(most, InFlight());
       if (i % 4 == 0) engine_->Tick(kStep);
     }
-    ASSERT_TRUE(TickUntil([&] {
-      most = std::max(most, InFlight());
-      return queue.InFlight() == 0 && queue.Waiting() == 0;
-    }));
+    ASSERT_TRUE(TickUntil(
+        [&] {
+          most = std::max(most, InFlight());
+          return outbox.InFlight() == 0 &&
+                 (outbox.Stopped() || outbox.Started() == manager.LOG().size());
+        },
+        15));
     EXPECT_LE(most, limits.maxInFlight);
-    EXPECT_EQ(queue.Started(), queue.Ended()) << "every upload ended: answer, failure or time-out";
-    EXPECT_GE(queue.Started() + queue.Dropped(), uint64_t(kMessages));
-    EXPECT_EQ(queue.Refused(), 0u);
-    if (server) {
-      EXPECT_EQ(server->Count(), queue.Started()) << "each upload reaches the server once";
-    }
-    int stored = 0, dropReports = 0;
+    EXPECT_EQ(outbox.Started(), outbox.Ended())
+        << "every upload ended: answer, failure or time-out";
+    int stored = 0, stops = 0;
     for (const auto& log : manager.LOG()) {
       stored += log.LogString.rfind("message ", 0) == 0;
-      dropReports += log.LogString.find("dropped unsent") != std::string::npos;
+      stops += log.LogString.rfind("Log upload stops for this run", 0) == 0;
     }
     EXPECT_EQ(stored, kMessages);
-    EXPECT_EQ(dropReports, queue.Dropped() ? 1 : 0) << queue.Dropped() << " dropped";
-    if (c.status == 0 || c.delayMs) {
-      EXPECT_GT(queue.Dropped(), 0u) << "forty messages against a slow end overflow the queue";
+    if (server) {
+      EXPECT_FALSE(outbox.Stopped());
+      EXPECT_EQ(server->Count(), manager.LOG().size()) << "each message reaches the server once";
+      EXPECT_EQ(stops, 0);
+    } else {
+      EXPECT_TRUE(outbox.Stopped());
+      EXPECT_EQ(stops, 1);
+      EXPECT_LE(outbox.Started(),
+                static_cast<uint64_t>(limits.maxFailuresInRow) + limits.maxInFlight - 1);
     }
     engine_.reset();
     std::filesystem::remove(data_.File("GUICONFIG_LOG"));
+    std::filesystem::remove(data_.File("GUICONFIG_LOG_SENT"));
   }
   EXPECT_EQ(engine::HttpClient::LiveTransfers(), 0u);
+}
+
+// A burst in one frame, far more than can be in flight, against a healthy
+// server: every message arrives, once, in the order of capture.
+TEST_F(LogUploadTest, ABurstOf500MessagesInOneFrameArrivesCompleteInOrderOnce) {
+  testsupport::LoopbackServer server;
+  Settings(true, server.Address());
+  GUIConfigSceneManager& manager = Start();
+  constexpr int kMessages = 500;
+  for (int i = 0; i < kMessages; ++i) engine::Log::Info("burst " + std::to_string(i));
+  EXPECT_EQ(InFlight(), LogOutbox::MAX_IN_FLIGHT);
+  size_t most = 0;
+  ASSERT_TRUE(TickUntil(
+      [&] {
+        most = std::max(most, InFlight());
+        return server.Count() >= kMessages && InFlight() == 0;
+      },
+      30));
+  EXPECT_LE(most, LogOutbox::MAX_IN_FLIGHT);
+  std::vector<int> arrived;
+  for (const auto& r : server.Requests()) {
+    const std::string text = nlohmann::json::parse(r.body)["Message"];
+    if (text.rfind("burst ", 0) == 0) arrived.push_back(std::stoi(text.substr(6)));
+  }
+  ASSERT_EQ(arrived.size(), size_t(kMessages));
+  for (int i = 0; i < kMessages; ++i) ASSERT_EQ(arrived[i], i) << "each once, in order";
+  EXPECT_EQ(server.Count(), manager.LOG().size());
+}
+
+// A server that never answers: the uploads stop after a few failures in a
+// row, with the sockets at the cap all along and nothing queued in memory;
+// the rest waits in the stored log. When the server is back and the game
+// starts again, every message never sent arrives, once, and none of those
+// already tried is sent again.
+TEST_F(LogUploadTest, AfterAServerThatNeverAnswersTheNextStartSendsEveryStoredMessage) {
+  LogOutbox::Limits limits;
+  limits.connectTimeoutMs = 200;
+  limits.totalTimeoutMs = 300;
+  std::vector<std::string> tried;
+  {
+    testsupport::SilentServer silent;
+    Settings(true, silent.Address());
+    GUIConfigSceneManager& manager = Start();
+    manager.Outbox()->SetLimits(limits);
+    size_t most = 0;
+    for (int i = 0; i < 600; ++i) {
+      engine::Log::Info("waiting " + std::to_string(i));
+      if (i % 100 == 0) engine_->Tick(kStep);
+      most = std::max(most, engine::HttpClient::LiveTransfers());
+    }
+    ASSERT_TRUE(TickUntil([&] {
+      most = std::max(most, engine::HttpClient::LiveTransfers());
+      return manager.Outbox()->Stopped() && InFlight() == 0;
+    }));
+    EXPECT_LE(most, limits.maxInFlight);
+    const size_t sent = manager.Outbox()->Started();
+    EXPECT_LE(sent, static_cast<size_t>(limits.maxFailuresInRow) + limits.maxInFlight - 1);
+    for (size_t i = 0; i < sent; ++i) tried.push_back(manager.LOG()[i].LogString);
+    engine_.reset();
+  }
+  testsupport::LoopbackServer server;
+  Settings(true, server.Address());
+  GUIConfigSceneManager& manager = Start();
+  const size_t stored = manager.LOG().size();
+  ASSERT_TRUE(
+      TickUntil([&] { return server.Count() >= stored - tried.size() && InFlight() == 0; }, 30));
+  std::vector<std::string> arrived;
+  for (const auto& r : server.Requests())
+    arrived.push_back(nlohmann::json::parse(r.body)["Message"]);
+  std::multiset<std::string> got(arrived.begin(), arrived.end());
+  for (const std::string& text : tried) EXPECT_EQ(got.count(text), 0u) << "sent again: " << text;
+  for (size_t i = tried.size(); i < stored; ++i)
+    EXPECT_EQ(got.count(manager.LOG()[i].LogString), 1u) << manager.LOG()[i].LogString;
+  EXPECT_EQ(arrived.size(), manager.LOG().size() - tried.size());
+}
+
+// A server whose answer is 1 GiB: the uploader keeps none of it, so the
+// game's memory stays where a normal answer leaves it, and the uploads end
+// as answered, not as failures.
+TEST_F(LogUploadTest, AHugeAnswerIsNotKept) {
+  auto peakKb = [] {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0L;
+  };
+  auto resetPeak = [] { std::ofstream("/proc/self/clear_refs") << "5"; };
+  httplib::Server huge;
+  static constexpr size_t kAnswer = size_t(1) << 30;
+  std::atomic<int> answered{0};
+  huge.Post("/api/ClientCommunicationApi", [&](const httplib::Request&, httplib::Response& res) {
+    ++answered;
+    res.set_content_provider(kAnswer, "application/octet-stream",
+                             [](size_t, size_t length, httplib::DataSink& sink) {
+                               static const std::string chunk(64 * 1024, 'x');
+                               return sink.write(chunk.data(), std::min(length, chunk.size()));
+                             });
+  });
+  const int port = huge.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { huge.listen_after_bind(); });
+  Settings(true, "http://127.0.0.1:" + std::to_string(port));
+  GUIConfigSceneManager& manager = Start();
+  for (int i = 0; i < 8; ++i) engine_->Tick(kStep);
+  resetPeak();
+  const long before = peakKb();
+  for (int i = 0; i < 4; ++i) engine::Log::Info("huge " + std::to_string(i));
+  const bool done = TickUntil([&] { return manager.Outbox()->Ended() >= 4; });
+  const long peak = peakKb();
+  huge.stop();
+  serving.join();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(answered.load(), 4);
+  EXPECT_FALSE(manager.Outbox()->Stopped());
+  EXPECT_LT(peak - before, 8 * 1024) << "kB above the level before the answers";
 }
 
 }  // namespace

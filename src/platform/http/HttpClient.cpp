@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -102,9 +103,23 @@ const Curl& Library() {
   return *loaded;
 }
 
+// What a transfer keeps of its answer, and whether it stopped reading.
+struct BodySink {
+  std::string* body = nullptr;
+  size_t maxBytes = 0;
+  bool cut = false;
+};
+
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+  auto* sink = static_cast<BodySink*>(user);
+  const size_t bytes = size * count;
+  const size_t room = sink->maxBytes - std::min(sink->maxBytes, sink->body->size());
+  sink->body->append(data, std::min(bytes, room));
+  if (bytes <= room) return bytes;
+  // More than is kept: stop reading here (curl ends the transfer with a
+  // write error, which Poll reports as the answer it is).
+  sink->cut = true;
+  return 0;
 }
 
 // Accepts only absolute http(s) addresses; says what is wrong otherwise.
@@ -133,6 +148,7 @@ struct HttpClient::Transfer {
   curl_slist* headers = nullptr;
   std::string body;  // curl reads the request body from here: it must outlive the transfer
   Response response;
+  BodySink sink;
   char errorText[CURL_ERROR_SIZE] = {};
   Completion done;
 
@@ -167,7 +183,7 @@ HttpClient& HttpClient::Current() { return Engine::Current().Service<HttpClient>
 size_t HttpClient::LiveTransfers() { return liveTransfers.load(); }
 
 void HttpClient::Post(const std::string& url, const Headers& headers, std::string body,
-                      Completion done, Timeouts timeouts) {
+                      Completion done, Timeouts timeouts, size_t maxBodyBytes) {
   const Curl& curl = Library();
   CheckAddress(curl, url);
   auto transfer = std::make_unique<Transfer>();
@@ -175,6 +191,8 @@ void HttpClient::Post(const std::string& url, const Headers& headers, std::strin
   if (!transfer->easy) throw std::runtime_error("HTTP: curl easy handle could not be made");
   transfer->body = std::move(body);
   transfer->done = std::move(done);
+  transfer->sink.body = &transfer->response.body;
+  transfer->sink.maxBytes = maxBodyBytes;
   for (const auto& [name, value] : headers) {
     std::string line = name + ": " + value;
     curl_slist* grown = curl.slist_append(transfer->headers, line.c_str());
@@ -192,7 +210,7 @@ void HttpClient::Post(const std::string& url, const Headers& headers, std::strin
                              static_cast<curl_off_t>(transfer->body.size())) == CURLE_OK &&
             curl.easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers) == CURLE_OK &&
             curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody) == CURLE_OK &&
-            curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->response.body) == CURLE_OK &&
+            curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->sink) == CURLE_OK &&
             curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText) == CURLE_OK &&
             curl.easy_setopt(easy, CURLOPT_PRIVATE, transfer.get()) == CURLE_OK &&
             curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs) == CURLE_OK &&
@@ -224,8 +242,10 @@ void HttpClient::Poll() {
     curl.multi_remove_handle(multi, easy);
     if (it == transfers_.end()) continue;
     Transfer& t = *it->second;
-    if (message->data.result == CURLE_OK) {
+    if (message->data.result == CURLE_OK ||
+        (message->data.result == CURLE_WRITE_ERROR && t.sink.cut)) {
       curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &t.response.status);
+      t.response.truncated = t.sink.cut;
     } else {
       t.response.error = t.errorText[0] ? t.errorText : curl.easy_strerror(message->data.result);
     }

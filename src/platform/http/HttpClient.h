@@ -24,12 +24,18 @@ struct HttpTimeouts {
   long totalMs = 0;
 };
 
+// How much of an answer's body a request keeps. The rest is not read: the
+// transfer ends there, reported as answered with `truncated` set, so a
+// server's huge (or endless) answer costs no memory and no time.
+inline constexpr size_t HTTP_DEFAULT_MAX_BODY_BYTES = 1u << 20;
+
 class HttpClient {
  public:
   struct Response {
-    long status = 0;    // HTTP status; 0 when no answer came
-    std::string body;   // the answer, read into memory
-    std::string error;  // transport failure text; empty when an answer came
+    long status = 0;         // HTTP status; 0 when no answer came
+    std::string body;        // the answer, read into memory
+    std::string error;       // transport failure text; empty when an answer came
+    bool truncated = false;  // the body was longer than the request keeps
   };
   using Headers = std::vector<std::pair<std::string, std::string>>;
   using Completion = std::function<void(const Response&)>;
@@ -46,8 +52,10 @@ class HttpClient {
   // Starts a POST of `body` and returns at once; `done` runs on a later frame.
   // Throws std::invalid_argument when `url` is not an absolute http or https
   // address, std::runtime_error when the transfer cannot be started.
+  // At most `maxBodyBytes` of the answer are kept (0: none, for a caller that
+  // only needs to know that an answer came).
   void Post(const std::string& url, const Headers& headers, std::string body, Completion done = {},
-            Timeouts timeouts = {});
+            Timeouts timeouts = {}, size_t maxBodyBytes = HTTP_DEFAULT_MAX_BODY_BYTES);
 
   // Requests started and not yet completed by this client.
   size_t InFlight() const { return transfers_.size(); }

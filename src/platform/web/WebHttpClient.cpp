@@ -6,6 +6,7 @@
 // the preflight of a JSON POST) for the page to be allowed to post to it.
 #include <emscripten/fetch.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -40,6 +41,7 @@ void CheckAddress(const std::string& url) {
 // What the browser's callbacks note about a transfer's end.
 struct EndNote {
   HttpClient::Response response;
+  size_t maxBodyBytes = 0;
   bool ended = false;
 };
 
@@ -71,8 +73,13 @@ void Ended(emscripten_fetch_t* fetch, bool answered) {
   // (no network, a refused CORS check, a time-out).
   if (fetch->status > 0) {
     t->response.status = fetch->status;
-    if (fetch->data && fetch->numBytes > 0)
-      t->response.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
+    // The browser holds the whole answer until the fetch is closed; only
+    // what the caller keeps is copied.
+    if (fetch->data && fetch->numBytes > 0) {
+      const size_t bytes = static_cast<size_t>(fetch->numBytes);
+      t->response.body.assign(fetch->data, std::min(bytes, t->maxBodyBytes));
+      t->response.truncated = bytes > t->maxBodyBytes;
+    }
   } else {
     t->response.error = answered ? "the answer had no status"
                                  : "no answer (network down, time-out, or the server refused the "
@@ -100,9 +107,10 @@ HttpClient& HttpClient::Current() { return Engine::Current().Service<HttpClient>
 size_t HttpClient::LiveTransfers() { return liveTransfers; }
 
 void HttpClient::Post(const std::string& url, const Headers& headers, std::string body,
-                      Completion done, Timeouts timeouts) {
+                      Completion done, Timeouts timeouts, size_t maxBodyBytes) {
   CheckAddress(url);
   auto transfer = std::make_unique<Transfer>();
+  transfer->note.maxBodyBytes = maxBodyBytes;
   transfer->body = std::move(body);
   transfer->done = std::move(done);
   for (const auto& header : headers) {
