@@ -28,9 +28,10 @@
 #include "util/CollectionsExtensions.h"
 
 namespace {
-// Heights above an enemy's feet to aim at, best first: high on the body the
-// ray clears the enemies standing in front of it.
-constexpr float AIM_HEIGHTS[] = {1.1f, 1.3f, 0.9f, 0.7f, 1.5f, 0.5f, 0.3f};
+// Heights above the point an enemy stands on to aim at, best first: the tap
+// target is the cell's square on the ground, and each of these points shows
+// over it (its ray meets the ground less than half a cell behind).
+constexpr float AIM_HEIGHTS[] = {0.25f, 0.0f, 0.4f, 0.1f};
 
 bool IsModifier(EnemyType type) {
   return type == EnemyType::Fire || type == EnemyType::Lighting || type == EnemyType::Ice;

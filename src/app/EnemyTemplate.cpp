@@ -10,7 +10,7 @@
 #include "enemies/EnemyAnimator.h"
 #include "enemies/EnemyRig.h"
 #include "platform/animation/Animator.h"
-#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Primitives.h"
 #include "platform/scene/Scene.h"
 
@@ -154,7 +154,7 @@ MeshRenderer* Limb(GameObject& pivot, const MeshRef& mesh, float radius, float l
 Figure MakeFigure(GameObject& root, const char* name, const Proportions& p, const MeshRef& limbMesh,
                   bool prismLimbs, const MaterialRef& limbMaterial) {
   Figure f;
-  f.model = ModelParts::Group(root, name);
+  f.model = ModelParts::Group(root, name, Vec3(0, 0, Enemy::FIGURE_FORWARD));
   f.upper = ModelParts::Group(*f.model, "Upper", Vec3(0, p.hipY, 0));
   f.animator = f.model->AddComponent<engine::Animator>();
   EnemyTemplate::AddStates(*f.animator);
@@ -360,7 +360,9 @@ void EnemyTemplate::Build(GameObject& root) {
   auto* enemy = root.AddComponent<Enemy>();
   auto* animator = root.AddComponent<EnemyAnimator>();
   root.AddComponent<ColorMark>();
-  root.AddComponent<engine::CapsuleCollider>(Vec3(0, 0.72f, 0), 0.36f, 1.45f, 1);
+  root.AddComponent<engine::BoxCollider>(
+      Vec3(0, Enemy::FOOTPRINT_HEIGHT * 0.5f, 0),
+      Vec3(Enemy::FOOTPRINT, Enemy::FOOTPRINT_HEIGHT, Enemy::FOOTPRINT));
   enemy->animator = animator;
 
   Figure regular = Stickman(root);
@@ -385,7 +387,7 @@ void EnemyTemplate::Build(GameObject& root) {
   animator->animators = {regular.animator, fire.animator, lightning.animator, frost.animator,
                          viking.animator};
 
-  GameObject* block = ModelParts::Group(root, "IceCube", Vec3(0, 0.78f, 0));
+  GameObject* block = ModelParts::Group(root, "IceCube", Vec3(0, 0.78f, Enemy::FIGURE_FORWARD));
   BuildIceCube(*block);
   block->SetActive(false);
   enemy->IceCube = block->GetComponent<MeshRenderer>();

@@ -1,8 +1,11 @@
 #include "app/LevelTemplates.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
 #include <string>
 
+#include "app/MainScene.h"
 #include "app/ModelParts.h"
 #include "core/Level.h"
 #include "core/TemplateNames.h"
@@ -85,10 +88,6 @@ GameObject* Group(GameObject& parent, const std::string& name, Vec3 position = V
   return group;
 }
 
-// The castle across the whole width of the grid, its front face on the
-// castle object's origin and the rest of it behind (+z): a wall, a keep in the
-// middle, and a tower at each end (plus two between them on wide castles), each
-// carrying a turret. Returns the castle object; the turrets go to `turrets`.
 // Battlements along a top edge: merlons `step` apart over `length`, centred on `at`.
 void Merlons(GameObject& parent, Vec3 at, float length, bool alongX, float step = 0.62f) {
   const int count = std::max(2, static_cast<int>(length / step));
@@ -110,14 +109,16 @@ void Flag(GameObject& parent, Vec3 at, float height) {
 
 // The castle across the whole width of the grid, its front face on the
 // castle object's origin and the rest of it behind (+z): a battlemented wall,
-// a keep in the middle with a banner, and a tower at each end (plus two
-// between them on wide castles), each carrying a turret under a pointed roof.
-// The camera sees it from behind and above, so the details are on its tops
-// and its back. Returns the castle object; the turrets go to `turrets`.
+// a keep in the middle with a banner, and a tower at each end just beyond the
+// outer columns, each carrying a turret under a pointed roof; wide castles
+// carry two more turrets on the wall. The camera sees it from behind and
+// above, so the details are on its tops and its back. Returns the castle
+// object (at the origin; BuildLevel moves it); the turrets go to `turrets`.
 GameObject* BuildCastle(GameObject& root, const LevelTemplates::Frame& frame,
                         std::vector<engine::Transform*>& turrets) {
-  const float width = static_cast<float>(frame.columns) + 1.0f;
-  GameObject* castle = Group(root, "Castle", Vec3(0, 0, LevelTemplates::CastleFrontZ(frame.rows)));
+  const float towerX = static_cast<float>(frame.columns) * 0.5f + LevelTemplates::TOWER_OUTSET;
+  const float width = towerX * 2.0f;
+  GameObject* castle = Group(root, "Castle");
   Part(*castle, "Wall", PrimitiveType::Cube, Vec3(0, 0.9f, 0.75f), Vec3(width, 1.8f, 1.5f),
        Stone());
   Part(*castle, "Plinth", PrimitiveType::Cube, Vec3(0, 0.2f, 0.75f),
@@ -139,11 +140,18 @@ GameObject* BuildCastle(GameObject& root, const LevelTemplates::Frame& frame,
        false);
   Flag(*castle, Vec3(0, 2.8f, 1.3f), 1.4f);
 
-  std::vector<float> towerX = {-width * 0.5f, width * 0.5f};
-  if (frame.queueX.size() > 2)
-    towerX = {-width * 0.5f, -width * 0.25f, width * 0.25f, width * 0.5f};
-  for (size_t i = 0; i < towerX.size(); ++i) {
-    GameObject* tower = Group(*castle, "Tower_" + std::to_string(i), Vec3(towerX[i], 0, 0.8f));
+  // A crossbow aimed at the battlefield.
+  auto crossbow = [&turrets](GameObject& parent, Vec3 at) {
+    GameObject* turret = Group(parent, "Turret", at);
+    Part(*turret, "Stock", PrimitiveType::Cube, Vec3(0, 0.0f, 0.05f), Vec3(0.16f, 0.14f, 0.6f),
+         Wood());
+    Part(*turret, "Bow", PrimitiveType::Cube, Vec3(0, 0.02f, -0.2f), Vec3(0.9f, 0.08f, 0.08f),
+         Wood());
+    turrets.push_back(&turret->transform());
+  };
+  const float sides[] = {-towerX, towerX};
+  for (size_t i = 0; i < 2; ++i) {
+    GameObject* tower = Group(*castle, "Tower_" + std::to_string(i), Vec3(sides[i], 0, 0.8f));
     Part(*tower, "Body", PrimitiveType::Cylinder, Vec3(0, 1.4f, 0), Vec3(1.3f, 2.8f, 1.3f),
          Stone());
     Part(*tower, "Base", PrimitiveType::Cylinder, Vec3(0, 0.2f, 0), Vec3(1.42f, 0.4f, 1.42f),
@@ -154,14 +162,11 @@ GameObject* BuildCastle(GameObject& root, const LevelTemplates::Frame& frame,
     Part(*tower, "Window", PrimitiveType::Cube, Vec3(0, 1.9f, 0.66f), Vec3(0.22f, 0.4f, 0.04f),
          Window(), false);
     Flag(*tower, Vec3(0, 4.0f, 0), 0.8f);
-    GameObject* turret = Group(*tower, "Turret", Vec3(0, 2.9f, -0.3f));
-    // A crossbow on the tower's ledge, aimed at the battlefield.
-    Part(*turret, "Stock", PrimitiveType::Cube, Vec3(0, 0.0f, 0.05f), Vec3(0.16f, 0.14f, 0.6f),
-         Wood());
-    Part(*turret, "Bow", PrimitiveType::Cube, Vec3(0, 0.02f, -0.2f), Vec3(0.9f, 0.08f, 0.08f),
-         Wood());
-    turrets.push_back(&turret->transform());
+    crossbow(*tower, Vec3(0, 2.9f, -0.3f));
   }
+  // Wide castles: two more on the wall's walk, between the merlons.
+  if (frame.queueX.size() > 2)
+    for (float x : {-towerX * 0.5f, towerX * 0.5f}) crossbow(*castle, Vec3(x, 2.05f, 0.6f));
   return castle;
 }
 
@@ -213,10 +218,17 @@ void BuildLevel(GameObject& root, const LevelTemplates::Frame& frame) {
 
   std::vector<engine::Transform*> turrets;
   GameObject* castle = BuildCastle(root, frame, turrets);
+  const float front = LevelTemplates::CastleFrontZFor(*castle, frame.columns, frame.rows);
+  castle->transform().SetLocalPosition(Vec3(0, 0, front));
   level->castleTransform = &castle->transform();
 
-  GameObject* pivot =
-      Group(root, "SliderPivot", Vec3(0, 4.8f, castle->transform().LocalPosition().z + 1.3f));
+  // The health bar hangs from this point: on the castle, a little below the
+  // front row's near edge as the camera sees it.
+  const float tilt = glm::radians(MainScene::CAMERA_TILT_DEGREES);
+  const float pivotY = ((front - static_cast<float>(frame.rows) * 0.5f) * std::sin(tilt) -
+                        LevelTemplates::BAR_CLEARANCE) /
+                       std::cos(tilt);
+  GameObject* pivot = Group(root, "SliderPivot", Vec3(0, pivotY, front));
   level->sliderPivot = &pivot->transform();
 
   GameObject* arrows = Group(root, "Arrows");
@@ -235,6 +247,33 @@ void BuildLevel(GameObject& root, const LevelTemplates::Frame& frame) {
 }
 
 }  // namespace
+
+float LevelTemplates::CastleFrontZFor(const GameObject& castle, int columns, int rows) {
+  // As the camera sees it, a point (x, y, z) of the castle stands over the
+  // ground at z - y / tan(tilt): that must stay behind the front row's near
+  // edge (z = rows / 2) for every part in front of the grid's columns.
+  const float tilt = glm::radians(MainScene::CAMERA_TILT_DEGREES);
+  const float cot = std::cos(tilt) / std::sin(tilt);
+  const float halfWidth = static_cast<float>(columns) * 0.5f;
+  const Vec3 origin = castle.transform().Position();
+  float reach = 0.0f;
+  for (const engine::MeshRenderer* r : castle.GetComponentsInChildren<engine::MeshRenderer>()) {
+    const engine::Mesh& mesh = *r->GetMesh();
+    const glm::mat4 world = r->transform().LocalToWorldMatrix();
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (int c = 0; c < 8; ++c) {
+      const Vec3 local(c & 1 ? mesh.BoundsMax().x : mesh.BoundsMin().x,
+                       c & 2 ? mesh.BoundsMax().y : mesh.BoundsMin().y,
+                       c & 4 ? mesh.BoundsMax().z : mesh.BoundsMin().z);
+      const Vec3 p = Vec3(world * glm::vec4(local, 1.0f)) - origin;
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    if (hi.x <= -halfWidth || lo.x >= halfWidth) continue;  // beside the grid
+    reach = std::max(reach, hi.y * cot - lo.z);
+  }
+  return static_cast<float>(rows) * 0.5f + reach + CASTLE_CLEARANCE / std::sin(tilt);
+}
 
 const std::vector<LevelTemplates::Frame>& LevelTemplates::Frames() {
   static const std::vector<Frame> frames = {

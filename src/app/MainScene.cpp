@@ -65,6 +65,10 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content) {
   resolution->orthoSize16_9 = CAMERA_SIZE;
   resolution->orthoSize20_9 = CAMERA_SIZE_TALL;
   resolution->cam = camera;
+  resolution->hudTopBand = ScreenTemplates::HUD_TOP_BAND;
+  resolution->hudCenterBand = ScreenTemplates::HUD_CENTER_BAND;
+  resolution->hudSideWidth = ScreenTemplates::HUD_SIDE_WIDTH;
+  resolution->hudReferenceShortSide = ScreenTemplates::REFERENCE_WIDTH;
 
   // The interface's pointer and keys; a press on a screen's button rests it a moment.
   engine::GameObject* events = scene.CreateObject(EVENT_SYSTEM_OBJECT);

@@ -6,6 +6,7 @@
 
 #include "app/ScreenParts.h"
 #include "app/SettingsTemplates.h"
+#include "audio/AudioManager.h"
 #include "core/TemplateNames.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/animation/Animator.h"
@@ -87,8 +88,9 @@ engine::ui::CanvasGroup* Group(GameObject& object) {
   return object.AddComponent<engine::ui::CanvasGroup>();
 }
 
-// The castle's health bar: a heart and a green bar in a dark rounded frame.
-engine::ui::Slider* HealthBar(GameObject& canvas) {
+// The castle's health bar: a heart and a green bar in a dark rounded frame,
+// the hit points left written over it.
+engine::ui::Slider* HealthBar(GameObject& canvas, GUIGameplay& hud) {
   const Vec2 size(380.0f, 58.0f);
   // Hung from its top edge: the HUD puts that on the point over the castle,
   // so the bar covers the castle and not the front row before it.
@@ -119,6 +121,9 @@ engine::ui::Slider* HealthBar(GameObject& canvas) {
   Paint(*heart, kEnemyRed, Image::Shape::Circle);
   Outline(*heart->gameObject().GetComponent<Image>(), 4, kWhite);
   Shadowed(Label(heart->gameObject(), "Glyph", "\u2665", 46, kWhite));
+
+  RectTransform* number = Stretched(area->gameObject(), "HitPoints");
+  hud.hpTMP = Shadowed(Label(number->gameObject(), "Label", "10/10", 38, kWhite), 4, kInk);
 
   auto* slider = rt->gameObject().AddComponent<engine::ui::Slider>();
   slider->interactable = false;
@@ -201,6 +206,31 @@ engine::Animator* TutorialFrame(GameObject& parent, const std::string& name, Vec
   return animator;
 }
 
+// Two bars in a dark disc beside the gear: the pause menu for touch screens,
+// which have no Esc.
+void PauseButton(GameObject& parent, PauseHotkeys& pause) {
+  const Vec2 size(ScreenTemplates::ROUND_BUTTON);
+  RectTransform* rt =
+      Rect(parent, ScreenTemplates::PAUSE_BUTTON, Vec2(1.0f, 1.0f),
+           Vec2(-ScreenTemplates::TOP_MARGIN - ScreenTemplates::ROUND_BUTTON - 20.0f,
+                -ScreenTemplates::ROUND_BUTTONS_TOP),
+           size, Vec2(1.0f, 1.0f));
+  GameObject& g = rt->gameObject();
+  DropShadow(g, Vec2(0.5f), Vec2(0.0f), size, 60);
+  Image* face = Paint(*Stretched(g, "Face"), kPill, Image::Shape::Circle, 0, true);
+  Outline(*face, 5, kPillRim);
+  for (float x : {-15.0f, 15.0f})
+    Paint(*Rect(g, "Bar", Vec2(0.5f), Vec2(x, 0.0f), Vec2(16.0f, 50.0f)), kWhite,
+          Image::Shape::RoundedRectangle, 5);
+  auto* button = g.AddComponent<engine::ui::Button>();
+  button->SetTargetGraphic(face);
+  PauseHotkeys* opener = &pause;
+  button->onClick.AddListener([opener] {
+    AudioManager::Play(Sound::Click);
+    opener->OpenPauseMenu();
+  });
+}
+
 void BuildGameplayScreen(GameObject& root) {
   GUIScreen* screen = ScreenRoot(root, GUIScreenType::Gameplay, ScreenTemplates::HUD_SORT_ORDER);
   screen->ShowAnimTime = 0.3f;
@@ -231,9 +261,9 @@ void BuildGameplayScreen(GameObject& root) {
   hud->UselessInTutorial = {&pillObject};
 
   SettingsTemplates::Gear(top);
-  root.AddComponent<PauseHotkeys>();
+  PauseButton(top, *root.AddComponent<PauseHotkeys>());
 
-  hud->slider = HealthBar(root);
+  hud->slider = HealthBar(root, *hud);
   ComboBanner(root, *hud);
 
   hud->Tutorial1 =

@@ -28,6 +28,22 @@ class ScreenTemplates {
   static constexpr const char* TUTORIAL_FRAME_2 = "TutorialFrame2";
   static constexpr const char* POPUP_CARD = "Card";
   static constexpr const char* LEVEL_BUTTON = "LevelButton";
+  static constexpr const char* PAUSE_BUTTON = "PauseButton";
+
+  // The HUD's top bar, in reference units down from the safe top: the
+  // counters' pills at the left, the level pill in the middle, the pause and
+  // settings buttons at the right under the console's button. The camera
+  // keeps the grid below these bands (see CameraResolution).
+  static constexpr float TOP_MARGIN = 36;
+  static constexpr float ROUND_BUTTON = 120;
+  static constexpr float ROUND_BUTTONS_TOP = 240;
+  // Everything across the width, with a little air under the lowest part.
+  static constexpr float HUD_TOP_BAND = ROUND_BUTTONS_TOP + ROUND_BUTTON + 24;
+  // The level pill alone, over the middle of the screen.
+  static constexpr float HUD_CENTER_BAND = 40 + 96 + 24;
+  // How far in from either side the corner parts reach: the counters'
+  // pills (300 wide), the two round buttons side by side, the console's button.
+  static constexpr float HUD_SIDE_WIDTH = 36 + 300 + 24;
 
   static void Register(engine::TemplateRegistry& registry);
 };

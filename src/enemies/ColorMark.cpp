@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 // On the chest, a little in front of the body.
-const engine::Vec3 kChest(0, 0.86f, 0.16f);
+const engine::Vec3 kChest(0, 0.86f, 0.16f + Enemy::FIGURE_FORWARD);
 const engine::Vec4 kDisc(0.10f, 0.11f, 0.20f, 1.0f);
 const engine::Vec4 kRim(1.0f, 1.0f, 1.0f, 1.0f);
 

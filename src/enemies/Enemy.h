@@ -25,6 +25,16 @@ class Enemy : public engine::Component {
     using TemplateFactory<Enemy>::TemplateFactory;
   };
 
+  // The figure stands this far ahead (+z, towards the castle) of the point
+  // the enemy stands on, so that as the camera sees it from over the castle
+  // the body falls within its own cell and not onto the cell behind.
+  static constexpr float FIGURE_FORWARD = 0.28f;
+  // The tap target: the cell's square on the ground, a thin box under the
+  // figure. Every point of a cell's footprint on screen reaches its enemy,
+  // and none reaches the enemy in front (a body would catch those rays).
+  static constexpr float FOOTPRINT = 0.98f;
+  static constexpr float FOOTPRINT_HEIGHT = 0.04f;
+
   void InjectDependencies(engine::Container& container) override;
   void DependencyInjection(AssetsConfiguration* assetsConfig,
                            GameplayConfiguration* gameplayConfig);

@@ -1,11 +1,18 @@
 #include "ui/CameraResolution.h"
 
 #include <algorithm>
+#include <glm/glm.hpp>
 
+#include "core/LevelsConfiguration.h"
 #include "core/ListenerSet.h"
+#include "platform/core/Container.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Screen.h"
+
+void CameraResolution::InjectDependencies(engine::Container& c) {
+  if (c.Has<LevelsConfiguration>()) levelsConfig = c.Resolve<LevelsConfiguration>();
+}
 
 void CameraResolution::Awake() {
   if (!cam) cam = GetComponent<engine::Camera>();
@@ -38,8 +45,69 @@ float CameraResolution::SizeFor(float width, float height) const {
   return std::max({size, keepWidth, landscape});
 }
 
+CameraResolution::View CameraResolution::FrameGrid(int columns, int rows, float width, float height,
+                                                   engine::ui::Rect safe, engine::Vec3 up,
+                                                   engine::Vec3 right) const {
+  // The grid's footprint along the screen's axes (cell (x, y) is centred on
+  // (x - (columns - 1) / 2, 0, y - (rows - 1) / 2), one unit square).
+  float vNear = 1e9f, vFar = -1e9f, uMin = 1e9f, uMax = -1e9f;
+  for (float x : {-0.5f * static_cast<float>(columns), 0.5f * static_cast<float>(columns)})
+    for (float z : {-0.5f * static_cast<float>(rows), 0.5f * static_cast<float>(rows)}) {
+      const engine::Vec3 corner(x, 0.0f, z);
+      vNear = std::min(vNear, glm::dot(corner, up));
+      vFar = std::max(vFar, glm::dot(corner, up));
+      uMin = std::min(uMin, glm::dot(corner, right));
+      uMax = std::max(uMax, glm::dot(corner, right));
+    }
+  const float needU = std::max(uMax - uMin + 2.0f * SIDE_MARGIN, MIN_VIEW_WIDTH);
+  const float needV = CASTLE_BAND + (vFar - vNear) + QUEUE_BAND;
+  const float canvasScale = std::min(width, height) / std::max(hudReferenceShortSide, 1.0f);
+  const float topInset = std::max(height - safe.yMax(), 0.0f);
+  const float bottomPx = std::max(safe.yMin, 0.0f);
+
+  // Pixels per world unit with `band` kept clear under the safe top.
+  auto pixelsPerUnit = [&](float band) {
+    const float rowsRoom = height - topInset - band * canvasScale - bottomPx;
+    return std::max(std::min(safe.width / needU, rowsRoom / needV), 1e-3f);
+  };
+  float band = hudCenterBand;
+  float ppu = pixelsPerUnit(band);
+  // The grid passes between the top bar's corners only if it is narrow enough.
+  const float halfGrid = 0.5f * (uMax - uMin) * ppu;
+  const float between = 0.5f * safe.width - hudSideWidth * canvasScale;
+  if (halfGrid > between) {
+    band = hudTopBand;
+    ppu = pixelsPerUnit(band);
+  }
+  const float room = height - topInset - band * canvasScale - bottomPx;
+  const float spare = std::max(room - needV * ppu, 0.0f);
+  // The castle band's bottom edge sits on the safe bottom (plus a share of
+  // any spare height); the grid's middle column on the safe area's middle.
+  const float bottomV = vNear - CASTLE_BAND;
+  View view;
+  view.size = 0.5f * height / ppu;
+  view.up = bottomV + (0.5f * height - bottomPx - spare * SPARE_BELOW) / ppu;
+  view.right = 0.5f * (uMin + uMax) + (0.5f * width - safe.center().x) / ppu;
+  return view;
+}
+
 void CameraResolution::Set() {
   if (!cam) return;
+  const engine::Vec2Int grid = levelsConfig ? levelsConfig->GridSize : engine::Vec2Int(0, 0);
+  const float width = static_cast<float>(engine::ui::Screen::Width());
+  const float height = static_cast<float>(engine::ui::Screen::Height());
+  if (grid.x > 0 && grid.y > 0 && width > 0 && height > 0) {
+    engine::Transform& t = cam->transform();
+    const engine::Vec3 up = t.Up(), right = t.Right();
+    const View view =
+        FrameGrid(grid.x, grid.y, width, height, engine::ui::Screen::SafeArea(), up, right);
+    cam->SetOrthographicSize(view.size);
+    // Slide the camera across its own view plane; its depth along the view stays.
+    engine::Vec3 p = t.Position();
+    p += up * (view.up - glm::dot(p, up)) + right * (view.right - glm::dot(p, right));
+    t.SetPosition(p);
+    return;
+  }
   if (orthoSize16_9 > orthoSize20_9) {
     // The plain camera takes the 9:16 size; the lens keeps its own.
     if (auto* plain = cam->gameObject().GetComponent<engine::Camera>())

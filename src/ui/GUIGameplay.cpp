@@ -1,5 +1,6 @@
 #include "ui/GUIGameplay.h"
 
+#include <algorithm>
 #include <string>
 
 #include "audio/AudioManager.h"
@@ -16,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UITweens.h"
@@ -78,8 +80,29 @@ void GUIGameplay::OnEnable() { LISTENERS.AddAll(this); }
 
 void GUIGameplay::OnDisable() { LISTENERS.RemoveAll(this); }
 
+// The castle's health bar stays readable: a frame that would come down over
+// it moves up until it clears the bar.
+void GUIGameplay::KeepAboveSlider(engine::Component& element) {
+  auto* frame = element.GetComponent<engine::ui::RectTransform>();
+  auto* bar = slider ? slider->GetComponent<engine::ui::RectTransform>() : nullptr;
+  if (!frame || !bar) return;
+  const engine::ui::Rect f = frame->ScreenRect(), b = bar->ScreenRect();
+  const float lift = b.yMax() + SLIDER_CLEARANCE - f.yMin;
+  if (lift <= 0 || f.xMax() <= b.xMin || f.xMin >= b.xMax()) return;
+  const engine::Vec3 at = element.transform().Position();
+  element.transform().SetPosition(engine::Vec3(at.x, at.y + lift, at.z));
+}
+
 void GUIGameplay::PlaceSlider(Level* level) {
   if (slider && level) MoveTo(*slider, level->CastlePosition());
+  ShowHitPoints();
+}
+
+void GUIGameplay::ShowHitPoints() {
+  Level* level = gameManager->CurrentLevel;
+  if (!hpTMP || !level) return;
+  hpTMP->text =
+      std::to_string(std::max(level->CastleHP(), 0)) + "/" + std::to_string(levelsConfig->MaxHP);
 }
 
 void GUIGameplay::HideGUI() {
@@ -114,6 +137,7 @@ void GUIGameplay::UpdateSlider() {
   if (GUIAppearAnim && !GUIAppearAnim->IsPlaying()) GUIAppearAnim->Play(SLIDER_CLIP);
   if (gameManager->Progress.hapticOn) engine::Haptics::Pulse(engine::HapticStrength::Medium);
   Level* level = gameManager->CurrentLevel;
+  ShowHitPoints();
   if (!slider || !level || levelsConfig->MaxHP == 0) return;
   const float health =
       static_cast<float>(level->CastleHP()) / static_cast<float>(levelsConfig->MaxHP);
@@ -188,6 +212,7 @@ void GUIGameplay::ShowTutorial2(engine::Vec3 position) {
   if (!Tutorial2) return;
   SetActive(Tutorial2, true);
   MoveTo(*Tutorial2, engine::Vec3(0.0f, position.y, position.z + 5.0f));
+  KeepAboveSlider(*Tutorial2);
   Tutorial2->Play(secTutorialAppearName);
 }
 

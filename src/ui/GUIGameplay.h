@@ -39,6 +39,8 @@ class GUIGameplay : public engine::Component {
   // Clips of GUIAppearAnim.
   static constexpr const char* SLIDER_CLIP = "Slider";
   static constexpr const char* APPEAR_AFTER_TUTORIAL_CLIP = "GUI (appear after tut)";
+  // Screen pixels a tutorial frame keeps above the health bar.
+  static constexpr float SLIDER_CLEARANCE = 8.0f;
 
   void InjectDependencies(engine::Container& container) override;
   void DependencyInjection(LevelsConfiguration* levelsConfig, GameplayConfiguration* gameplayConfig,
@@ -51,6 +53,8 @@ class GUIGameplay : public engine::Component {
   engine::GameObject* vikingsPanel = nullptr;
   engine::ui::Text* vikingsLeftTMP = nullptr;
   engine::ui::Slider* slider = nullptr;
+  // The castle's hit points as a number on the bar ("7/10").
+  engine::ui::Text* hpTMP = nullptr;
   engine::AnimationPlayer* GUIAppearAnim = nullptr;
   engine::AnimationPlayer* comboAnim = nullptr;
   engine::ui::Text* comboTMP = nullptr;
@@ -89,6 +93,9 @@ class GUIGameplay : public engine::Component {
 
   // Moves the health bar over the level's castle on screen.
   void PlaceSlider(Level* level);
+  void KeepAboveSlider(engine::Component& element);
+  // The bar's number: the castle's hit points now, of the level's most.
+  void ShowHitPoints();
   void ShowCounters(int32_t enemies, int32_t vikings, Level* level);
   engine::Routine EnemiesCountDown(int32_t n);
   engine::Routine VikingsCountDown(int32_t n);

@@ -34,7 +34,15 @@ void PauseHotkeys::Update() {
     if (escape) settings->Close();
   } else if (pause) {
     pause->Close();
-  } else if (gameManager->GetGameState() == GameState::Gameplay) {
-    guiManager->GetGUIScreen(GUIScreenType::Pause, true, true);
+  } else {
+    OpenPauseMenu();
   }
+}
+
+bool PauseHotkeys::OpenPauseMenu() {
+  if (gameManager->GetGameState() != GameState::Gameplay) return false;
+  for (GUIScreen* screen : guiManager->AllOpenedUIScreens())
+    if (screen && (screen->GetComponent<GUISettings>() || screen->GetComponent<GUIPause>()))
+      return false;
+  return guiManager->GetGUIScreen(GUIScreenType::Pause, true, true) != nullptr;
 }

@@ -66,12 +66,18 @@ TEST(LevelTemplates, EachLevelObjectFramesItsLargestGrid) {
     ASSERT_NE(level.castleTransform, nullptr);
     const Box castle = Bounds(level.castleTransform->gameObject());
     ASSERT_FALSE(castle.empty);
-    EXPECT_NEAR(castle.min.z - frontRow, 1.5f, 0.1f) << "the castle's front";
+    // Beyond the front row's near edge, far enough that the camera sees the
+    // row over it (BattlefieldFraming checks that picture), and no farther.
+    EXPECT_GT(castle.min.z - frontRow, 0.5f) << "the castle's front";
+    EXPECT_LT(castle.min.z - frontRow, 3.5f) << "the castle's front";
     EXPECT_LE(castle.min.x, -halfW - 0.5f);
     EXPECT_GE(castle.max.x, halfW + 0.5f);
 
     ASSERT_NE(level.sliderPivot, nullptr);
-    EXPECT_GT(level.CastlePosition().y, castle.max.y - 1.0f) << "the pivot stands over the castle";
+    // The health bar hangs from the castle's front, below its top.
+    EXPECT_NEAR(level.CastlePosition().z, castle.min.z, 0.05f) << "the pivot on the castle";
+    EXPECT_GT(level.CastlePosition().y, 1.0f);
+    EXPECT_LT(level.CastlePosition().y, castle.max.y);
 
     ASSERT_NE(level.ArrowsManager, nullptr);
     ASSERT_GE(level.ArrowsManager->turrets.size(), 2u);

@@ -1,6 +1,6 @@
-// The main camera of the Main scene frames the largest grid of every level
-// object with its ten-deep queues, the castle below the grid and the queues
-// above it, on a 9:16 phone, a tall phone and a tablet.
+// The main camera of the Main scene frames the grid of every level object
+// with the heads of its queues above it and the castle below it, on a 9:16
+// phone, a tall phone and a tablet (the queues' tails may run off the top).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,15 +49,16 @@ TEST(MainCamera, EveryCellAndQueueSlotIsOnScreenWithTheCastleAtTheBottom) {
         highestCell = std::max(highestCell, y);
       }
       ASSERT_EQ(h.Enemies().WaitQueues.size(), frame.queueX.size());
-      for (const WaitQueue& q : h.Enemies().WaitQueues)
-        for (int i = 0; i < q.Size; ++i) {
-          onScreen(q.SlotPosition(i),
-                   "queue " + std::to_string(q.ID) + " slot " + std::to_string(i));
+      for (const WaitQueue& q : h.Enemies().WaitQueues) {
+        onScreen(q.SlotPosition(0), "queue " + std::to_string(q.ID) + " head");
+        for (int i = 0; i < q.Size; ++i)
           EXPECT_GT(camera->WorldToScreenPoint(q.SlotPosition(i)).y, highestCell)
               << "queues above the grid";
-        }
-      const engine::Vec3 castle =
-          camera->WorldToScreenPoint(engine::Vec3(0, 0, LevelTemplates::CastleFrontZ(frame.rows)));
+      }
+      const engine::GameObject* castleObject =
+          h.Game().CurrentLevel->gameObject().FindChild("Castle");
+      ASSERT_NE(castleObject, nullptr);
+      const engine::Vec3 castle = camera->WorldToScreenPoint(castleObject->transform().Position());
       EXPECT_LT(castle.y, lowestCell) << "the castle below the front row";
       EXPECT_GT(castle.y, 0) << "and its front on screen";
     }

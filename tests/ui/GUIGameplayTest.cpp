@@ -227,7 +227,13 @@ TEST_F(HudTest, TheSecondTutorialFrameStandsBelowTheModifierAndMarksItSeen) {
       engine::Camera::Main()->WorldToScreenPoint(engine::Vec3(0.0f, 0.0f, 3.0f));
   const engine::Vec3 at = hud.Tutorial2->transform().Position();
   EXPECT_NEAR(at.x, expected.x, 0.5f);
-  EXPECT_NEAR(at.y, expected.y, 0.5f);
+  // There, unless it would come down over the castle's health bar: then
+  // just above the bar.
+  const engine::ui::Rect frame =
+      hud.Tutorial2->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+  const engine::ui::Rect bar = hud.slider->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+  const float aboveBar = bar.yMax() + GUIGameplay::SLIDER_CLEARANCE + (at.y - frame.yMin);
+  EXPECT_NEAR(at.y, std::max(expected.y, aboveBar), 0.5f);
 
   hud.HideTutorial2(nullptr);
   EXPECT_TRUE(h.Game().Progress.ModIntroduced) << "at once";

@@ -3,6 +3,8 @@
 // 9:16 to 9:20 screens), and panels fitted into the safe area.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
@@ -139,10 +141,11 @@ TEST_F(AdapterScene, APanelTakesTheSafeAreaAsItsAnchorsOnce) {
   }
 }
 
-// The Main scene's two sizes keep the largest battlefield in view: the whole
-// 7 x 10 grid, the castle with its towers and roofs, and the ten-deep queues
-// (heads included), from 9:16 to 9:20.
-TEST(MainSceneCamera, TheLargestBattlefieldStaysInViewFrom9By16To9By20) {
+// Framing the level's grid: the largest battlefield's cells, the enemies on
+// its entry row, the castle's wall and the queues' heads stay in view from
+// 9:21 portrait to 21:9 landscape; the columns fill the width of a narrow
+// phone, and the castle's wall sits under the front row.
+TEST(MainSceneCamera, TheLargestBattlefieldStaysInViewFrom9By21To21By9) {
   testsupport::MainSceneHarness h;
   auto& level = *h.content->Levels->Levels[1];
   level.Level = TemplateNames::LEVEL_LARGE;
@@ -159,19 +162,19 @@ TEST(MainSceneCamera, TheLargestBattlefieldStaysInViewFrom9By16To9By20) {
   ASSERT_NE(camera, nullptr);
   auto* resolution = camera->GetComponent<CameraResolution>();
   ASSERT_NE(resolution, nullptr);
+  const engine::GameObject* castle = h.CurrentLevel().gameObject().FindChild("Castle");
+  ASSERT_NE(castle, nullptr);
 
   const float halfWidth = 3.5f, halfDepth = 5.0f;
-  const float castleFront = LevelTemplates::CastleFrontZ(10);
-  const float queueEnd = -(halfDepth - 0.5f + 1.5f + 9.0f);
+  const float castleFront = castle->transform().Position().z;
+  const float queueHead = -(halfDepth - 0.5f + 1.5f);
   std::vector<Vec3> mustSee = {
       {-halfWidth, 0, -halfDepth},     {halfWidth, 0, -halfDepth},
       {-halfWidth, 0, halfDepth},      {halfWidth, 0, halfDepth},
       {-halfWidth, 1.4f, -halfDepth},  {halfWidth, 1.4f, -halfDepth},   // enemies on the entry row
-      {-4.6f, 0, castleFront + 0.65f}, {4.6f, 0, castleFront + 0.65f},  // the towers' feet
-      {0, 4.6f, castleFront + 1.3f},                                    // the keep's roof
-      {-2.0f, 1.6f, queueEnd},         {2.0f, 1.6f, queueEnd},          // the last of the queues
+      {-halfWidth, 1.8f, castleFront}, {halfWidth, 1.8f, castleFront},  // the wall's top
+      {-2.0f, 1.4f, queueHead},        {2.0f, 1.4f, queueHead},         // the queues' heads
   };
-  // From 9:21 portrait to 21:9 landscape, phones and desktop windows.
   for (Vec2 size :
        {Vec2(540, 960), Vec2(1080, 2160), Vec2(1080, 2340), Vec2(1080, 2400), Vec2(360, 800),
         Vec2(1080, 2520), Vec2(1280, 720), Vec2(1920, 1080), Vec2(2520, 1080), Vec2(1000, 1000)}) {
@@ -183,7 +186,51 @@ TEST(MainSceneCamera, TheLargestBattlefieldStaysInViewFrom9By16To9By20) {
       EXPECT_TRUE(s.x >= 0 && s.x <= size.x && s.y >= 0 && s.y <= size.y)
           << "(" << p.x << ", " << p.y << ", " << p.z << ") at " << s.x << ", " << s.y;
     }
+    // Portrait: the columns take the width with about half a cell to spare
+    // (a little less where the height runs short, as on 9:16).
+    const float column = std::abs(camera->WorldToScreenPoint(Vec3(1, 0, 0)).x -
+                                  camera->WorldToScreenPoint(Vec3(0, 0, 0)).x);
+    const float view = column * (2 * halfWidth + 2 * CameraResolution::SIDE_MARGIN);
+    if (size.x < size.y) {
+      EXPECT_LE(view, size.x + 1.0f);
+      EXPECT_GE(view, 0.97f * size.x);
+    }
+    // The wall's top stands under the front row's near edge.
+    EXPECT_LT(camera->WorldToScreenPoint(Vec3(0, 1.8f, castleFront)).y,
+              camera->WorldToScreenPoint(Vec3(0, 0, halfDepth)).y);
   }
+}
+
+// A notch and a home bar move the framing inside the safe area: the grid's
+// centre follows the safe area's, and the bands keep to its edges.
+TEST(MainSceneCamera, TheGridIsFramedInsideTheSafeArea) {
+  CameraResolution adapter;
+  adapter.hudTopBand = 300;
+  adapter.hudCenterBand = 150;
+  adapter.hudSideWidth = 340;
+  const Vec3 up(0, std::cos(glm::radians(50.0f)), -std::sin(glm::radians(50.0f)));
+  const Vec3 right(1, 0, 0);
+  const CameraResolution::View whole =
+      adapter.FrameGrid(7, 10, 1080, 2400, {0, 0, 1080, 2400}, up, right);
+  const CameraResolution::View cut =
+      adapter.FrameGrid(7, 10, 1080, 2400, {100, 80, 960, 2200}, up, right);
+  // Narrower safe width: smaller cells, a larger view.
+  EXPECT_GT(cut.size, whole.size);
+  const float ppu = 1200.0f / cut.size;  // pixels per world unit
+  // The grid's middle on the safe area's middle (x 580): the view's centre
+  // is (540 - 580) / ppu beside it, and the bottom edge of the castle band
+  // stands on the safe bottom or above it.
+  EXPECT_NEAR(cut.right, (540.0f - 580.0f) / ppu, 1e-4f);
+  const float bandBottom = -5.0f * std::sin(glm::radians(50.0f)) - CameraResolution::CASTLE_BAND;
+  const float bottomPx = 1200.0f + (bandBottom - cut.up) * ppu;
+  EXPECT_GE(bottomPx, 80.0f - 0.01f);
+  // Landscape with room between the corners keeps only the middle band.
+  const CameraResolution::View wide =
+      adapter.FrameGrid(7, 10, 2520, 1080, {0, 0, 2520, 1080}, up, right);
+  const float widePpu = 540.0f / wide.size;
+  const float gridTop = 540.0f + (5.0f * std::sin(glm::radians(50.0f)) - wide.up) * widePpu;
+  const float queueTop = gridTop + CameraResolution::QUEUE_BAND * widePpu;
+  EXPECT_NEAR(queueTop, 1080.0f - 150.0f, 1.0f) << "the queues reach up to the pill's band";
 }
 
 }  // namespace
