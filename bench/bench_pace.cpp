@@ -3,7 +3,8 @@
 // included, each lost level tried again) on seeds 1 … N, and PaceWatch times
 // every turn and level. It prints
 // - the first hit after a tap and the time to the next open input, median and
-//   maximum over all turns (a turn that ends the level has no next input);
+//   maximum over all turns (a turn that ends the level has no next input),
+//   and over the plain taps alone (three enemies, nothing set off);
 // - each level's run-in: its start to its first open input;
 // - how often the combo banner shows (a combo of MinComboToShow or more) and
 //   how often each tier of combo comes, of all turns;
@@ -42,6 +43,8 @@ constexpr int MAX_PLAYS = 150;
 
 struct Figures {
   std::vector<double> firstHits, inputOpens, runIns;
+  // The same for the plain taps: three enemies, nothing set off.
+  std::vector<double> plainFirstHits, plainInputOpens;
   std::vector<int32_t> combos;
   int boardStates = 0, boardsWithModifier = 0, plays = 0, levelsWon = 0;
 };
@@ -72,6 +75,10 @@ void PlayCampaign(const std::shared_ptr<GameContent>& content, uint32_t seed, Fi
       if (turn.firstHit) figures.firstHits.push_back(*turn.firstHit);
       if (turn.inputOpen) figures.inputOpens.push_back(*turn.inputOpen);
       figures.combos.push_back(turn.combo);
+      if (turn.cluster == 3 && turn.combo == 3 && turn.vikings == 0) {
+        if (turn.firstHit) figures.plainFirstHits.push_back(*turn.firstHit);
+        if (turn.inputOpen) figures.plainInputOpens.push_back(*turn.inputOpen);
+      }
     }
     figures.runIns.insert(figures.runIns.end(), pace.RunIns().begin(), pace.RunIns().end());
     figures.boardStates += pace.BoardStates();
@@ -136,6 +143,11 @@ int main(int argc, char** argv) {
               Median(figures.firstHits), Max(figures.firstHits), figures.firstHits.size());
   std::printf("tap to next open input: median %.3f s, max %.3f s (%zu turns)\n",
               Median(figures.inputOpens), Max(figures.inputOpens), figures.inputOpens.size());
+  std::printf(
+      "plain three-enemy taps: first hit median %.3f s, max %.3f s; open input median "
+      "%.3f s, max %.3f s (%zu turns)\n",
+      Median(figures.plainFirstHits), Max(figures.plainFirstHits), Median(figures.plainInputOpens),
+      Max(figures.plainInputOpens), figures.plainInputOpens.size());
   std::printf("level start to first open input: median %.3f s, max %.3f s (%zu levels)\n",
               Median(figures.runIns), Max(figures.runIns), figures.runIns.size());
   std::printf("combo of at least N, %% of turns:");

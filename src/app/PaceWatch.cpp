@@ -38,7 +38,7 @@ bool PaceWatch::AnyHit() const {
   return false;
 }
 
-void PaceWatch::OnTap(Enemy*) {
+void PaceWatch::OnTap(Enemy* tapped) {
   // TurnWatch counts the tap as a turn when the grid locked input for it.
   if (watch.Turns() == turnsSeen) return;
   turnsSeen = watch.Turns();
@@ -46,9 +46,16 @@ void PaceWatch::OnTap(Enemy*) {
   timing = true;
   tapAt = engine::Time::RealNow();
   onGrid.clear();
-  if (GridManager* grid = watch.Grid())
-    for (GridNode* node : grid->GridToList())
-      if (node->Enemy) onGrid.emplace_back(engine::Weak<Enemy>(node->Enemy), node->Enemy->Type);
+  GridManager* grid = watch.Grid();
+  if (!grid) return;
+  for (GridNode* node : grid->GridToList()) {
+    if (!node->Enemy) continue;
+    onGrid.emplace_back(engine::Weak<Enemy>(node->Enemy), node->Enemy->Type);
+    if (node->Enemy != tapped) continue;
+    std::vector<GridNode*> cluster;
+    grid->GetRegularCluster(node, tapped->Color, cluster);
+    turns.back().cluster = static_cast<int32_t>(cluster.size());
+  }
 }
 
 bool PaceWatch::OnCombo(int32_t combo, int32_t vikings) {

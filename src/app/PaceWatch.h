@@ -23,6 +23,7 @@ class PaceWatch {
   struct Turn {
     std::optional<double> firstHit;   // seconds from the tap; none when nothing fell
     std::optional<double> inputOpen;  // seconds from the tap; none when the level ended
+    int32_t cluster = 0;              // cells of the tapped cluster
     int32_t combo = 0;                // OnCombo's count
     int32_t vikings = 0;
   };
