@@ -139,6 +139,7 @@ void ConsoleScreenshots::FormAndLog(engine::Vec2Int size) {
                     .ActiveScene()
                     ->Find("Form")
                     ->GetComponentsInChildren<engine::ui::InputField>()[5];
+  const std::string shown = spawn->text();                         // the content's SpawnInterval
   engine::ui::EventSystem::Current()->Click(spawn->gameObject());  // a press focuses it
   Frames(1);
   engine::Input::FeedKey(engine::KeyCode::End, true);
@@ -147,7 +148,7 @@ void ConsoleScreenshots::FormAndLog(engine::Vec2Int size) {
   engine::Input::FeedText("5");
   Frames(2);
   ASSERT_TRUE(spawn->IsFocused());
-  EXPECT_EQ(spawn->text(), "0.085");
+  EXPECT_EQ(spawn->text(), shown + "5");
   EXPECT_TRUE(spawn->CaretVisible());
   Shot("editing");
   engine::Input::FeedKey(engine::KeyCode::Escape, true);
