@@ -144,9 +144,12 @@ void LogOutbox::Restore() {
   try {
     text = engine::Files::ReadAllText(path, OutboxCursor::MAX_FILE_BYTES);
   } catch (const engine::FileError& e) {
-    if (e.Code() != ENOENT)
+    if (e.Code() != ENOENT) {
+      // Left for a person to look at until a send writes a cursor over it.
+      s.cursorCleared = true;
       engine::Log::Warning(std::string("Log upload: where it stood cannot be read (") + e.what() +
                            "); the stored messages count as sent");
+    }
     return;
   }
   try {

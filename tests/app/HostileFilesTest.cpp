@@ -1,5 +1,7 @@
 // Every file the game reads, replaced by something that is not a small
-// regular file: a FIFO (whose open() waits for a writer), a folder, and a
+// regular file (the progress, the preferences, the stored log and the
+// upload's cursor, the analytics, the console's marker and values): a FIFO
+// (whose open() waits for a writer), a folder, and a
 // 3 GB file (sparse, so it costs no disk). The game must neither wait for
 // any of them nor read one whole: each run ends by itself within its frames,
 // at the memory of a normal run, and says which file it could not use. A
@@ -125,6 +127,7 @@ const DataFile kDataFiles[] = {
     {"preferences.json", ""},  // read only when the console resets
     {"GUICONFIG_LOG", "GUICONFIG_LOG"},
     {"analytics.jsonl", "analytics.jsonl"},
+    {"GUICONFIG_LOG_SENT", "GUICONFIG_LOG_SENT"},
     {"GUICONFIG_SAVE", ""},
     {"GUI_CONFIG_DATA/SAVE/GUI_SpawnInterval_GameplayConfiguration", ""},
 };

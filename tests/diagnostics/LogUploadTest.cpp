@@ -431,18 +431,20 @@ TEST_F(LogUploadTest, AHugeAnswerIsNotKept) {
   std::thread serving([&] { huge.listen_after_bind(); });
   Settings(true, "http://127.0.0.1:" + std::to_string(port));
   GUIConfigSceneManager& manager = Start();
-  for (int i = 0; i < 8; ++i) engine_->Tick(kStep);
+  // A first upload loads the HTTP library; the level is taken after it.
+  engine::Log::Info("warm-up");
+  const bool warm = TickUntil([&] { return manager.Outbox()->Ended() >= 1; });
   resetPeak();
   const long before = peakKb();
   for (int i = 0; i < 4; ++i) engine::Log::Info("huge " + std::to_string(i));
-  const bool done = TickUntil([&] { return manager.Outbox()->Ended() >= 4; });
+  const bool done = TickUntil([&] { return manager.Outbox()->Ended() >= 5; });
   const long peak = peakKb();
   huge.stop();
   serving.join();
-  ASSERT_TRUE(done);
-  EXPECT_EQ(answered.load(), 4);
+  ASSERT_TRUE(warm && done);
+  EXPECT_EQ(answered.load(), 5);
   EXPECT_FALSE(manager.Outbox()->Stopped());
-  EXPECT_LT(peak - before, 8 * 1024) << "kB above the level before the answers";
+  EXPECT_LT(peak - before, 4 * 1024) << "kB above the level before the answers";
 }
 
 }  // namespace
