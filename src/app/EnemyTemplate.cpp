@@ -338,6 +338,17 @@ Figure Viking(GameObject& root) {
 
 }  // namespace
 
+static const MaterialRef& ThreatRed() {
+  static MaterialRef m = std::make_shared<engine::Material>(
+      "ThreatRed", engine::Vec4(0.86f, 0.08f, 0.06f, 1.0f), "unlit");
+  return m;
+}
+static const MaterialRef& ThreatWhite() {
+  static MaterialRef m = std::make_shared<engine::Material>(
+      "ThreatWhite", engine::Vec4(1.0f, 0.97f, 0.92f, 1.0f), "unlit");
+  return m;
+}
+
 void EnemyTemplate::AddStates(engine::Animator& animator) {
   animator.AddState({"Idle", IDLE_LENGTH, true, "Speed", 0, ""});
   animator.AddState({"Walk", WALK_LENGTH, true, "Speed", 1, ""});
@@ -386,6 +397,21 @@ void EnemyTemplate::Build(GameObject& root) {
     other->SetActive(false);
   animator->animators = {regular.animator, fire.animator, lightning.animator, frost.animator,
                          viking.animator};
+
+  // About to strike the castle: a red and white target on the ground, a
+  // shape that reads without telling colours apart.
+  GameObject* mark = ModelParts::Group(root, "ThreatMark", Vec3(0, 0, 0));
+  const float rings[] = {0.92f, 0.72f, 0.5f, 0.28f};
+  for (size_t i = 0; i < 4; ++i) {
+    const bool red = i % 2 == 0;
+    ModelParts::Part(*mark, red ? "Red" : "White", Cylinder(),
+                     Vec3(0, 0.012f + 0.004f * static_cast<float>(i), 0),
+                     Vec3(rings[i], 0.008f, rings[i]), red ? ThreatRed() : ThreatWhite());
+  }
+  for (engine::MeshRenderer* r : mark->GetComponentsInChildren<MeshRenderer>())
+    r->SetCastShadows(false);
+  mark->SetActive(false);
+  enemy->threatMark = mark;
 
   GameObject* block = ModelParts::Group(root, "IceCube", Vec3(0, 0.78f, Enemy::FIGURE_FORWARD));
   BuildIceCube(*block);

@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "ui/CastleThreat.h"
 #include "ui/GUIAnimatedPanel.h"
 #include "ui/GUIGameplay.h"
 #include "ui/GUILevel.h"
@@ -121,6 +122,19 @@ engine::ui::Slider* HealthBar(GameObject& canvas, GUIGameplay& hud) {
   Paint(*heart, kEnemyRed, Image::Shape::Circle);
   Outline(*heart->gameObject().GetComponent<Image>(), 4, kWhite);
   Shadowed(Label(heart->gameObject(), "Glyph", "\u2665", 46, kWhite));
+
+  // The hit points the next strikes would take: the end of the fill, in the
+  // red of an enemy, and their count beside the bar.
+  RectTransform* threat = Stretched(area->gameObject(), "Threat");
+  Image* threatFace =
+      Paint(*threat, Vec4(0.98f, 0.22f, 0.16f, 1.0f), Image::Shape::RoundedRectangle, 17);
+  Outline(*threatFace, 3, kWhite);
+  threat->gameObject().SetActive(false);
+  hud.threatFill = threat;
+  RectTransform* cost = Rect(rt->gameObject(), "ThreatCount", Vec2(1.0f, 0.5f), Vec2(58.0f, 0.0f),
+                             Vec2(100.0f, 58.0f));
+  hud.threatTMP = Shadowed(Label(cost->gameObject(), "Label", "-1", 44, kEnemyRed), 5, kWhite);
+  hud.threatTMP->gameObject().SetActive(false);
 
   RectTransform* number = Stretched(area->gameObject(), "HitPoints");
   hud.hpTMP = Shadowed(Label(number->gameObject(), "Label", "10/10", 38, kWhite), 4, kInk);
@@ -264,6 +278,7 @@ void BuildGameplayScreen(GameObject& root) {
   PauseButton(top, *root.AddComponent<PauseHotkeys>());
 
   hud->slider = HealthBar(root, *hud);
+  root.AddComponent<CastleThreat>();
   ComboBanner(root, *hud);
 
   hud->Tutorial1 =

@@ -15,13 +15,13 @@
 // PreGameStateChange   GameState new, previous    GameManager, before the state changes
 //   GUIManager::OnGameStatePreChange (DEFAULT), AudioManager::OnGameStatePreChange (SOUND)
 // PostGameStateChange  GameState new, previous    GameManager, after the state changed
-//   KIVAnalyticsManager::OnGameStateChange (DEFAULT)
+//   KIVAnalyticsManager::OnGameStateChange (DEFAULT), CastleThreat::OnGameState (HUD)
 // LockInput            bool locked                GUIScreen (opening true, closed false, when it
 //                                                 locks input); EnemyManager (a wave starts true,
 //                                                 a refill ends in gameplay false); GridManager
 //                                                 (an elimination starts, true); Level (the castle
 //                                                 falls, true)
-//   PlayerInput::ToggleInput (DEFAULT)
+//   PlayerInput::ToggleInput (DEFAULT), CastleThreat::OnInputLock (HUD)
 // StartTutorial        -                          GameManager, starting the tutorial level
 //   GridManager::StartTutorial (GRID), EnemyManager::StartTutorial (ENEMY_MANAGER),
 //   Level::StartTutorial (LEVEL), GridGround::StartTutorial (DEFAULT),

@@ -200,3 +200,9 @@ void Enemy::Unfreeze() {
     if (animator) animator->Resume();
   });
 }
+
+void Enemy::ShowThreat(bool shown) {
+  if (threatMark) threatMark->SetActive(shown);
+}
+
+bool Enemy::ThreatShown() const { return threatMark && threatMark->ActiveSelf(); }

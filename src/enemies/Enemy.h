@@ -53,6 +53,8 @@ class Enemy : public engine::Component {
   engine::GameObject* electro = nullptr;
   engine::GameObject* ice = nullptr;
   engine::GameObject* viking = nullptr;
+  // The target rings on the ground under an enemy about to strike the castle.
+  engine::GameObject* threatMark = nullptr;
 
   MatColor Color = MatColor::None;
   EnemyType Type = EnemyType::Regular;
@@ -74,6 +76,9 @@ class Enemy : public engine::Component {
   void RunPath(const std::vector<engine::Vec3>& targets);
   void WalkPath(const std::vector<engine::Vec3>& targets);
   void GoIdle();
+  // Marks the enemy as one that strikes the castle next turn (or clears it).
+  void ShowThreat(bool shown);
+  bool ThreatShown() const;
   // A swing after up to 0.2 s; on the castle the blow (OnAttack) lands 0.4 s
   // into it; idle again 0.9 s into it.
   void Atack(bool castle);

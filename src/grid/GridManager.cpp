@@ -18,6 +18,7 @@
 #include "platform/physics/Physics.h"
 #include "util/CollectionsExtensions.h"
 #include "util/MatrixExtensions.h"
+#include "util/Vector3Extensions.h"
 
 namespace {
 
@@ -158,6 +159,32 @@ void GridManager::FindNode(Enemy* enemy) {
 
 std::vector<GridNode*> GridManager::GridToList() const {
   return std::vector<GridNode*>(Grid.begin(), Grid.end());
+}
+
+std::vector<Enemy*> GridManager::PredictAttackers() {
+  std::vector<Enemy*> attackers;
+  if (Width() == 0 || Height() == 0 || !levelConfig) return attackers;
+  // The same re-pack as a turn's, on the assignments, then put back.
+  std::vector<Enemy*> enemies;
+  std::vector<bool> frozen;
+  for (GridNode* n : GridToList()) {
+    enemies.push_back(n->Enemy);
+    frozen.push_back(n->Frozen);
+    n->Frozen = false;  // a taken tap thaws the grid before the re-pack
+  }
+  UpdateGrid(std::max(levelConfig->StartHeight - GetMaxColLength(), 1));
+  size_t i = 0;
+  for (GridNode* n : GridToList()) {
+    Enemy* before = enemies[i];
+    // A strike comes only from an enemy standing on a front-row cell it kept.
+    if (n->Y == Height() - 1 && before && n->Enemy == before &&
+        Vector3Extensions::Approximately(before->transform().Position(), n->Position))
+      attackers.push_back(before);
+    n->Enemy = before;
+    n->Frozen = frozen[i];
+    ++i;
+  }
+  return attackers;
 }
 
 int32_t GridManager::GetMaxColLength() const {

@@ -116,6 +116,11 @@ class GridManager : public engine::Component {
   // The enemies standing in the front row; an enemy standing behind a
   // barricade strikes it instead.
   std::vector<Enemy*> GetAttackers();
+  // The enemies that will strike the castle at the end of the next turn
+  // unless that turn's tap takes them (or their column): those GetAttackers
+  // would find if the next tap thawed the grid and re-packed it without
+  // removing anyone. The grid is left as it was. Grid order.
+  std::vector<Enemy*> PredictAttackers();
   // Each listener's answer to OnCombo: the first "not won" sends the attack
   // and the advance.
   void OnComboAnswer(bool levelWon);

@@ -133,6 +133,25 @@ void GUIGameplay::LoadEnemiesLeft(const GameData& gameData) {
   UpdateSlider();
 }
 
+void GUIGameplay::ShowThreat(int32_t hits) {
+  Level* level = gameManager->CurrentLevel;
+  const int32_t hp = level ? std::max(level->CastleHP(), 0) : 0;
+  threat = std::clamp(hits, 0, hp);
+  const bool shown = threat > 0 && levelsConfig->MaxHP > 0;
+  if (threatFill) {
+    threatFill->gameObject().SetActive(shown);
+    if (shown) {
+      const float max = static_cast<float>(levelsConfig->MaxHP);
+      threatFill->SetAnchors(engine::Vec2(static_cast<float>(hp - threat) / max, 0.0f),
+                             engine::Vec2(static_cast<float>(hp) / max, 1.0f));
+    }
+  }
+  if (threatTMP) {
+    threatTMP->gameObject().SetActive(shown);
+    threatTMP->text = "-" + std::to_string(threat);
+  }
+}
+
 void GUIGameplay::UpdateSlider() {
   if (GUIAppearAnim && !GUIAppearAnim->IsPlaying()) GUIAppearAnim->Play(SLIDER_CLIP);
   if (gameManager->Progress.hapticOn) engine::Haptics::Pulse(engine::HapticStrength::Medium);

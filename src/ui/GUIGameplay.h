@@ -23,6 +23,7 @@ class AnimationPlayer;
 class Animator;
 }  // namespace engine
 namespace engine::ui {
+class RectTransform;
 class Slider;
 class Text;
 }  // namespace engine::ui
@@ -55,6 +56,9 @@ class GUIGameplay : public engine::Component {
   engine::ui::Slider* slider = nullptr;
   // The castle's hit points as a number on the bar ("7/10").
   engine::ui::Text* hpTMP = nullptr;
+  // The part of the bar the next strikes would take, and their count ("-2").
+  engine::ui::RectTransform* threatFill = nullptr;
+  engine::ui::Text* threatTMP = nullptr;
   engine::AnimationPlayer* GUIAppearAnim = nullptr;
   engine::AnimationPlayer* comboAnim = nullptr;
   engine::ui::Text* comboTMP = nullptr;
@@ -79,6 +83,9 @@ class GUIGameplay : public engine::Component {
   void LoadEnemiesLeft(const GameData& gameData);
   // Every castle hit.
   void UpdateSlider();
+  // The hit points `hits` strikes would take, shown on the bar (none: hidden).
+  void ShowThreat(int32_t hits);
+  int32_t ThreatShown() const { return threat; }
   // After every elimination; always true.
   bool UpdateEnemiesLeft(int32_t combo, int32_t vikingCount);
   void HideTutorial1(Enemy* enemy);
@@ -105,4 +112,5 @@ class GUIGameplay : public engine::Component {
   GameplayConfiguration* gameplayConfig = nullptr;
   GameManager* gameManager = nullptr;
   engine::RoutineId announcement;
+  int32_t threat = 0;
 };

@@ -23,6 +23,7 @@
 #include "platform/time/Time.h"
 #include "support/MainSceneHarness.h"
 #include "ui/CameraResolution.h"
+#include "ui/CastleThreat.h"
 #include "ui/GUIGameplay.h"
 #include "ui/GUIManager.h"
 
@@ -212,6 +213,7 @@ TEST(Composition, EveryMessageReachesTheListenersItsTableNamesInThatOrder) {
       {level->GetComponent<SecondTutorial>(), "tutorial2"},
       {h.Scene().FindObjectOfType<CameraResolution>(), "camera"},
       {h.Scene().FindObjectOfType<GUIGameplay>(), "hud"},
+      {h.Scene().FindObjectOfType<CastleThreat>(), "threat"},
       {h.Scene().FindObjectOfType<PlayerInput>(), "input"},
       {h.Resolve<GUIManager>(), "screens"},
       {h.Resolve<KIVAnalyticsManager>(), "analytics"},
@@ -222,8 +224,9 @@ TEST(Composition, EveryMessageReachesTheListenersItsTableNamesInThatOrder) {
   using StateSignature = void(GameState, GameState);
   EXPECT_EQ(CallOrder<StateSignature>(Message::PreGameStateChange, names),
             (Start{"screens@0", "sound@20"}));
-  EXPECT_EQ(CallOrder<StateSignature>(Message::PostGameStateChange, names), Start{"analytics@0"});
-  EXPECT_EQ(CallOrder<void(bool)>(Message::LockInput, names), Start{"input@0"});
+  EXPECT_EQ(CallOrder<StateSignature>(Message::PostGameStateChange, names),
+            (Start{"analytics@0", "threat@10"}));
+  EXPECT_EQ(CallOrder<void(bool)>(Message::LockInput, names), (Start{"input@0", "threat@10"}));
   EXPECT_EQ(CallOrder<void()>(Message::StartTutorial, names), start);
   EXPECT_EQ(CallOrder<void(Level*)>(Message::StartLevel, names), start);
   EXPECT_EQ(CallOrder<void(GameData)>(Message::LoadLevel, names), start);
