@@ -11,14 +11,15 @@ std::optional<std::string> GUIConfiguration::GetGUIScreen(::GUIScreenType guiScr
 bool GUIConfiguration::DeclareTunables() {
   using namespace KIVExtensions::ConfigGUI;
   using C = GUIConfiguration;
+  // The bounds of every number are the content's (ContentRanges).
   return GUISerializableTable<C>()
       .Field("ForceSafeAreaForIphone", &C::ForceSafeAreaForIphone)
-      .Field("winPanelDelay", &C::winPanelDelay, NonNegative())
-      .Field("winPanelWithExplosivesDelay", &C::winPanelWithExplosivesDelay, NonNegative())
+      .Field("winPanelDelay", &C::winPanelDelay)
+      .Field("winPanelWithExplosivesDelay", &C::winPanelWithExplosivesDelay)
       .Field("privacyPolicyURL", &C::privacyPolicyURL)
-      .Field("showScreenTime", &C::showScreenTime, NonNegative())
-      .Field("hideScreenTime", &C::hideScreenTime, NonNegative())
-      .Field("showPopupTime", &C::showPopupTime, NonNegative())
-      .Field("hidePopusTime", &C::hidePopusTime, NonNegative())
+      .Field("showScreenTime", &C::showScreenTime)
+      .Field("hideScreenTime", &C::hideScreenTime)
+      .Field("showPopupTime", &C::showPopupTime)
+      .Field("hidePopusTime", &C::hidePopusTime)
       .Register();
 }

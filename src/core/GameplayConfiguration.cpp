@@ -45,15 +45,16 @@ bool GameplayConfiguration::DeclareTunables() {
   using namespace KIVExtensions::ConfigGUI;
   using C = GameplayConfiguration;
   return
-      // What a tester tunes in the console while playing.
+      // What a tester tunes in the console while playing; the bounds of every
+      // number are the content's (ContentRanges).
       GUISerializableTable<C>()
-          .Field("CameraOffset", &C::CameraOffset, FiniteVector())
-          .Field("RunSpeedMultiplier", &C::RunSpeedMultiplier, AtLeast(1.0f))
-          .Field("WalkSpeedMultiplier", &C::WalkSpeedMultiplier, AtLeast(1.0f))
-          .Field("SpawnInterval", &C::SpawnInterval, NonNegative())
-          .Field("FlyightDuration", &C::FlyightDuration, NonNegative())
-          .Field("MinComboToShow", &C::MinComboToShow, AtLeast(int32_t{0}))
-          .Field("MinComboForModifier", &C::MinComboForModifier, AtLeast(int32_t{0}))
+          .Field("CameraOffset", &C::CameraOffset)
+          .Field("RunSpeedMultiplier", &C::RunSpeedMultiplier)
+          .Field("WalkSpeedMultiplier", &C::WalkSpeedMultiplier)
+          .Field("SpawnInterval", &C::SpawnInterval)
+          .Field("FlyightDuration", &C::FlyightDuration)
+          .Field("MinComboToShow", &C::MinComboToShow)
+          .Field("MinComboForModifier", &C::MinComboForModifier)
           .Field("PlayerProgressCode", &C::PlayerProgressCode)
           .Method("ClearAllGameFiles", &C::ClearAllGameFiles)
           .Method("ExportProgress", &C::ExportProgress)

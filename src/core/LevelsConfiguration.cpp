@@ -51,8 +51,15 @@ void DropSnapshot(PlayerProgress& progress) {
 
 void LevelsConfiguration::SkipToNextLevel() {
   PlayerProgress progress = PlayerProgressHelper::ReadPlayerProgress();
+  // The record stays one the next start reads: past the last level it counts,
+  // the file would be refused and play would start again from the first.
+  if (progress.Level >= PlayerProgress::MAX_LEVEL) {
+    engine::Log::Warning("Console: " + std::to_string(progress.Level) +
+                         " levels won is as many as the progress counts; nothing skipped");
+    return;
+  }
   DropSnapshot(progress);
-  progress.Level += 1;
+  progress.CountLevelWon();
   PlayerProgressHelper::SavePlayerProgress(progress);
   engine::Log::Info("Console: level " + std::to_string(progress.Level) + " counted as won; level " +
                     std::to_string(progress.GUILevel()) + " is next");
@@ -61,7 +68,9 @@ void LevelsConfiguration::SkipToNextLevel() {
 void LevelsConfiguration::ResetToFirstLevel() {
   PlayerProgress progress = PlayerProgressHelper::ReadPlayerProgress();
   DropSnapshot(progress);
+  // Levels done go with the levels won: never more done than won.
   progress.Level = 0;
+  progress.globalLevelDoneCount = 0;
   PlayerProgressHelper::SavePlayerProgress(progress);
   engine::Log::Info("Console: progress reset to level 1");
 }
@@ -71,13 +80,19 @@ bool LevelsConfiguration::DeclareTunables() {
   using C = LevelsConfiguration;
   return
       // Both Conflict fields change what a saved mid-level snapshot means (its
-      // castle's hit points, the level that follows), so saving them asks first.
+      // castle's hit points, the level that follows), so saving them asks
+      // first. MaxHP's bounds are the content's (ContentRanges); the repeat
+      // index depends on the level list, as the content reader checks it.
       GUISerializableTable<C>()
           .Field("LevelRepeatStartIndex", &C::LevelRepeatStartIndex, VariableType::Conflict,
-                 [](const C& levels, int32_t index) {
-                   return index >= 0 && static_cast<size_t>(index) < levels.Levels.size();
+                 [](const C& levels, int32_t index) -> std::optional<std::string> {
+                   if (index >= 0 && static_cast<size_t>(index) < levels.Levels.size())
+                     return std::nullopt;
+                   return "LevelRepeatStartIndex must be inside the " +
+                          std::to_string(levels.Levels.size()) + " levels, is " +
+                          std::to_string(index);
                  })
-          .Field("MaxHP", &C::MaxHP, VariableType::Conflict, AtLeast(int32_t{1}))
+          .Field("MaxHP", &C::MaxHP, VariableType::Conflict)
           .Method("SkipToNextLevel", &C::SkipToNextLevel)
           .Method("ResetToFirstLevel", &C::ResetToFirstLevel)
           .Register();

@@ -41,8 +41,8 @@ class LevelsConfiguration : public Configuration {
 
   // Testers' shortcuts in the console, on the progress file (the console runs
   // outside the game scene, which reads the file when it loads): count the
-  // next level as won, or go back to the first level; both drop a saved
-  // mid-level snapshot.
+  // next level as won (up to the most levels the progress counts), or go back
+  // to the first level; both drop a saved mid-level snapshot.
   void SkipToNextLevel();
   void ResetToFirstLevel();
 

@@ -5,7 +5,7 @@
 //
 //   bool GameplayConfiguration::DeclareTunables() {
 //     return GUISerializableTable<GameplayConfiguration>()
-//       .Field("SpawnInterval", &GameplayConfiguration::SpawnInterval, NonNegative())
+//       .Field("SpawnInterval", &GameplayConfiguration::SpawnInterval)
 //       .Field("InputLayerMask", &GameplayConfiguration::InputLayerMask, VariableType::Conflict)
 //       .Method("ClearAllGameFiles", &GameplayConfiguration::ClearAllGameFiles)
 //       .Register();
@@ -17,12 +17,14 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "core/content/ContentRanges.h"
 #include "devconsole/TunableField.h"
 #include "devconsole/TunableMethod.h"
 
@@ -81,24 +83,42 @@ std::string TypeNameOf() {
     return typeid(T).name();
 }
 
-// Value checks for the tables: which stored or typed values a field can take.
-// At least `min`; a float must also be a finite number.
+// The bounds of a tunable number are the content checker's (ContentRanges,
+// under the asset's class name and the field's name, "CameraOffset.x" for a
+// vector's component): one table, so the console can never store what the
+// content would refuse. Every float must be a finite number as well.
 template <class T>
-auto AtLeast(T min) {
-  return [min](const auto&, const T& v) {
-    if constexpr (std::is_floating_point_v<T>)
-      if (!std::isfinite(v)) return false;
-    return v >= min;
+std::optional<std::string> ContentBoundsProblem(const char* className, const std::string& field,
+                                                const T& value) {
+  auto number = [className](const std::string& path, double v) -> std::optional<std::string> {
+    if (!std::isfinite(v)) return path + " must be a finite number";
+    if (const ContentRange* range = ContentRanges::Find(className, path))
+      if (auto problem = range->Problem(v)) return path + " " + *problem;
+    return std::nullopt;
   };
+  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+    return number(field, static_cast<double>(value));
+  } else if constexpr (KindOf<T>() == TunableKind::Vector2 ||
+                       KindOf<T>() == TunableKind::Vector2Int ||
+                       KindOf<T>() == TunableKind::Vector3 ||
+                       KindOf<T>() == TunableKind::Vector3Int) {
+    static const char* axes[] = {"x", "y", "z"};
+    for (int i = 0; i < value.length(); ++i)
+      if (auto problem = number(field + "." + axes[i], static_cast<double>(value[i])))
+        return problem;
+    return std::nullopt;
+  } else {
+    return std::nullopt;
+  }
 }
-// A duration or an interval: finite and not negative.
-inline auto NonNegative() { return AtLeast(0.0f); }
-// Every component finite.
-inline auto FiniteVector() {
-  return [](const auto&, const auto& v) {
-    for (int i = 0; i < v.length(); ++i)
-      if (!std::isfinite(v[i])) return false;
-    return true;
+
+// A rule of a table's own, for a field the content checker has no bound for
+// or one that depends on other fields: what is wrong with the value, or nothing.
+// Not negative and a finite number (for the tests' own types).
+inline auto NonNegative() {
+  return [](const auto&, const float& v) -> std::optional<std::string> {
+    if (!(v >= 0)) return "must not be negative";
+    return std::nullopt;
   };
 }
 
@@ -113,15 +133,17 @@ class GUISerializableTable {
   template <class T>
   GUISerializableTable& Field(const char* name, T C::*member,
                               VariableType variableType = VariableType::Normal) {
-    return Field(name, member, variableType, [](const C&, const T&) { return true; });
+    return Field(name, member, variableType,
+                 [](const C&, const T&) -> std::optional<std::string> { return std::nullopt; });
   }
-  template <class T, class Accept>
-  GUISerializableTable& Field(const char* name, T C::*member, Accept accept) {
-    return Field(name, member, VariableType::Normal, std::move(accept));
+  template <class T, class Rule>
+  GUISerializableTable& Field(const char* name, T C::*member, Rule rule) {
+    return Field(name, member, VariableType::Normal, std::move(rule));
   }
-  template <class T, class Accept>
+  // `rule(asset, value)` adds a check of the table's own to the content's bounds.
+  template <class T, class Rule>
   GUISerializableTable& Field(const char* name, T C::*member, VariableType variableType,
-                              Accept accept) {
+                              Rule rule) {
     TunableField field;
     field.Name = name;
     field.Kind = KindOf<T>();
@@ -131,12 +153,15 @@ class GUISerializableTable {
       field.reader = [member](const Configuration& asset) {
         return TunableValue(static_cast<const C&>(asset).*member);
       };
-      field.writer = [member, accept](Configuration& asset, const TunableValue& value) {
-        C& typed = static_cast<C&>(asset);
+      field.refusal = [name = std::string(name), rule](
+                          const Configuration& asset,
+                          const TunableValue& value) -> std::optional<std::string> {
         const T& v = value.Get<T>();
-        if (!accept(static_cast<const C&>(typed), v)) return false;
-        typed.*member = v;
-        return true;
+        if (auto problem = ContentBoundsProblem(C::CLASS_NAME, name, v)) return problem;
+        return rule(static_cast<const C&>(asset), v);
+      };
+      field.writer = [member](Configuration& asset, const TunableValue& value) {
+        static_cast<C&>(asset).*member = value.Get<T>();
       };
     }
     members_.fields.push_back(std::move(field));

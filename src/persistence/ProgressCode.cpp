@@ -1,5 +1,6 @@
 #include "persistence/ProgressCode.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -94,15 +95,18 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 std::string ProgressCode::Encode(const PlayerProgress& p) {
   std::string payload;
   payload.push_back(static_cast<char>(VERSION));
+  // A record from before the code's bounds (levels done above levels won,
+  // after an old reset to the first level) is carried inside them, so that
+  // every code exported imports.
   PutVarint(payload, static_cast<uint32_t>(p.Level));
-  PutVarint(payload, static_cast<uint32_t>(p.globalLevelDoneCount));
+  PutVarint(payload, static_cast<uint32_t>(std::clamp(p.globalLevelDoneCount, 0, p.Level)));
   uint8_t flags = (p.FirstTutorialShown ? FIRST_TUTORIAL_SHOWN : 0) |
                   (p.TutorialDone ? TUTORIAL_DONE : 0) | (p.ModIntroduced ? MOD_INTRODUCED : 0) |
                   (p.musicOn ? MUSIC_ON : 0) | (p.sfxOn ? SFX_ON : 0) |
                   (p.hapticOn ? HAPTIC_ON : 0) | (p.colorBlindShapes ? COLOR_BLIND_SHAPES : 0);
   payload.push_back(static_cast<char>(flags));
-  PutVarint(payload, ZigZag(p.currency));
-  PutVarint(payload, ZigZag(p.finishedTutorials));
+  PutVarint(payload, ZigZag(std::max(p.currency, 0)));
+  PutVarint(payload, ZigZag(std::max(p.finishedTutorials, 0)));
   return Seal(payload);
 }
 
@@ -189,6 +193,18 @@ std::optional<PlayerProgress> ProgressCode::Decode(std::string_view code,
     return std::nullopt;
   if (!r.AtEnd()) {
     problem = "the code has bytes after its last value";
+    return std::nullopt;
+  }
+  // What the game itself never makes: a forged or hand-made code.
+  if (p.currency < 0 || p.finishedTutorials < 0) {
+    const bool coins = p.currency < 0;
+    problem = std::string("the code's ") + (coins ? "coins are" : "finished tutorials are") +
+              " negative (" + std::to_string(coins ? p.currency : p.finishedTutorials) + ")";
+    return std::nullopt;
+  }
+  if (p.globalLevelDoneCount > p.Level) {
+    problem = "the code counts more levels done (" + std::to_string(p.globalLevelDoneCount) +
+              ") than won (" + std::to_string(p.Level) + ")";
     return std::nullopt;
   }
   p.FirstTutorialShown = flags & FIRST_TUTORIAL_SHOWN;

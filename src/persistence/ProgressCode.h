@@ -9,7 +9,8 @@
 // (music, sound effects, vibration, colour-blind shapes). The snapshot of an interrupted level is
 // left out (a code stays a couple of dozen characters; the level restarts). Decoding checks
 // everything (prefix, alphabet, checksum, version, every value's range, nothing left over) and
-// gives a record only when all of it holds.
+// gives a record only when all of it holds: coins and finished tutorials are never negative,
+// and no more levels are done than won (what the game itself keeps to).
 #include <optional>
 #include <string>
 #include <string_view>

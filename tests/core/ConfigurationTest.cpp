@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "core/AssetsConfiguration.h"
 #include "core/AudioConfiguration.h"
@@ -191,6 +193,55 @@ TEST(ConfigurationTest, ResourcePathDropsTheWordConfiguration) {
   EXPECT_EQ(Configuration::ResourcePath("LevelsConfiguration"), "_Configuration/Levels");
   EXPECT_EQ(Configuration::ResourcePath("GameplayConfiguration"), "_Configuration/Gameplay");
   EXPECT_EQ(Configuration::LoadAsync<LevelsConfiguration>().path, "_Configuration/Levels");
+}
+
+// The console's level shortcuts keep the record one the next start reads:
+// Skip at the last level the progress counts changes nothing (an import at
+// the top level once made it write Level 1,000,000,001, a file the start then
+// refused), and a reset to the first level takes the levels done with it.
+TEST(LevelsConfigurationTest, TheLevelShortcutsKeepTheProgressReadable) {
+  testsupport::ScratchDir dir;
+  engine::Paths::SetPersistentDataPath(dir.Path());
+  std::vector<std::string> warnings;
+  engine::Log::SetMirrorToStderr(false);
+  int id = engine::Log::Subscribe([&](const engine::LogMessage& m) {
+    if (m.type == engine::LogType::Warning) warnings.push_back(m.text);
+  });
+  PlayerProgress top;
+  top.Level = PlayerProgress::MAX_LEVEL - 1;
+  top.globalLevelDoneCount = PlayerProgress::MAX_LEVEL - 1;
+  top.IsLevelSaved = true;
+  top.GameData = std::make_shared<GameData>("Level_04", 7, 12, 0);
+  PlayerProgressHelper::SavePlayerProgress(top);
+
+  LevelsConfiguration console;
+  console.SkipToNextLevel();
+  PlayerProgress after = PlayerProgressHelper::ReadPlayerProgress();
+  EXPECT_EQ(after.Level, PlayerProgress::MAX_LEVEL);
+  EXPECT_EQ(after.globalLevelDoneCount, PlayerProgress::MAX_LEVEL);
+  EXPECT_FALSE(after.IsLevelSaved);
+  EXPECT_TRUE(warnings.empty());
+
+  const std::string file = dir.Read(PlayerProgressHelper::FILE_NAME);
+  console.SkipToNextLevel();
+  EXPECT_EQ(dir.Read(PlayerProgressHelper::FILE_NAME), file);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("nothing skipped"), std::string::npos) << warnings[0];
+  EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress().Level, PlayerProgress::MAX_LEVEL);
+  EXPECT_FALSE(dir.Has(std::string(PlayerProgressHelper::FILE_NAME) + ".corrupt"));
+
+  console.ResetToFirstLevel();
+  after = PlayerProgressHelper::ReadPlayerProgress();
+  EXPECT_EQ(after.Level, 0);
+  EXPECT_EQ(after.globalLevelDoneCount, 0);
+  // The code of the reset progress imports.
+  std::string code, problem;
+  ASSERT_TRUE(PlayerProgressHelper::ExportCode(code, problem)) << problem;
+  EXPECT_TRUE(PlayerProgressHelper::ImportCode(code, problem)) << problem;
+
+  engine::Log::Unsubscribe(id);
+  engine::Log::SetMirrorToStderr(true);
+  engine::Paths::SetPersistentDataPath("");
 }
 
 TEST(GameplayConfigurationTest, ClearAllGameFilesRemovesProgressAndPrefs) {

@@ -65,9 +65,9 @@ constexpr int32_t INT_MAX32 = std::numeric_limits<int32_t>::max();
 TEST(ProgressCodeTest, RecordsSurviveTheTripAndTheCodeStaysShortAndUrlSafe) {
   const std::vector<PlayerProgress> records = {
       PlayerProgress(),
-      Record(7, 9, 120, 2, true),
+      Record(9, 7, 120, 2, true),
       Record(PlayerProgress::MAX_LEVEL, PlayerProgress::MAX_LEVEL, INT_MAX32, INT_MAX32, false),
-      Record(0, 0, INT_MIN32, -1, true),
+      Record(0, 0, 0, 0, true),
   };
   for (const PlayerProgress& record : records) {
     const std::string code = ProgressCode::Encode(record);
@@ -90,7 +90,7 @@ TEST(ProgressCodeTest, RecordsSurviveTheTripAndTheCodeStaysShortAndUrlSafe) {
 }
 
 TEST(ProgressCodeTest, EveryOneCharacterSlipIsRefused) {
-  const std::string code = ProgressCode::Encode(Record(41, 57, 9000, 3, true));
+  const std::string code = ProgressCode::Encode(Record(57, 41, 9000, 3, true));
   const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
   int tried = 0;
   for (size_t at = 0; at < code.size(); ++at) {
@@ -144,6 +144,11 @@ TEST(ProgressCodeTest, BadCodesAreNamed) {
       {sealed({1, 0x81, 0x94, 0xEB, 0xDC, 0x03, 0, 0, 0, 0}), "levels won is out of range"},
       {sealed({1, 5, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F, 0, 0, 0}), "levels done is too large"},
       {sealed({1, 5, 5, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 0}), "coins is too large"},
+      // Well-formed, but what the game never makes.
+      {sealed({1, 5, 5, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0}), "coins are negative (-2147483648)"},
+      {sealed({1, 5, 5, 0, 1, 0}), "coins are negative (-1)"},
+      {sealed({1, 5, 5, 0, 0, 1}), "finished tutorials are negative (-1)"},
+      {sealed({1, 5, 6, 0, 0, 0}), "more levels done (6) than won (5)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -157,6 +162,19 @@ TEST(ProgressCodeTest, BadCodesAreNamed) {
                                      PlayerProgress(), problem);
   ASSERT_TRUE(atEdge) << problem;
   EXPECT_EQ(atEdge->Level, PlayerProgress::MAX_LEVEL);
+}
+
+// A record outside the code's bounds (only old files or hand edits hold one)
+// still exports, as the nearest record inside them, and that code imports.
+TEST(ProgressCodeTest, ARecordOutsideTheCodesBoundsExportsInsideThem) {
+  std::string problem;
+  auto decoded = ProgressCode::Decode(ProgressCode::Encode(Record(2, 9, INT_MIN32, -1, true)),
+                                      Base(), problem);
+  ASSERT_TRUE(decoded) << problem;
+  EXPECT_EQ(decoded->Level, 2);
+  EXPECT_EQ(decoded->globalLevelDoneCount, 2);
+  EXPECT_EQ(decoded->currency, 0);
+  EXPECT_EQ(decoded->finishedTutorials, 0);
 }
 
 class ProgressCodeFileTest : public ::testing::Test {
@@ -173,7 +191,7 @@ class ProgressCodeFileTest : public ::testing::Test {
 };
 
 TEST_F(ProgressCodeFileTest, ExportedProgressImportsIntoAnotherDataFolder) {
-  PlayerProgress played = Record(12, 14, 300, 2, false);
+  PlayerProgress played = Record(14, 12, 300, 2, false);
   played.IsLevelSaved = true;
   played.GameData = std::make_shared<GameData>("Level_13", 5, 20, 1);
   PlayerProgressHelper::SavePlayerProgress(played);
