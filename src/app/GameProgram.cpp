@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/AutoPlayer.h"
 #include "app/BalanceReport.h"
@@ -111,13 +113,19 @@ int GameProgram::Load() {
     return Fail(std::string("cannot use the data folder: ") + e.what(), false);
   }
   // A kill during an atomic write leaves its temporary behind; nothing else
-  // would ever remove it.
-  try {
-    for (const std::string& name :
-         engine::Files::RemoveStaleTemporaries(engine::Paths::PersistentDataPath()))
-      engine::Log::Info("Removed '" + name + "', left by an interrupted save");
-  } catch (const engine::FileError& e) {
-    engine::Log::Warning(std::string("Stale temporary files not removed: ") + e.what());
+  // would ever remove it. The game saves into the data folder and the
+  // console's value folders.
+  std::vector<std::string> saveFolders = {engine::Paths::PersistentDataPath()};
+  for (const std::string& folder : KIVExtensions::ConfigGUI::GUIConfigStorage::ValueFolders())
+    if (engine::Files::IsDirectory(folder)) saveFolders.push_back(folder);
+  for (const std::string& folder : saveFolders) {
+    try {
+      for (const std::string& name : engine::Files::RemoveStaleTemporaries(folder))
+        engine::Log::Info("Removed '" + name + "' from " + folder +
+                          ", left by an interrupted save");
+    } catch (const engine::FileError& e) {
+      engine::Log::Warning(std::string("Stale temporary files not removed: ") + e.what());
+    }
   }
 
   loader_ =

@@ -47,7 +47,7 @@ void GUIConfig::StartUp() {
   storage_->FindVariables();
   if (serialize) {
     if (storage_->SerializeExists().Exists) storage_->ReadVariablesFromPrefs();
-    storage_->SaveVariablesInPrefs();
+    storage_->SaveVariablesInPrefs(GUIConfigStorage::StoreKind::StartUp);
   }
   GenerateGUI();
   ReadMethods();

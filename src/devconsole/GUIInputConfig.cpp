@@ -1,7 +1,7 @@
 #include "devconsole/GUIInputConfig.h"
 
+#include "devconsole/ConsoleFile.h"
 #include "devconsole/ValueRecord.h"
-#include "platform/core/Log.h"
 #include "platform/storage/Files.h"
 
 namespace KIVExtensions::ConfigGUI {
@@ -22,22 +22,18 @@ void GUIInputConfig::SaveData(const std::optional<std::string>& record, const st
 TunableValue GUIInputConfig::ReadData(TunableKind kind, const std::string& key,
                                       const std::string& path) {
   const std::string file = path + key;
-  if (engine::Files::IsFile(file)) {
-    const std::string text = engine::Files::ReadAllText(file);
-    if (!text.empty()) {
-      try {
-        return ValueRecord::Parse(kind, text, file);
-      } catch (const RecordError& e) {
-        const std::string aside = engine::Files::MoveAside(file);
-        engine::Log::Warning(std::string(e.what()) + "; moved aside to " + aside +
-                             " and read as a new record");
-      }
+  const ConsoleFile found = ConsoleFile::Read(file);
+  if (found.state == ConsoleFile::State::Missing) return TunableValue();
+  if (found.state == ConsoleFile::State::Text) {
+    try {
+      return ValueRecord::Parse(kind, found.text, file);
+    } catch (const RecordError& e) {
+      ConsoleFile::SetAside(file, e.what(), "its field keeps its value");
+      return TunableValue();
     }
   }
-  const TunableValue zero = TunableValue::Zero(kind);
-  SaveData(ValueRecord::ToJson(zero), key, path);
-  // A new string record holds no string: the field it is read into keeps its text.
-  return kind == TunableKind::String ? TunableValue() : zero;
+  ConsoleFile::SetAside(file, found.problem, "its field keeps its value");
+  return TunableValue();
 }
 
 void GUIInputConfig::SaveRecord(TunableKind kind, const TunableValue& value, const std::string& key,

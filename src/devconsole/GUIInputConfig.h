@@ -29,8 +29,8 @@ class GUIInputConfig : public engine::Component {
                                 const std::string& path) = 0;
   // The edited value.
   virtual TunableValue GetInputField() const = 0;
-  // The value of the record ReadData gives for path + key; none for a fresh
-  // string record.
+  // The value of the record ReadData gives for path + key; none when there is
+  // nothing to apply (no usable file, a record without a string).
   virtual std::optional<TunableValue> LoadFieldFromPrefs(const std::string& key,
                                                          const std::string& path) = 0;
 
@@ -42,10 +42,10 @@ class GUIInputConfig : public engine::Component {
   // Writes the record text to path + key; nothing without a record.
   static void SaveData(const std::optional<std::string>& record, const std::string& key,
                        const std::string& path);
-  // The record in path + key. A missing or empty file gets a fresh record of
-  // the kind's zero value, written to it. A file that is not such a record is
-  // moved aside (<key>.corrupt) with a warning and treated as missing, so one
-  // bad file costs only its own value.
+  // The value of the record in path + key; no value for a missing file, and
+  // none for one that is not such a record (cut short, of another kind, a
+  // folder in its place): that file is set aside with a warning, so one bad
+  // file costs only its own value and never puts a zero in its field.
   static TunableValue ReadData(TunableKind kind, const std::string& key, const std::string& path);
   static void SaveRecord(TunableKind kind, const TunableValue& value, const std::string& key,
                          const std::string& path);

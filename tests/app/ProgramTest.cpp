@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/ContentLoader.h"
 #include "persistence/Encryptor.h"
@@ -110,16 +111,28 @@ TEST_F(ProgramTest, AProgressOfThreeWinsStartsTheFourthLevel) {
 
 // A save interrupted by a kill leaves its temporary beside the progress
 // file; the next start removes it.
-TEST_F(ProgramTest, AStartRemovesTheTemporaryOfASaveCutShortByAKill) {
+// Every folder the game saves into: the progress's, and the console's two.
+TEST_F(ProgramTest, AStartRemovesTheTemporariesOfSavesCutShortByAKill) {
   const std::string data = DataDir();
-  scratch.Write("data/.kivpp.tmp-Zz99Yy", "half a save");
-  std::filesystem::last_write_time(
-      scratch.File("data/.kivpp.tmp-Zz99Yy"),
-      std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  std::system(
+      ("mkdir -p " + data + "/GUI_CONFIG_DATA/SAVE " + data + "/GUI_CONFIG_DATA/DEFAULT").c_str());
+  const std::vector<std::string> left = {
+      "data/.kivpp.tmp-Zz99Yy",
+      "data/GUI_CONFIG_DATA/SAVE/.GUI_MaxHP_LevelsConfiguration.tmp-Aa11Bb",
+      "data/GUI_CONFIG_DATA/DEFAULT/.GUI_MaxHP_LevelsConfiguration.tmp-Cc22Dd",
+  };
+  for (const std::string& file : left) {
+    scratch.Write(file, "half a save");
+    std::filesystem::last_write_time(
+        scratch.File(file), std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  }
   Outcome o = Run("--headless --frames 2 --data-dir " + data);
   ASSERT_EQ(o.status, 0) << o.err;
-  EXPECT_FALSE(scratch.Has("data/.kivpp.tmp-Zz99Yy"));
-  EXPECT_NE(o.err.find(".kivpp.tmp-Zz99Yy"), std::string::npos) << o.err;
+  for (const std::string& file : left) {
+    EXPECT_FALSE(scratch.Has(file)) << file;
+    const std::string name = std::filesystem::path(file).filename().string();
+    EXPECT_NE(o.err.find(name), std::string::npos) << o.err;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "core/EditorConfiguration.h"
 #include "core/GameplayConfiguration.h"
@@ -118,7 +119,7 @@ TEST_F(StorageTest, AssetsOfOneNameShareAKeyAndTheLaterOneWins) {
   EXPECT_EQ(SaveFile("GUI_count_Other"), R"({"value":9})");
 }
 
-TEST_F(StorageTest, SavedFilesAreAppliedAndMissingOrEmptyOnesReadAsZero) {
+TEST_F(StorageTest, SavedFilesAreAppliedAndMissingOrEmptyOnesLeaveTheirFields) {
   auto tuning = Asset<Tuning>("Tuning");
   GUIConfigStorage storage = Storage({tuning});
   data.Write("GUI_CONFIG_DATA/SAVE/GUI_count_Tuning", R"({"value":-2147483648})");
@@ -128,15 +129,17 @@ TEST_F(StorageTest, SavedFilesAreAppliedAndMissingOrEmptyOnesReadAsZero) {
   storage.ReadVariablesFromPrefs();
   EXPECT_EQ(tuning->count, INT32_MIN);
   EXPECT_EQ(tuning->cell, engine::Vec2Int(7, -1));
-  EXPECT_EQ(tuning->speed, 0.0f);
-  EXPECT_EQ(tuning->title, "abc");  // a new string record holds no string
-  EXPECT_EQ(SaveFile("GUI_speed_Tuning"), R"({"value":0.0})");
-  EXPECT_EQ(SaveFile("GUI_title_Tuning"), R"({"value":""})");
+  // An empty file is one cut short: set aside, its field keeps its value.
+  EXPECT_EQ(tuning->speed, 1.5f);
+  EXPECT_EQ(tuning->title, "abc");
+  EXPECT_FALSE(data.Has("GUI_CONFIG_DATA/SAVE/GUI_speed_Tuning"));
+  EXPECT_TRUE(data.Has("GUI_CONFIG_DATA/SAVE/GUI_speed_Tuning.corrupt"));
+  EXPECT_TRUE(data.Has("GUI_CONFIG_DATA/SAVE/GUI_title_Tuning.corrupt"));
   EXPECT_TRUE(tuning->flag);  // no file: untouched, and none made
   EXPECT_FALSE(data.Has("GUI_CONFIG_DATA/SAVE/GUI_flag_Tuning"));
 }
 
-TEST_F(StorageTest, AFileThatIsNotARecordIsMovedAsideAndReadAsZero) {
+TEST_F(StorageTest, AFileThatIsNotARecordIsMovedAsideAndLeavesItsField) {
   auto tuning = Asset<Tuning>("Tuning");
   GUIConfigStorage storage = Storage({tuning});
   const struct {
@@ -151,10 +154,10 @@ TEST_F(StorageTest, AFileThatIsNotARecordIsMovedAsideAndReadAsZero) {
   for (const auto& b : bad) data.Write(std::string("GUI_CONFIG_DATA/SAVE/") + b.key, b.text);
   data.Write("GUI_CONFIG_DATA/SAVE/GUI_count_Tuning.corrupt", "older");
   storage.ReadVariablesFromPrefs();
-  EXPECT_EQ(tuning->count, 0);
-  EXPECT_FALSE(tuning->flag);
-  EXPECT_EQ(tuning->size, engine::Vec3Int(0));
-  EXPECT_EQ(tuning->baseCount, 0);
+  EXPECT_EQ(tuning->count, 3);
+  EXPECT_TRUE(tuning->flag);
+  EXPECT_EQ(tuning->size, engine::Vec3Int(1, 2, 3));
+  EXPECT_EQ(tuning->baseCount, 4);
   for (const auto& b : bad) {
     const std::string key = b.key;
     const std::string aside = key == "GUI_count_Tuning" ? key + ".corrupt.2" : key + ".corrupt";
@@ -185,20 +188,34 @@ TEST_F(StorageTest, StoredValuesAFieldCannotTakeAreRefusedWithAWarning) {
   EXPECT_EQ(levels->MaxHP, 5);
   EXPECT_EQ(levels->LevelRepeatStartIndex, 1);
   EXPECT_EQ(gameplay->WalkSpeedMultiplier, 2.5f);  // a good value still applies
-  EXPECT_TRUE(Logged(
-      R"({"value":-3} is not a value LevelsConfiguration.MaxHP can take; it keeps {"value":5})"));
+  EXPECT_TRUE(Logged(R"({"value":-3} is not a value LevelsConfiguration.MaxHP can take)"));
+  EXPECT_TRUE(Logged(R"(it keeps {"value":5})"));
+  // Set aside, so that the next store does not write over what was saved.
+  EXPECT_EQ(data.Read(save + "GUI_MaxHP_LevelsConfiguration.corrupt"), R"({"value":-3})");
+  EXPECT_FALSE(data.Has(save + "GUI_MaxHP_LevelsConfiguration"));
+  EXPECT_EQ(SaveFile("GUI_WalkSpeedMultiplier_GameplayConfiguration"), R"({"value":2.5})");
 }
 
-TEST_F(StorageTest, ResetWithoutDefaultFilesGivesZeroValuesAndMakesTheFiles) {
+// A missing DEFAULT file has no value to give: its field keeps its value
+// (never a zero), and the store of the reset writes that value as the default.
+TEST_F(StorageTest, ResetWithoutDefaultFilesKeepsTheValuesAndStoresThemAsDefaults) {
   auto tuning = Asset<Tuning>("Tuning");
+  tuning->count = 8;
   GUIConfigStorage storage = Storage({tuning});
+  data.Write("GUI_CONFIG_DATA/DEFAULT/GUI_flag_Tuning", R"({"value":false})");
+  data.Write("GUI_CONFIG_DATA/DEFAULT/GUI_speed_Tuning", "{\"value\":2.");
   storage.ReadDefaultsIntoAssets();
-  EXPECT_EQ(tuning->count, 0);
   EXPECT_FALSE(tuning->flag);
-  EXPECT_EQ(tuning->position, engine::Vec3(0));
-  EXPECT_EQ(tuning->title, "abc");  // a string field is left as it is
-  EXPECT_EQ(DefaultFile("GUI_title_Tuning"), R"({"value":""})");
-  EXPECT_EQ(DefaultFile("GUI_position_Tuning"), R"({"value":{"x":0.0,"y":0.0,"z":0.0}})");
+  EXPECT_EQ(tuning->count, 8);
+  EXPECT_EQ(tuning->speed, 1.5f);
+  EXPECT_EQ(tuning->position, engine::Vec3(1, 2, 3));
+  EXPECT_EQ(tuning->title, "abc");
+  EXPECT_EQ(data.Read("GUI_CONFIG_DATA/DEFAULT/GUI_speed_Tuning.corrupt"), "{\"value\":2.");
+  EXPECT_TRUE(Logged("Warning: " + data.File("GUI_CONFIG_DATA/DEFAULT/GUI_speed_Tuning")));
+  EXPECT_FALSE(data.Has("GUI_CONFIG_DATA/DEFAULT/GUI_count_Tuning"));
+  storage.SaveVariablesInPrefs();
+  EXPECT_EQ(DefaultFile("GUI_count_Tuning"), R"({"value":8})");
+  EXPECT_EQ(DefaultFile("GUI_flag_Tuning"), R"({"value":false})");
 }
 
 TEST_F(StorageTest, FloatRecordsReadBackAsTheSame32BitValue) {
@@ -211,30 +228,83 @@ TEST_F(StorageTest, FloatRecordsReadBackAsTheSame32BitValue) {
   EXPECT_THROW(ValueRecord::Parse(TunableKind::Float, R"({"value":1e39})", "f"), RecordError);
 }
 
+// A damaged marker says nothing about the values saved: the SAVE files do.
 TEST_F(StorageTest, TheMarkerFileAtStartUp) {
   struct Case {
     const char* text;  // nullptr: no file
+    bool valuesSaved;  // a SAVE file is there
     bool exists;
     const char* after;  // the file afterwards; nullptr: none
   };
   const Case cases[] = {
-      {nullptr, false, nullptr},
-      {"", false, R"({"Exists":false})"},
-      {R"({"Exists":true})", true, R"({"Exists":true})"},
-      {"{\"Exists\":tr", false, nullptr},  // moved aside
+      {nullptr, false, false, nullptr},
+      {nullptr, true, false, nullptr},  // never written: as the marker says
+      {R"({"Exists":true})", false, true, R"({"Exists":true})"},
+      {R"({"Exists":false})", true, false, R"({"Exists":false})"},
+      {"", false, false, nullptr},  // set aside
+      {"", true, true, nullptr},
+      {"{\"Exists\":tr", false, false, nullptr},
+      {"{\"Exists\":tr", true, true, nullptr},
+      {"[true]", true, true, nullptr},
   };
+  GUIConfigStorage({}, GUIConfigSO::Load()).CheckDir();
+  const std::string value = "GUI_CONFIG_DATA/SAVE/GUI_count_Tuning";
   for (const Case& c : cases) {
-    std::remove(data.File("GUICONFIG_SAVE").c_str());
+    SCOPED_TRACE(std::string(c.text ? c.text : "none") + (c.valuesSaved ? ", values" : ""));
+    std::filesystem::remove_all(data.File("GUICONFIG_SAVE"));
+    std::filesystem::remove_all(data.File("GUICONFIG_SAVE.corrupt"));
+    std::filesystem::remove_all(data.File(value));
     if (c.text) data.Write("GUICONFIG_SAVE", c.text);
+    if (c.valuesSaved) data.Write(value, R"({"value":1})");
     GUIConfigStorage storage({}, GUIConfigSO::Load());
     storage.ReadSaveExists();
-    EXPECT_EQ(storage.SerializeExists().Exists, c.exists) << (c.text ? c.text : "none");
+    EXPECT_EQ(storage.SerializeExists().Exists, c.exists);
     EXPECT_EQ(data.Has("GUICONFIG_SAVE"), c.after != nullptr);
     if (c.after) {
       EXPECT_EQ(data.Read("GUICONFIG_SAVE"), c.after);
+    } else if (c.text) {
+      EXPECT_EQ(data.Read("GUICONFIG_SAVE.corrupt"), c.text);
     }
   }
-  EXPECT_EQ(data.Read("GUICONFIG_SAVE.corrupt"), "{\"Exists\":tr");
+}
+
+// Once set aside, the marker stays missing through the console's own stores
+// (the values still count), until a tester's save writes it.
+TEST_F(StorageTest, AMarkerSetAsideIsWrittenAgainOnlyByATestersSave) {
+  auto tuning = Asset<Tuning>("Tuning");
+  GUIConfigStorage(std::vector<std::shared_ptr<Configuration>>{}, GUIConfigSO::Load()).CheckDir();
+  data.Write("GUI_CONFIG_DATA/SAVE/GUI_count_Tuning", R"({"value":42})");
+  data.Write("GUICONFIG_SAVE", "{\"Exists\"");
+  for (int visit = 0; visit < 2; ++visit) {
+    GUIConfigStorage storage = Storage({tuning});
+    ASSERT_TRUE(storage.SerializeExists().Exists) << visit;
+    storage.ReadVariablesFromPrefs();
+    storage.SaveVariablesInPrefs(GUIConfigStorage::StoreKind::StartUp);
+    EXPECT_EQ(tuning->count, 42);
+    EXPECT_FALSE(data.Has("GUICONFIG_SAVE")) << visit;
+  }
+  EXPECT_FALSE(data.Has("GUICONFIG_SAVE.corrupt.2"));  // set aside once
+  Storage({tuning}).SaveVariablesInPrefs(GUIConfigStorage::StoreKind::Tester);
+  EXPECT_EQ(data.Read("GUICONFIG_SAVE"), R"({"Exists":true})");
+}
+
+// A value file that cannot be written costs that value alone: the others are
+// stored, the marker too, and the console's start-up goes on to its form.
+TEST_F(StorageTest, AWriteThatFailsSkipsItsFieldWithAWarning) {
+  auto tuning = Asset<Tuning>("Tuning");
+  GUIConfigStorage storage = Storage({tuning});
+  std::filesystem::create_directory(data.File("GUI_CONFIG_DATA/DEFAULT/GUI_count_Tuning"));
+  std::filesystem::create_directory(data.File("GUI_CONFIG_DATA/DEFAULT/GUI_count_Tuning/x"));
+  std::filesystem::create_directory(data.File("GUI_CONFIG_DATA/SAVE/GUI_flag_Tuning"));
+  std::filesystem::create_directory(data.File("GUI_CONFIG_DATA/SAVE/GUI_flag_Tuning/x"));
+  EXPECT_NO_THROW(storage.SaveVariablesInPrefs());
+  EXPECT_TRUE(Logged("Warning: "));
+  EXPECT_TRUE(Logged("Tuning.flag is not stored there, the other values are"));
+  EXPECT_TRUE(std::filesystem::is_directory(data.File("GUI_CONFIG_DATA/SAVE/GUI_flag_Tuning/x")));
+  EXPECT_EQ(SaveFile("GUI_count_Tuning"), R"({"value":3})");
+  EXPECT_EQ(DefaultFile("GUI_flag_Tuning"), R"({"value":true})");
+  EXPECT_EQ(SaveFile("GUI_baseCount_Tuning"), R"({"value":4})");
+  EXPECT_EQ(data.Read("GUICONFIG_SAVE"), R"({"Exists":true})");
 }
 
 TEST_F(StorageTest, TheGameStartAppliesSavedValuesOnlyOnceStoredAndWhenSet) {
