@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "app/LevelLook.h"
 #include "app/MainScene.h"
 #include "app/ModelParts.h"
 #include "core/Level.h"
@@ -24,45 +25,11 @@ using engine::Vec3;
 
 namespace {
 
-engine::MaterialRef SharedMaterial(const char* name, engine::Vec4 color) {
-  return std::make_shared<engine::Material>(name, color);
-}
+using LookPart = LevelLook::Part;
 
-const engine::MaterialRef& Stone() {
-  static auto m = SharedMaterial("CastleStone", {0.84f, 0.81f, 0.74f, 1});
-  return m;
-}
-const engine::MaterialRef& StoneDark() {
-  static auto m = SharedMaterial("CastleStoneDark", {0.62f, 0.59f, 0.55f, 1});
-  return m;
-}
-const engine::MaterialRef& Roof() {
-  static auto m = SharedMaterial("CastleRoof", {0.30f, 0.44f, 0.86f, 1});
-  return m;
-}
-const engine::MaterialRef& Banner() {
-  static auto m = SharedMaterial("CastleBanner", {0.92f, 0.26f, 0.24f, 1});
-  return m;
-}
 const engine::MaterialRef& Window() {
   static auto m = std::make_shared<engine::Material>("CastleWindow",
                                                      engine::Vec4(0.16f, 0.13f, 0.20f, 1), "unlit");
-  return m;
-}
-const engine::MaterialRef& Wood() {
-  static auto m = SharedMaterial("Wood", {0.50f, 0.34f, 0.20f, 1});
-  return m;
-}
-const engine::MaterialRef& Leaves() {
-  static auto m = SharedMaterial("Leaves", {0.26f, 0.56f, 0.26f, 1});
-  return m;
-}
-const engine::MaterialRef& Rock() {
-  static auto m = SharedMaterial("Rock", {0.52f, 0.53f, 0.56f, 1});
-  return m;
-}
-const engine::MaterialRef& Flowers() {
-  static auto m = SharedMaterial("Flowers", {0.93f, 0.80f, 0.30f, 1});
   return m;
 }
 
@@ -89,22 +56,24 @@ GameObject* Group(GameObject& parent, const std::string& name, Vec3 position = V
 }
 
 // Battlements along a top edge: merlons `step` apart over `length`, centred on `at`.
-void Merlons(GameObject& parent, Vec3 at, float length, bool alongX, float step = 0.62f) {
+void Merlons(LevelLook& look, GameObject& parent, Vec3 at, float length, bool alongX,
+             float step = 0.62f) {
   const int count = std::max(2, static_cast<int>(length / step));
   const float gap = length / static_cast<float>(count);
   for (int i = 0; i < count; ++i) {
     const float d = -length * 0.5f + gap * (static_cast<float>(i) + 0.5f);
     const Vec3 p = alongX ? at + Vec3(d, 0, 0) : at + Vec3(0, 0, d);
-    Part(parent, "Merlon", PrimitiveType::Cube, p, Vec3(0.32f, 0.34f, 0.32f), Stone());
+    Part(parent, "Merlon", PrimitiveType::Cube, p, Vec3(0.32f, 0.34f, 0.32f),
+         look.Material(LookPart::Stone));
   }
 }
 
 // A pole with a banner, standing on `at`.
-void Flag(GameObject& parent, Vec3 at, float height) {
+void Flag(LevelLook& look, GameObject& parent, Vec3 at, float height) {
   Part(parent, "FlagPole", ModelParts::Pole(), at + Vec3(0, height * 0.5f, 0),
-       Vec3(0.07f, height, 0.07f), Wood());
+       Vec3(0.07f, height, 0.07f), look.Material(LookPart::Wood));
   Part(parent, "Flag", PrimitiveType::Cube, at + Vec3(0.3f, height - 0.25f, 0),
-       Vec3(0.56f, 0.36f, 0.05f), Banner());
+       Vec3(0.56f, 0.36f, 0.05f), look.Material(LookPart::Banner));
 }
 
 // The castle across the whole width of the grid, its front face on the
@@ -114,54 +83,56 @@ void Flag(GameObject& parent, Vec3 at, float height) {
 // carry two more turrets on the wall. The camera sees it from behind and
 // above, so the details are on its tops and its back. Returns the castle
 // object (at the origin; BuildLevel moves it); the turrets go to `turrets`.
-GameObject* BuildCastle(GameObject& root, const LevelTemplates::Frame& frame,
+GameObject* BuildCastle(LevelLook& look, GameObject& root, const LevelTemplates::Frame& frame,
                         std::vector<engine::Transform*>& turrets) {
   const float towerX = static_cast<float>(frame.columns) * 0.5f + LevelTemplates::TOWER_OUTSET;
   const float width = towerX * 2.0f;
   GameObject* castle = Group(root, "Castle");
   Part(*castle, "Wall", PrimitiveType::Cube, Vec3(0, 0.9f, 0.75f), Vec3(width, 1.8f, 1.5f),
-       Stone());
+       look.Material(LookPart::Stone));
   Part(*castle, "Plinth", PrimitiveType::Cube, Vec3(0, 0.2f, 0.75f),
-       Vec3(width + 0.12f, 0.4f, 1.56f), StoneDark());
-  Merlons(*castle, Vec3(0, 1.97f, 0.14f), width - 1.2f, true);
-  Merlons(*castle, Vec3(0, 1.97f, 1.36f), width - 1.2f, true);
-  Part(*castle, "Gate", PrimitiveType::Cube, Vec3(0, 0.6f, 0.05f), Vec3(0.9f, 1.2f, 0.1f), Wood(),
-       false);
+       Vec3(width + 0.12f, 0.4f, 1.56f), look.Material(LookPart::StoneDark));
+  Merlons(look, *castle, Vec3(0, 1.97f, 0.14f), width - 1.2f, true);
+  Merlons(look, *castle, Vec3(0, 1.97f, 1.36f), width - 1.2f, true);
+  Part(*castle, "Gate", PrimitiveType::Cube, Vec3(0, 0.6f, 0.05f), Vec3(0.9f, 1.2f, 0.1f),
+       look.Material(LookPart::Wood), false);
 
-  Part(*castle, "Keep", PrimitiveType::Cube, Vec3(0, 1.4f, 1.3f), Vec3(2.2f, 2.8f, 2.0f), Stone());
-  Merlons(*castle, Vec3(0, 2.97f, 0.42f), 2.0f, true, 0.5f);
-  Merlons(*castle, Vec3(0, 2.97f, 2.18f), 2.0f, true, 0.5f);
-  Merlons(*castle, Vec3(-0.94f, 2.97f, 1.3f), 1.3f, false, 0.5f);
-  Merlons(*castle, Vec3(0.94f, 2.97f, 1.3f), 1.3f, false, 0.5f);
+  Part(*castle, "Keep", PrimitiveType::Cube, Vec3(0, 1.4f, 1.3f), Vec3(2.2f, 2.8f, 2.0f),
+       look.Material(LookPart::Stone));
+  Merlons(look, *castle, Vec3(0, 2.97f, 0.42f), 2.0f, true, 0.5f);
+  Merlons(look, *castle, Vec3(0, 2.97f, 2.18f), 2.0f, true, 0.5f);
+  Merlons(look, *castle, Vec3(-0.94f, 2.97f, 1.3f), 1.3f, false, 0.5f);
+  Merlons(look, *castle, Vec3(0.94f, 2.97f, 1.3f), 1.3f, false, 0.5f);
   for (float x : {-0.5f, 0.5f})
     Part(*castle, "Window", PrimitiveType::Cube, Vec3(x, 2.0f, 2.31f), Vec3(0.3f, 0.5f, 0.04f),
          Window(), false);
-  Part(*castle, "Door", PrimitiveType::Cube, Vec3(0, 0.55f, 2.31f), Vec3(0.6f, 1.0f, 0.04f), Wood(),
-       false);
-  Flag(*castle, Vec3(0, 2.8f, 1.3f), 1.4f);
+  Part(*castle, "Door", PrimitiveType::Cube, Vec3(0, 0.55f, 2.31f), Vec3(0.6f, 1.0f, 0.04f),
+       look.Material(LookPart::Wood), false);
+  Flag(look, *castle, Vec3(0, 2.8f, 1.3f), 1.4f);
 
   // A crossbow aimed at the battlefield.
-  auto crossbow = [&turrets](GameObject& parent, Vec3 at) {
+  auto crossbow = [&turrets, &look](GameObject& parent, Vec3 at) {
     GameObject* turret = Group(parent, "Turret", at);
     Part(*turret, "Stock", PrimitiveType::Cube, Vec3(0, 0.0f, 0.05f), Vec3(0.16f, 0.14f, 0.6f),
-         Wood());
+         look.Material(LookPart::Wood));
     Part(*turret, "Bow", PrimitiveType::Cube, Vec3(0, 0.02f, -0.2f), Vec3(0.9f, 0.08f, 0.08f),
-         Wood());
+         look.Material(LookPart::Wood));
     turrets.push_back(&turret->transform());
   };
   const float sides[] = {-towerX, towerX};
   for (size_t i = 0; i < 2; ++i) {
     GameObject* tower = Group(*castle, "Tower_" + std::to_string(i), Vec3(sides[i], 0, 0.8f));
     Part(*tower, "Body", PrimitiveType::Cylinder, Vec3(0, 1.4f, 0), Vec3(1.3f, 2.8f, 1.3f),
-         Stone());
+         look.Material(LookPart::Stone));
     Part(*tower, "Base", PrimitiveType::Cylinder, Vec3(0, 0.2f, 0), Vec3(1.42f, 0.4f, 1.42f),
-         StoneDark());
+         look.Material(LookPart::StoneDark));
     Part(*tower, "Ledge", PrimitiveType::Cylinder, Vec3(0, 2.78f, 0), Vec3(1.5f, 0.16f, 1.5f),
-         StoneDark());
-    Part(*tower, "Roof", PrimitiveType::Cone, Vec3(0, 3.45f, 0), Vec3(1.55f, 1.2f, 1.55f), Roof());
+         look.Material(LookPart::StoneDark));
+    Part(*tower, "Roof", PrimitiveType::Cone, Vec3(0, 3.45f, 0), Vec3(1.55f, 1.2f, 1.55f),
+         look.Material(LookPart::Roof));
     Part(*tower, "Window", PrimitiveType::Cube, Vec3(0, 1.9f, 0.66f), Vec3(0.22f, 0.4f, 0.04f),
          Window(), false);
-    Flag(*tower, Vec3(0, 4.0f, 0), 0.8f);
+    Flag(look, *tower, Vec3(0, 4.0f, 0), 0.8f);
     crossbow(*tower, Vec3(0, 2.9f, -0.3f));
   }
   // Wide castles: two more on the wall's walk, between the merlons.
@@ -171,7 +142,7 @@ GameObject* BuildCastle(GameObject& root, const LevelTemplates::Frame& frame,
 }
 
 // Alternative surroundings of the battlefield; the level shows one of them.
-void BuildVisuals(GameObject& root, const LevelTemplates::Frame& frame,
+void BuildVisuals(LevelLook& look, GameObject& root, const LevelTemplates::Frame& frame,
                   std::vector<GameObject*>& visuals) {
   const float side = static_cast<float>(frame.columns) * 0.5f + 1.8f;
   const float halfDepth = static_cast<float>(frame.rows) * 0.5f;
@@ -182,8 +153,10 @@ void BuildVisuals(GameObject& root, const LevelTemplates::Frame& frame,
     for (float x : {-side, side}) {
       GameObject* tree =
           Group(*woods, "Tree", Vec3(x + (i % 2 ? 0.4f : -0.2f) * (x < 0 ? 1 : -1), 0, z));
-      Part(*tree, "Trunk", ModelParts::Pole(), Vec3(0, 0.5f, 0), Vec3(0.25f, 1.0f, 0.25f), Wood());
-      Part(*tree, "Crown", PrimitiveType::Cone, Vec3(0, 1.6f, 0), Vec3(1.2f, 1.8f, 1.2f), Leaves());
+      Part(*tree, "Trunk", ModelParts::Pole(), Vec3(0, 0.5f, 0), Vec3(0.25f, 1.0f, 0.25f),
+           look.Material(LookPart::Wood));
+      Part(*tree, "Crown", PrimitiveType::Cone, Vec3(0, 1.6f, 0), Vec3(1.2f, 1.8f, 1.2f),
+           look.Material(LookPart::Leaves));
     }
   }
 
@@ -193,7 +166,7 @@ void BuildVisuals(GameObject& root, const LevelTemplates::Frame& frame,
     float size = 0.5f + 0.15f * static_cast<float>(i % 3);
     for (float x : {-side, side})
       Part(*rocks, "Rock", PrimitiveType::Sphere, Vec3(x, size * 0.3f, z),
-           Vec3(size, size * 0.7f, size), Rock());
+           Vec3(size, size * 0.7f, size), look.Material(LookPart::Rock));
   }
 
   GameObject* meadow = Group(root, "Visuals_Meadow");
@@ -201,9 +174,9 @@ void BuildVisuals(GameObject& root, const LevelTemplates::Frame& frame,
     float z = -halfDepth + static_cast<float>(i) * (halfDepth * 0.4f);
     for (float x : {-side, side}) {
       Part(*meadow, "Bush", PrimitiveType::Sphere, Vec3(x, 0.25f, z), Vec3(0.7f, 0.5f, 0.7f),
-           Leaves());
-      Part(*meadow, "Flower", PrimitiveType::Sphere, Vec3(x, 0.55f, z), Vec3(0.2f), Flowers(),
-           false);
+           look.Material(LookPart::Leaves));
+      Part(*meadow, "Flower", PrimitiveType::Sphere, Vec3(x, 0.55f, z), Vec3(0.2f),
+           look.Material(LookPart::Flowers), false);
     }
   }
 
@@ -215,9 +188,11 @@ void BuildLevel(GameObject& root, const LevelTemplates::Frame& frame) {
   root.AddComponent<FirstTutorial>();
   root.AddComponent<SecondTutorial>();
   root.AddComponent<GridGround>();
+  // The level's materials; its look colours them when the level is made.
+  auto* look = root.AddComponent<LevelLook>();
 
   std::vector<engine::Transform*> turrets;
-  GameObject* castle = BuildCastle(root, frame, turrets);
+  GameObject* castle = BuildCastle(*look, root, frame, turrets);
   const float front = LevelTemplates::CastleFrontZFor(*castle, frame.columns, frame.rows);
   castle->transform().SetLocalPosition(Vec3(0, 0, front));
   level->castleTransform = &castle->transform();
@@ -236,7 +211,7 @@ void BuildLevel(GameObject& root, const LevelTemplates::Frame& frame) {
   arrowsManager->turrets = turrets;
   level->ArrowsManager = arrowsManager;
 
-  BuildVisuals(root, frame, level->visuals);
+  BuildVisuals(*look, root, frame, level->visuals);
 
   GameObject* spawns = Group(root, "SpawnPoints");
   for (size_t i = 0; i < frame.queueX.size(); ++i) {

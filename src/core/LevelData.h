@@ -23,6 +23,9 @@ class LevelData {
   // report reads it (to check the level against the hard band and mark it on
   // the plot); play does not change.
   bool Hard = false;
+  // The level's look (LookNames): its field, road, props, castle colours and
+  // light. Play does not change; empty for a file that names none (a meadow).
+  std::string Look;
 
   // The asset name; a saved snapshot names its level by it.
   const std::string& Name() const { return name; }

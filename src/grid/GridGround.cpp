@@ -18,33 +18,8 @@ namespace {
 
 // Unlit: the ground faces the sky everywhere, so lighting would only tint it
 // evenly, and flat colours are the cheapest pixels of the frame.
-engine::MaterialRef Shared(const char* name, Vec4 color) {
+engine::MaterialRef Unlit(const char* name, Vec4 color) {
   return std::make_shared<engine::Material>(name, color, "unlit");
-}
-
-const engine::MaterialRef& GrassDark() {
-  static auto m = Shared("GrassDark", {0.42f, 0.68f, 0.30f, 1});
-  return m;
-}
-const engine::MaterialRef& GrassLight() {
-  static auto m = Shared("GrassLight", {0.58f, 0.84f, 0.40f, 1});
-  return m;
-}
-const engine::MaterialRef& Road() {
-  static auto m = Shared("Road", {0.90f, 0.77f, 0.55f, 1});
-  return m;
-}
-const engine::MaterialRef& RoadEdge() {
-  static auto m = Shared("RoadEdge", {0.72f, 0.58f, 0.38f, 1});
-  return m;
-}
-const engine::MaterialRef& StoneA() {
-  static auto m = Shared("CellStoneA", {0.95f, 0.86f, 0.68f, 1});
-  return m;
-}
-const engine::MaterialRef& StoneB() {
-  static auto m = Shared("CellStoneB", {0.86f, 0.75f, 0.56f, 1});
-  return m;
 }
 
 void Flat(engine::GameObject& parent, const std::string& name, engine::PrimitiveType type,
@@ -92,6 +67,13 @@ void GridGround::Lay(int32_t columns, int32_t rows) {
   if (laid || columns <= 0 || rows <= 0) return;
   laid = true;
   engine::GameObject* ground = gameObject().GetScene().CreateObject("Ground", &transform());
+  // This level's own materials, in its look's colours.
+  const engine::MaterialRef grassDark = Unlit("GrassDark", colors_.tuftDark);
+  const engine::MaterialRef grassLight = Unlit("GrassLight", colors_.tuftLight);
+  const engine::MaterialRef road = Unlit("Road", colors_.road);
+  const engine::MaterialRef roadEdge = Unlit("RoadEdge", colors_.roadEdge);
+  const engine::MaterialRef stoneA = Unlit("CellStoneA", colors_.stoneA);
+  const engine::MaterialRef stoneB = Unlit("CellStoneB", colors_.stoneB);
   const float width = static_cast<float>(columns);
   const float depth = static_cast<float>(rows);
   const float front = (depth - 1.0f) * 0.5f;  // z of the front row
@@ -103,7 +85,7 @@ void GridGround::Lay(int32_t columns, int32_t rows) {
     const float z = -24.0f + Hash(i, 2) * 34.0f;
     const float r = 0.6f + Hash(i, 3) * 1.3f;
     Flat(*ground, "Tuft", engine::PrimitiveType::Cylinder, Vec3(x, 0.003f, z),
-         Vec3(r * 2.0f, 0.004f, r * 1.4f), i % 3 ? GrassDark() : GrassLight());
+         Vec3(r * 2.0f, 0.004f, r * 1.4f), i % 3 ? grassDark : grassLight);
   }
 
   // The road: from far behind the queues, over the grid, to the castle gate.
@@ -112,11 +94,11 @@ void GridGround::Lay(int32_t columns, int32_t rows) {
   const float roadWidth = width + 0.8f;
   const float roadMiddle = (roadBack + roadFront) * 0.5f;
   Flat(*ground, "Road", engine::PrimitiveType::Plane, Vec3(0.0f, ROAD_HEIGHT, roadMiddle),
-       Vec3(roadWidth, 1.0f, roadFront - roadBack), Road());
+       Vec3(roadWidth, 1.0f, roadFront - roadBack), road);
   for (float side : {-1.0f, 1.0f})
     Flat(*ground, "RoadEdge", engine::PrimitiveType::Plane,
          Vec3(side * (roadWidth * 0.5f + 0.08f), ROAD_HEIGHT, roadMiddle),
-         Vec3(0.16f, 1.0f, roadFront - roadBack), RoadEdge());
+         Vec3(0.16f, 1.0f, roadFront - roadBack), roadEdge);
 
   cells = 0;
   for (int32_t x = 0; x < columns; ++x) {
@@ -124,7 +106,7 @@ void GridGround::Lay(int32_t columns, int32_t rows) {
       const Vec3 at(static_cast<float>(x) - (width - 1.0f) * 0.5f, CELL_HEIGHT,
                     static_cast<float>(y) - front);
       Flat(*ground, "Cell", engine::PrimitiveType::Plane, at, Vec3(CELL_SIZE, 1.0f, CELL_SIZE),
-           (x + y) % 2 ? StoneB() : StoneA());
+           (x + y) % 2 ? stoneB : stoneA);
       ++cells;
     }
   }

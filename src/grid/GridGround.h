@@ -27,6 +27,20 @@ class GridGround : public engine::Component {
   // The grass, which the scene's camera clears the screen to.
   static constexpr engine::Vec4 GRASS{0.49f, 0.76f, 0.34f, 1.0f};
 
+  // The ground's colours: tufts of two shades on the grass, the road and its
+  // edges, the cells' two stones. A level's look sets them before the ground
+  // is laid; these are the meadow's.
+  struct Colors {
+    engine::Vec4 tuftDark{0.42f, 0.68f, 0.30f, 1};
+    engine::Vec4 tuftLight{0.58f, 0.84f, 0.40f, 1};
+    engine::Vec4 road{0.90f, 0.77f, 0.55f, 1};
+    engine::Vec4 roadEdge{0.72f, 0.58f, 0.38f, 1};
+    engine::Vec4 stoneA{0.95f, 0.86f, 0.68f, 1};
+    engine::Vec4 stoneB{0.86f, 0.75f, 0.56f, 1};
+  };
+  void SetColors(const Colors& colors) { colors_ = colors; }
+  const Colors& GetColors() const { return colors_; }
+
   void InjectDependencies(engine::Container& container) override;
   void DependencyInjection(LevelsConfiguration* levelsConfig);
 
@@ -49,4 +63,5 @@ class GridGround : public engine::Component {
   LevelsConfiguration* levelsConfig = nullptr;
   bool laid = false;
   int32_t cells = 0;
+  Colors colors_;
 };

@@ -85,6 +85,8 @@ TEST(ContentLoaderTest, MinimalContentLoadsWithEveryValueInPlace) {
   EXPECT_EQ(first.BarricadeNodes(), (std::vector<engine::Vec2Int>{{0, 3}, {1, 1}}));
   EXPECT_EQ(first.Decorations.Get(2, 0), "tree");
   EXPECT_EQ(c.Levels->Levels[1]->VikingsFrequency, 4);
+  // A level file that names no look (as every file did before looks) is a meadow.
+  EXPECT_EQ(first.Look, "");
 
   EXPECT_EQ(c.Gameplay->InputLayerMask, 8);
   EXPECT_FLOAT_EQ(c.Gameplay->FlyightDuration, 0.45f);
@@ -189,6 +191,12 @@ TEST(ContentLoaderTest, EachKindOfProblemIsReportedWithFileAndField) {
       {"enemies to defeat not positive",
        [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["EnemiesToDefeat"] = 0; }); },
        first, "EnemiesToDefeat", "must be positive"},
+      {"a look the game does not draw",
+       [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["Look"] = "Jungle"; }); }, first,
+       "Look", "unknown look 'Jungle' (Meadow, Autumn, Desert, Snow, Dusk)"},
+      {"a look that is not a name",
+       [](auto& c) { c.Edit("Levels/First.json", [](Json& j) { j["Look"] = 3; }); }, first, "Look",
+       ""},
       {"vikings without a frequency",
        [](auto& c) { c.Edit("Levels/Second.json", [](Json& j) { j["VikingsFrequency"] = 0; }); },
        second, "VikingsFrequency", "positive on a level with vikings"},

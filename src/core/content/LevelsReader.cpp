@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/ContentLoader.h"
+#include "core/LookNames.h"
 #include "core/TemplateNames.h"
 #include "core/content/ContentRanges.h"
 
@@ -88,6 +89,11 @@ std::shared_ptr<LevelData> Level(ContentReading& reading, const std::string& nam
     r.Problem("VikingsFrequency", "must be positive on a level with vikings, is " +
                                       std::to_string(level->VikingsFrequency));
   r.Bool(*json, "", "Hard", level->Hard, false);
+  if (r.String(*json, "", "Look", level->Look, false) && !LookNames::IsKnown(level->Look)) {
+    std::string known;
+    for (const char* look : LookNames::ALL) known += std::string(known.empty() ? "" : ", ") + look;
+    r.Problem("Look", "unknown look '" + level->Look + "' (" + known + ")");
+  }
 
   if (Decorations(r, *json, level->Decorations)) {
     engine::Vec2Int size = level->Decorations.GridSize();
