@@ -12,7 +12,7 @@
 #include "app/TurnWatch.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
-#include "platform/gl/WindowedRun.h"
+#include "platform/desktop/WindowedRun.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/storage/Paths.h"
 

@@ -1,4 +1,4 @@
-#include "platform/gl/WindowedRun.h"
+#include "platform/desktop/WindowedRun.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,8 +9,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/desktop/GlWindow.h"
 #include "platform/gl/GlRenderer.h"
-#include "platform/gl/GlWindow.h"
 #include "platform/render/Camera.h"
 #include "platform/time/FrameStep.h"
 #include "platform/time/ProcessClock.h"

@@ -1,5 +1,5 @@
-#include "platform/http/HttpClient.h"
-
+// HttpClient on the desktop, on curl's multi interface (the browser's is
+// web/WebHttpClient.cpp; CMakeLists.txt picks one per build).
 #include <curl/curl.h>
 #include <dlfcn.h>
 
@@ -11,6 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/http/HttpClient.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/gl/GlWindow.h"
+#include "platform/desktop/GlWindow.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLES3/gl3.h>
