@@ -12,7 +12,7 @@
 #include <string>
 
 #include "BenchReport.h"
-#include "app/ConsoleScene.h"
+#include "app/scenes/ConsoleScene.h"
 #include "core/Configuration.h"
 #include "devconsole/GUIConfig.h"
 #include "diagnostics/GUIConfigSceneManager.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "BenchReport.h"
-#include "app/BoardModel.h"
-#include "app/LookAhead.h"
+#include "app/bots/BoardModel.h"
+#include "app/bots/LookAhead.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoPlayer.h"
-#include "app/MainScene.h"
-#include "app/PaceWatch.h"
-#include "app/TurnWatch.h"
+#include "app/bots/AutoPlayer.h"
+#include "app/bots/PaceWatch.h"
+#include "app/bots/TurnWatch.h"
+#include "app/scenes/MainScene.h"
 #include "core/ContentLoader.h"
 #include "core/GameManager.h"
 #include "core/GameplayConfiguration.h"

@@ -43,9 +43,9 @@
 #include <vector>
 
 #include "BenchReport.h"
-#include "app/AutoPlayer.h"
-#include "app/MainScene.h"
-#include "app/TurnWatch.h"
+#include "app/bots/AutoPlayer.h"
+#include "app/bots/TurnWatch.h"
+#include "app/scenes/MainScene.h"
 #include "core/ContentLoader.h"
 #include "core/GameContent.h"
 #include "core/MessengerInternal.h"

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoPlayer.h"
-#include "app/MainScene.h"
-#include "app/TurnWatch.h"
+#include "app/bots/AutoPlayer.h"
+#include "app/bots/TurnWatch.h"
+#include "app/scenes/MainScene.h"
 #include "core/ContentLoader.h"
 #include "core/LevelData.h"
 #include "core/LevelsConfiguration.h"

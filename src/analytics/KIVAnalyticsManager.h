@@ -3,8 +3,8 @@
 // service; it learns about levels only from the game-state messages. Those
 // two reports are all the publisher gets: the game's other events (a board
 // without moves re-coloured, ...) stay in the game's own log.
-#include "core/GameState.h"
 #include "platform/scene/Component.h"
+#include "types/GameState.h"
 
 class GameManager;
 

@@ -7,9 +7,9 @@
 // the rest (arrows, deaths, barricades, the combo banner, buttons).
 #include <cstdint>
 
-#include "core/GameState.h"
-#include "core/Sound.h"
 #include "platform/scene/Component.h"
+#include "types/GameState.h"
+#include "types/Sound.h"
 
 class AudioConfiguration;
 class GameManager;

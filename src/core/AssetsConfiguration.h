@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/Configuration.h"
-#include "core/MatColor.h"
 #include "platform/render/Material.h"
+#include "types/MatColor.h"
 
 class LevelsConfiguration;
 

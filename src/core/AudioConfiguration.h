@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/Configuration.h"
-#include "core/PitchType.h"
 #include "platform/audio/SoundRecipe.h"
+#include "types/PitchType.h"
 
 class AudioConfiguration : public Configuration {
  public:

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MatColor.h"
+#include "types/MatColor.h"
 
 class ColorSet {
  public:

@@ -2,7 +2,6 @@
 
 #include <ostream>
 
-#include "core/TemplateNames.h"
 #include "core/content/AssetsReader.h"
 #include "core/content/AudioReader.h"
 #include "core/content/ColorSetsReader.h"
@@ -13,6 +12,7 @@
 #include "core/content/MaterialsReader.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Paths.h"
+#include "types/TemplateNames.h"
 
 namespace {
 

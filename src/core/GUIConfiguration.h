@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Configuration.h"
-#include "core/GUIScreenType.h"
+#include "types/GUIScreenType.h"
 
 class GUIConfiguration : public Configuration {
  public:

@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
-#include "core/GameState.h"
 #include "core/Level.h"
 #include "persistence/PlayerProgress.h"
 #include "platform/scene/Component.h"
+#include "types/GameState.h"
 
 class GridManager;
 class EnemyManager;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/TemplateFactory.h"
 #include "platform/scene/Component.h"
+#include "types/TemplateFactory.h"
 
 class AssetsConfiguration;
 class GameplayConfiguration;

@@ -6,10 +6,10 @@
 // enemies and the colourless kinds (fire, ice) wear none.
 #include <array>
 
-#include "core/MatColor.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
+#include "types/MatColor.h"
 
 class AssetsConfiguration;
 class Enemy;

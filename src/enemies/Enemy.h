@@ -3,12 +3,12 @@
 // makes no decisions: the queues, the waves and the elimination call it.
 #include <vector>
 
-#include "core/EnemyType.h"
-#include "core/MatColor.h"
-#include "core/TemplateFactory.h"
 #include "enemies/EnemyState.h"
 #include "platform/scene/Component.h"
 #include "platform/tween/Tween.h"
+#include "types/EnemyType.h"
+#include "types/MatColor.h"
+#include "types/TemplateFactory.h"
 
 class AssetsConfiguration;
 class GameplayConfiguration;

@@ -16,7 +16,6 @@
 #include "core/AssetsConfiguration.h"
 #include "core/GameManager.h"
 #include "core/GameplayConfiguration.h"
-#include "core/Layers.h"
 #include "core/Level.h"
 #include "core/LevelData.h"
 #include "core/LevelsConfiguration.h"
@@ -28,6 +27,7 @@
 #include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
+#include "types/Layers.h"
 #include "util/CollectionsExtensions.h"
 #include "util/MatrixExtensions.h"
 

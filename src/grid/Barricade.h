@@ -3,8 +3,8 @@
 // point lost (3 points stand at ground level).
 #include <cstdint>
 
-#include "core/TemplateFactory.h"
 #include "platform/scene/Component.h"
+#include "types/TemplateFactory.h"
 
 class Barricade : public engine::Component {
  public:

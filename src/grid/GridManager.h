@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/EnemyType.h"
-#include "core/MatColor.h"
 #include "grid/Barricade.h"
 #include "grid/GridNode.h"
 #include "platform/scene/Component.h"
+#include "types/EnemyType.h"
+#include "types/MatColor.h"
 #include "util/Array2D.h"
 
 class AssetsConfiguration;

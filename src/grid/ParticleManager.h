@@ -3,8 +3,8 @@
 // on real time.
 #include <string>
 
-#include "core/MatColor.h"
 #include "platform/scene/Component.h"
+#include "types/MatColor.h"
 
 class AssetsConfiguration;
 

@@ -2,9 +2,9 @@
 // One enemy of a level snapshot: on a grid node, or waiting in a queue.
 #include <cstdint>
 
-#include "core/EnemyType.h"
-#include "core/MatColor.h"
 #include "platform/scene/Transform.h"
+#include "types/EnemyType.h"
+#include "types/MatColor.h"
 
 class EnemyData {
  public:

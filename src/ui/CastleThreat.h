@@ -5,8 +5,8 @@
 // points they would cost. Both go as soon as input closes again.
 #include <vector>
 
-#include "core/GameState.h"
 #include "platform/scene/Component.h"
+#include "types/GameState.h"
 
 class GameManager;
 class GridManager;

@@ -4,9 +4,9 @@
 // win or lose popup when the level ends.
 #include <vector>
 
-#include "core/GameState.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
+#include "types/GameState.h"
 #include "ui/GUIScreen.h"
 
 class GUIConfiguration;

@@ -7,12 +7,12 @@
 //           → ClosePopup (inert, fade out) → destroyed
 #include <cstdint>
 
-#include "core/GUIScreenType.h"
-#include "core/TemplateFactory.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UIEvent.h"
+#include "types/GUIScreenType.h"
+#include "types/TemplateFactory.h"
 
 namespace engine::ui {
 class Canvas;

@@ -13,11 +13,11 @@
 #include <sstream>
 
 #include "core/ContentLoader.h"
-#include "core/TemplateNames.h"
 #include "core/content/ContentRanges.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Paths.h"
 #include "support/ScratchDir.h"
+#include "types/TemplateNames.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;

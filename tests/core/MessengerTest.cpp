@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/GameState.h"
 #include "core/ListenerSet.h"
 #include "core/Messenger.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "types/GameState.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/ConsoleScene.h"
+#include "app/scenes/ConsoleScene.h"
 #include "devconsole/GUIConfig.h"
 #include "devconsole/GUIInputConfig.h"
 #include "devconsole/ValueRecord.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/ConsoleScene.h"
-#include "app/MainScene.h"
+#include "app/scenes/ConsoleScene.h"
+#include "app/scenes/MainScene.h"
 #include "core/ContentLoader.h"
 #include "core/MessengerInternal.h"
 #include "devconsole/ConsoleWidgets.h"

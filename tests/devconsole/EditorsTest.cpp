@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/ConsoleScene.h"
+#include "app/scenes/ConsoleScene.h"
 #include "devconsole/ConsoleFixture.h"
 #include "devconsole/ConsoleWidgets.h"
 #include "devconsole/GUIConfig.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Layers.h"
 #include "grid/Barricade.h"
 #include "support/TurnHarness.h"
+#include "types/Layers.h"
 
 namespace {
 

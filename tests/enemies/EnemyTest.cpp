@@ -8,15 +8,13 @@
 #include <cmath>
 #include <set>
 
-#include "app/BattleTemplates.h"
-#include "app/EnemyTemplate.h"
+#include "app/templates/BattleTemplates.h"
+#include "app/templates/EnemyTemplate.h"
 #include "core/AssetsConfiguration.h"
 #include "core/GameplayConfiguration.h"
-#include "core/Layers.h"
 #include "core/LevelsConfiguration.h"
 #include "core/Messenger.h"
 #include "core/MessengerInternal.h"
-#include "core/TemplateNames.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyAnimator.h"
 #include "enemies/EnemyRig.h"
@@ -29,6 +27,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
+#include "types/Layers.h"
+#include "types/TemplateNames.h"
 
 namespace {
 

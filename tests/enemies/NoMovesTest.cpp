@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "core/ContentLoader.h"
-#include "core/GUIScreenType.h"
 #include "persistence/Encryptor.h"
 #include "platform/ui/Text.h"
 #include "support/ProgramRun.h"
 #include "support/TurnHarness.h"
+#include "types/GUIScreenType.h"
 #include "ui/GUIManager.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Layers.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/time/Time.h"
 #include "support/TurnHarness.h"
+#include "types/Layers.h"
 #include "util/Vector3Extensions.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LaunchOptions.h"
+#include "app/program/LaunchOptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> args;

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "FuzzScratch.h"
-#include "app/AutoPlayer.h"
-#include "app/MainScene.h"
-#include "app/TurnWatch.h"
+#include "app/bots/AutoPlayer.h"
+#include "app/bots/TurnWatch.h"
+#include "app/scenes/MainScene.h"
 #include "core/ContentLoader.h"
 #include "core/GameManager.h"
 #include "core/Level.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "FuzzScratch.h"
-#include "app/MainScene.h"
+#include "app/scenes/MainScene.h"
 #include "core/ContentLoader.h"
 #include "persistence/Encryptor.h"
 #include "persistence/PlayerProgressHelper.h"

@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/BattleTemplates.h"
+#include "app/templates/BattleTemplates.h"
 #include "core/AssetsConfiguration.h"
 #include "core/GameManager.h"
 #include "core/GameplayConfiguration.h"
 #include "core/LevelsConfiguration.h"
 #include "core/Messenger.h"
 #include "core/MessengerInternal.h"
-#include "core/TemplateNames.h"
 #include "enemies/Enemy.h"
 #include "grid/GridManager.h"
 #include "grid/ParticleManager.h"
@@ -26,6 +25,7 @@
 #include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
+#include "types/TemplateNames.h"
 
 namespace gridtest {
 

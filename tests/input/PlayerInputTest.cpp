@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/GameplayConfiguration.h"
-#include "core/Layers.h"
 #include "core/Messenger.h"
 #include "core/MessengerInternal.h"
 #include "enemies/Enemy.h"
@@ -21,6 +20,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
+#include "types/Layers.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/GUIConfiguration.h"
-#include "core/Layers.h"
 #include "input/FirstTutorial.h"
 #include "input/HandPulse.h"
 #include "input/PlayerInput.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "support/TurnHarness.h"
+#include "types/Layers.h"
 #include "ui/GUIGameplay.h"
 #include "ui/GUIManager.h"
 

@@ -9,12 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "app/MainScene.h"
-#include "app/TurnWatch.h"
+#include "app/bots/TurnWatch.h"
+#include "app/scenes/MainScene.h"
 #include "core/ContentLoader.h"
 #include "core/GameContent.h"
 #include "core/MessengerInternal.h"
-#include "core/TemplateNames.h"
 #include "persistence/PlayerProgressHelper.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -24,6 +23,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/storage/Paths.h"
 #include "support/ScratchDir.h"
+#include "types/TemplateNames.h"
 #include "ui/GUIManager.h"
 #include "ui/GUIScreen.h"
 

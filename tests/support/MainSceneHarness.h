@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/MainScene.h"
+#include "app/scenes/MainScene.h"
+#include "app/scenes/ServiceInstaller.h"
 #include "core/GameContent.h"
 #include "core/GameManager.h"
 #include "core/Messenger.h"
-#include "core/ServiceInstaller.h"
-#include "core/TemplateNames.h"
 #include "persistence/Encryptor.h"
 #include "persistence/PlayerProgressHelper.h"
 #include "platform/core/Engine.h"
@@ -19,6 +18,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/storage/Paths.h"
 #include "support/ScratchDir.h"
+#include "types/TemplateNames.h"
 
 namespace testsupport {
 

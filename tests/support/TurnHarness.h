@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoPlayer.h"
-#include "app/BoardDump.h"
-#include "app/MainScene.h"
-#include "app/TurnWatch.h"
+#include "app/bots/AutoPlayer.h"
+#include "app/bots/BoardDump.h"
+#include "app/bots/TurnWatch.h"
+#include "app/scenes/MainScene.h"
 #include "core/GameContent.h"
 #include "core/GameManager.h"
 #include "core/Level.h"

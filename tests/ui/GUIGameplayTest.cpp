@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ScreenTemplates.h"
+#include "app/templates/ScreenTemplates.h"
 #include "core/GUIConfiguration.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/animation/Animator.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/LevelTemplates.h"
-#include "app/MainScene.h"
+#include "app/scenes/MainScene.h"
+#include "app/templates/LevelTemplates.h"
 #include "core/GUIConfiguration.h"
 #include "core/Messenger.h"
 #include "core/MessengerInternal.h"

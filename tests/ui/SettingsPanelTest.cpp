@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "app/SettingsTemplates.h"
+#include "app/templates/SettingsTemplates.h"
 #include "core/ContentLoader.h"
 #include "platform/audio/Audio.h"
 #include "platform/device/Haptics.h"

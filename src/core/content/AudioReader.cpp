@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "core/PitchType.h"
-#include "core/Sound.h"
 #include "platform/audio/Synth.h"
+#include "types/PitchType.h"
+#include "types/Sound.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/ContentLoader.h"
-#include "core/TemplateNames.h"
+#include "types/TemplateNames.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/TemplateNames.h"
+#include "types/TemplateNames.h"
 
 namespace {
 

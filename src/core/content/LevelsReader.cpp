@@ -4,8 +4,8 @@
 
 #include "core/ContentLoader.h"
 #include "core/LookNames.h"
-#include "core/TemplateNames.h"
 #include "core/content/ContentRanges.h"
+#include "types/TemplateNames.h"
 
 namespace {
 

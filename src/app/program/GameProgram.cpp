@@ -1,0 +1,245 @@
+#include "app/program/GameProgram.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/bots/AutoPlayer.h"
+#include "app/bots/BalanceReport.h"
+#include "app/bots/BoardDump.h"
+#include "app/bots/LevelTuner.h"
+#include "app/bots/TurnWatch.h"
+#include "app/scenes/MainScene.h"
+#include "core/GameManager.h"
+#include "core/GameplayConfiguration.h"
+#include "devconsole/GUIConfigStorage.h"
+#include "diagnostics/StartupLog.h"
+#include "grid/GridManager.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/storage/FileError.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Paths.h"
+
+namespace {
+
+// The headless run: the play tools, then a frame.
+class HeadlessFrames : public engine::FrameLoop {
+ public:
+  HeadlessFrames(GameProgram& program, const bool* stop) : program_(program), stop_(stop) {}
+
+  bool SetUp(std::string*) override {
+    engine::Engine& engine = program_.GetEngine();
+    const LaunchOptions& options = program_.Options();
+    runner_ = std::make_unique<engine::HeadlessRunner>(engine);
+    if (options.autoplay || options.taps || options.dumpBoard)
+      watch_ = std::make_unique<TurnWatch>(engine);
+    if (options.dumpBoard) dump_ = std::make_unique<BoardDump>(*watch_, program_.Out());
+    if (options.autoplay) {
+      player_ = AutoPlayer::Bot(*runner_, *watch_, *options.autoplay, program_.Out());
+    } else if (options.taps) {
+      std::vector<engine::Vec2Int> cells;
+      for (const auto& cell : *options.taps) cells.emplace_back(cell.first, cell.second);
+      player_ = AutoPlayer::Script(*runner_, *watch_, std::move(cells));
+    }
+    return true;
+  }
+
+  bool Frame(double) override {
+    const LaunchOptions& options = program_.Options();
+    if ((stop_ && *stop_) || program_.GetEngine().QuitRequested()) return false;
+    if (options.frames && runner_->FramesRun() >= *options.frames) return false;
+    if (player_ && !player_->Step()) return false;
+    runner_->RunFrame();
+    return true;
+  }
+
+  // The end of the run, whatever ended it, is the application quitting.
+  void ShutDown() override { program_.GetEngine().SendApplicationQuit(); }
+
+ private:
+  GameProgram& program_;
+  const bool* stop_;
+  std::unique_ptr<engine::HeadlessRunner> runner_;
+  std::unique_ptr<TurnWatch> watch_;
+  std::unique_ptr<BoardDump> dump_;
+  std::unique_ptr<AutoPlayer> player_;
+};
+
+}  // namespace
+
+GameProgram::GameProgram(std::string name, std::ostream& out, std::ostream& err)
+    : name_(std::move(name)), out_(out), err_(err) {}
+
+GameProgram::~GameProgram() = default;
+
+int GameProgram::Fail(const std::string& message, bool usage) {
+  err_ << name_ << ": " << message << "\n";
+  if (usage) err_ << LaunchOptions::Usage(name_);
+  return 2;
+}
+
+int GameProgram::Prepare(const std::vector<std::string>& args) {
+  const int status = ReadOptions(args);
+  return status == RUN ? Load() : status;
+}
+
+int GameProgram::ReadOptions(const std::vector<std::string>& args) {
+  std::string error;
+  if (!options_.Parse(args, error)) return Fail(error, true);
+  if (options_.help) {
+    out_ << LaunchOptions::Usage(name_);
+    return 0;
+  }
+
+  if (options_.contentDir) engine::Paths::SetResourcesPath(*options_.contentDir);
+  if (options_.checkContent)
+    return ContentLoader::CheckContent(engine::Paths::ResourcesPath(), out_);
+
+  if (options_.dataDir) engine::Paths::SetPersistentDataPath(*options_.dataDir);
+  return RUN;
+}
+
+int GameProgram::Load() {
+  // Until the console manager captures the log, its messages are held for it.
+  KIVExtensions::ConfigGUI::StartupLog::Begin();
+  try {
+    engine::Paths::PersistentDataPath();  // created now, so a bad folder stops us before play
+  } catch (const engine::FileError& e) {
+    return Fail(std::string("cannot use the data folder: ") + e.what(), false);
+  }
+  // A kill during an atomic write leaves its temporary behind; nothing else
+  // would ever remove it. The game saves into the data folder and the
+  // console's value folders.
+  std::vector<std::string> saveFolders = {engine::Paths::PersistentDataPath()};
+  for (const std::string& folder : KIVExtensions::ConfigGUI::GUIConfigStorage::ValueFolders())
+    if (engine::Files::IsDirectory(folder)) saveFolders.push_back(folder);
+  for (const std::string& folder : saveFolders) {
+    try {
+      for (const std::string& name : engine::Files::RemoveStaleTemporaries(folder))
+        engine::Log::Info("Removed '" + name + "' from " + folder +
+                          ", left by an interrupted save");
+    } catch (const engine::FileError& e) {
+      engine::Log::Warning(std::string("Stale temporary files not removed: ") + e.what());
+    }
+  }
+
+  loader_ =
+      std::make_unique<ContentLoader>(ContentLoader::FromFolder(engine::Paths::ResourcesPath()));
+  if (!loader_->Ok()) {
+    err_ << name_ << ": the content in " << engine::Paths::ResourcesPath() << " has problems:\n";
+    for (const ContentProblem& problem : loader_->Problems())
+      err_ << "  " << problem.ToString() << "\n";
+    return 2;
+  }
+
+  if (options_.tune) {
+    LevelTuner::Options tune;
+    tune.level = *options_.tune;
+    tune.low = options_.target->first;
+    tune.high = options_.target->second;
+    if (options_.bot == "skilled") tune.bot = AutoPlayer::Skill::Skilled;
+    if (options_.knob) LevelTuner::ParseKnob(*options_.knob, tune.knob);
+    if (options_.seeds) {
+      tune.firstSeed = options_.seeds->first;
+      tune.runs = static_cast<int>(options_.seeds->second - options_.seeds->first) + 1;
+    }
+    tune.processes = options_.processes.value_or(0);
+    return LevelTuner::Run(tune, loader_->Content(), engine::Paths::ResourcesPath(), out_, err_);
+  }
+
+  if (options_.balance) {
+    BalanceReport::Options report;
+    report.runs = *options_.balance;
+    if (options_.seeds) report.firstSeed = options_.seeds->first;
+    if (options_.levels) {
+      report.firstLevel = options_.levels->first;
+      report.lastLevel = options_.levels->second;
+    }
+    if (options_.bot == "skilled")
+      report.bots = {AutoPlayer::Skill::Skilled};
+    else if (options_.bot == "both")
+      report.bots = {AutoPlayer::Skill::Greedy, AutoPlayer::Skill::Skilled};
+    report.plot = options_.plot;
+    report.processes = options_.processes.value_or(0);
+    return BalanceReport::Run(report, loader_->Content(), out_, err_);
+  }
+
+  if (options_.seed) engine::Random::InitState(*options_.seed);
+  // Values a tester saved in the console hold from the first level on.
+  KIVExtensions::ConfigGUI::GUIConfigStorage::ApplySavedValues(
+      loader_->Content()->Configurations());
+
+  engine_ = std::make_unique<engine::Engine>();
+  engine::Engine& engine = *engine_;
+  engine.SetScreenSize(options_.width, options_.height);
+  MainScene::Register(engine, loader_->Content());
+  if (!engine.Scenes().IsRegistered(options_.scene))
+    return Fail("unknown scene '" + options_.scene + "'", false);
+
+  // A simulated notch: the safe area is kept inside the screen whatever its size.
+  if (options_.safeArea) {
+    const LaunchOptions::SafeAreaInsets insets = *options_.safeArea;
+    auto applySafeArea = [&engine, insets] {
+      engine::ScreenState& screen = engine.Screen();
+      screen.safeX = static_cast<float>(insets.left);
+      screen.safeY = static_cast<float>(insets.bottom);
+      screen.safeWidth = static_cast<float>(std::max(1, screen.width - insets.left - insets.right));
+      screen.safeHeight =
+          static_cast<float>(std::max(1, screen.height - insets.top - insets.bottom));
+    };
+    applySafeArea();
+    engine.AddFrameSystem(engine::FrameStage::Input, applySafeArea);
+  }
+
+  // Sound: the device in a window or a browser, a file when asked, silence
+  // otherwise (a headless run is a tool's or a test's).
+  engine::Audio& audio = engine::Audio::Current();
+  if (options_.recordSound) {
+    if (!audio.OpenRecording(*options_.recordSound))
+      return Fail("cannot record the sound to " + *options_.recordSound, false);
+  } else if (!options_.headless && !options_.mute) {
+    audio.OpenDevice();
+  }
+
+  engine.Scenes().LoadSceneNow(options_.scene);
+  return RUN;
+}
+
+std::unique_ptr<engine::FrameLoop> GameProgram::HeadlessLoop(const bool* stopRequested) {
+  return std::make_unique<HeadlessFrames>(*this, stopRequested);
+}
+
+std::string GameProgram::CellOnScreen(int x, int y) {
+  if (!watch_) watch_ = std::make_unique<TurnWatch>(*engine_);
+  GridManager* grid = watch_->Grid();
+  if (!grid || x < 0 || y < 0 || x >= grid->Width() || y >= grid->Height()) return "";
+  GridNode* node = (*grid)[engine::Vec2Int(x, y)];
+  if (!node || !node->Enemy) return "";
+  auto point = AutoPlayer::AimAt(*node->Enemy, loader_->Content()->Gameplay->InputLayerMask);
+  if (!point) return "";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f %.1f", point->x, point->y);
+  return text;
+}
+
+std::string GameProgram::Status() {
+  if (!watch_) watch_ = std::make_unique<TurnWatch>(*engine_);
+  const char* outcomes[] = {"waiting", "playing", "won", "lost"};
+  std::string best;
+  if (GridManager* grid = watch_->Grid()) {
+    for (GridNode* node : grid->GetBestCombo()) {
+      best = " " + std::to_string(node->X) + " " + std::to_string(node->Y);
+      break;
+    }
+  }
+  // The level from the progress: the watch may have started after the level did.
+  GameManager* game = watch_->Game();
+  const int level = game ? game->Progress.Level : watch_->LevelIndex();
+  return std::to_string(level) + " " + outcomes[static_cast<int>(watch_->LevelOutcome())] + " " +
+         std::to_string(watch_->Turns()) + best;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The game's program without its loop: reads the command line, loads the
+// content, makes the engine with the Main scene, and runs headless frames (the
+// bot, scripted taps, the board dump). Whoever owns the loop drives it: main()
+// on the desktop and under node, the browser's animation frames on the web.
+// Everything lives in this object, never on main's stack.
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/program/LaunchOptions.h"
+#include "core/ContentLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FrameLoop.h"
+
+namespace engine {
+class HeadlessRunner;
+}
+class AutoPlayer;
+class BoardDump;
+class TurnWatch;
+
+class GameProgram {
+ public:
+  static constexpr int RUN = -1;
+
+  GameProgram(std::string name, std::ostream& out, std::ostream& err);
+  ~GameProgram();
+  GameProgram(const GameProgram&) = delete;
+  GameProgram& operator=(const GameProgram&) = delete;
+
+  // Reads the arguments after the program name and gets the game ready. RUN
+  // when it should run; otherwise the exit status (0 after --help or a sound
+  // --check-content, 2 for a bad command line or content). The same as
+  // ReadOptions, then Load.
+  int Prepare(const std::vector<std::string>& args);
+  // The two halves of Prepare, for a caller that opens its window while the
+  // game loads. ReadOptions: RUN, or the status of a bad command line, --help
+  // or --check-content. Load: the data folder, the content, the engine with
+  // its first scene and the sound; RUN, or the status of bad content or of
+  // --balance. Load needs no window and may run on another thread than the
+  // one that called ReadOptions, while nothing else touches the game.
+  int ReadOptions(const std::vector<std::string>& args);
+  int Load();
+  // Whether the options ask for the game in a window (not headless, no balance report).
+  bool RunsInWindow() const { return !options_.headless && !options_.balance && !options_.tune; }
+
+  const LaunchOptions& Options() const { return options_; }
+  engine::Engine& GetEngine() { return *engine_; }
+  std::ostream& Out() { return out_; }
+
+  // The headless run as a frame loop (each frame 1/60 s): the play tools, then
+  // a frame, until they are done, --frames is reached or a quit is asked.
+  std::unique_ptr<engine::FrameLoop> HeadlessLoop(const bool* stopRequested);
+
+  // Test builds: where cell (x, y) of the grid is on the screen, as "x y" in
+  // screen pixels (origin bottom-left), empty when there is no such enemy to tap.
+  std::string CellOnScreen(int x, int y);
+  // Test builds: "level outcome turns [bestX bestY]" of the running game, for a
+  // driver: levels won so far (the one in play), waiting/playing/won/lost, turns
+  // played in this level, and a cell of the best cluster when there is one.
+  std::string Status();
+
+ private:
+  int Fail(const std::string& message, bool usage);
+
+  std::string name_;
+  std::ostream& out_;
+  std::ostream& err_;
+  LaunchOptions options_;
+  std::unique_ptr<ContentLoader> loader_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<TurnWatch> watch_;
+};

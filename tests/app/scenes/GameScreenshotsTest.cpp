@@ -1,0 +1,494 @@
+// The game as a player sees it, in a real window (Xvfb when there is no
+// display): five moments rendered to PNG in the build folder and each picture
+// checked for what must be on it — the tutorial level after its first wave
+// (counter, health bar, the hand at its enemy), a turn with a combo banner,
+// the second tutorial (darkened field, hand at the modifier), and the win and
+// lose popups with their big level button; and the largest level with the
+// colour-blind shapes on, in phone and desktop window shapes, with the whole
+// battlefield inside the window.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/bots/AutoPlayer.h"
+#include "app/bots/TurnWatch.h"
+#include "app/scenes/MainScene.h"
+#include "app/templates/ScreenTemplates.h"
+#include "core/ContentLoader.h"
+#include "core/GameContent.h"
+#include "core/GameManager.h"
+#include "core/Level.h"
+#include "core/Messenger.h"
+#include "core/MessengerInternal.h"
+#include "enemies/ColorMark.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyManager.h"
+#include "grid/GridManager.h"
+#include "input/FirstTutorial.h"
+#include "input/SecondTutorial.h"
+#include "persistence/PlayerProgressHelper.h"
+#include "platform/animation/AnimationPlayer.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/desktop/GlWindow.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Image.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/storage/Paths.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "support/ScratchDir.h"
+#include "support/XvfbRerun.h"
+#include "types/TemplateNames.h"
+#include "ui/GUIGameplay.h"
+#include "ui/GUIManager.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+constexpr const char* kChildFlag = "TAPFORT_SCREENS_UNDER_XVFB";
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+#define REQUIRE_DISPLAY() TESTSUPPORT_REQUIRE_DISPLAY(kChildFlag, "screens_")
+
+float Luma(Vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+bool White(Vec4 c) { return c.r > 0.88f && c.g > 0.88f && c.b > 0.86f; }
+bool Dark(Vec4 c) { return Luma(c) < 0.3f; }
+bool Green(Vec4 c) { return c.g > c.r + 0.2f && c.g > c.b + 0.2f; }
+bool Gold(Vec4 c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.4f; }
+bool Orange(Vec4 c) { return c.r > 0.8f && c.g > 0.3f && c.g < 0.6f && c.b < 0.35f; }
+
+// The share of the pixels of a screen rect (points, origin bottom-left)
+// that pass a test.
+float Share(const engine::Image& img, engine::ui::Rect r, const std::function<bool(Vec4)>& test,
+            int screenWidth = kWidth) {
+  const float scale = static_cast<float>(img.Width()) / static_cast<float>(screenWidth);
+  int hits = 0, all = 0;
+  for (int y = static_cast<int>(r.yMin * scale); y < static_cast<int>(r.yMax() * scale); ++y)
+    for (int x = static_cast<int>(r.xMin * scale); x < static_cast<int>(r.xMax() * scale); ++x) {
+      if (x < 0 || y < 0 || x >= img.Width() || y >= img.Height()) continue;
+      ++all;
+      hits += test(img.At(x, img.Height() - 1 - y));
+    }
+  return all ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
+}
+
+float MeanLuma(const engine::Image& img, engine::ui::Rect r) {
+  float sum = 0;
+  int all = 0;
+  Share(img, r, [&](Vec4 c) {
+    sum += Luma(c);
+    ++all;
+    return true;
+  });
+  return all ? sum / static_cast<float>(all) : 0.0f;
+}
+
+engine::ui::Rect Around(Vec2 center, float half) {
+  return {center.x - half, center.y - half, half * 2, half * 2};
+}
+
+class GameScreenshots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MessengerInternal::ResetForTesting();
+    engine::Log::SetMirrorToStderr(false);
+    engine::Paths::SetPersistentDataPath(data.Path());
+    engine::Random::InitState(11);
+  }
+  void TearDown() override {
+    Stop();
+    engine::Paths::SetPersistentDataPath("");
+    engine::Log::SetMirrorToStderr(true);
+  }
+
+  // Closes the window and the game, so that another can start.
+  void Stop() {
+    watch.reset();
+    if (engine) engine->Scenes().UnloadAll();
+    renderer.Release();  // while its context is still there
+    window.Close();
+    engine.reset();
+    MessengerInternal::ResetForTesting();
+    firstHand.reset();
+    secondHand.reset();
+  }
+
+  // The game's own content (changed by `tune`), started from `progress` in a
+  // hidden window, 540 x 960 unless told otherwise.
+  void Start(const PlayerProgress& progress, const std::function<void(GameContent&)>& tune = {},
+             int width = kWidth, int height = kHeight) {
+    PlayerProgressHelper::SavePlayerProgress(progress);
+    ContentLoader loader = ContentLoader::FromFolder(engine::Paths::ResourcesPath());
+    ASSERT_TRUE(loader.Ok());
+    if (tune) tune(*loader.Content());
+    engine = std::make_unique<engine::Engine>();
+    engine->SetScreenSize(width, height);
+    engine::GlWindow::Options o;
+    o.width = width;
+    o.height = height;
+    o.visible = false;
+    o.resizable = false;
+    std::string error;
+    ASSERT_TRUE(window.Open(o, &error)) << error;
+    window.Attach(*engine);
+    ASSERT_TRUE(renderer.Init(&error)) << error;
+    MainScene::Register(*engine, loader.Content());
+    watch = std::make_unique<TurnWatch>(*engine);
+    Messenger::AddListener(
+        Message::ShowFirstTutorial, this, [this](Vec3 p) { firstHand = p; }, 100);
+    Messenger::AddListener(
+        Message::ShowSecondTutorial, this, [this](Vec3 p) { secondHand = p; }, 100);
+    engine->Scenes().LoadSceneNow(MainScene::NAME);
+  }
+
+  // The game runs as in the window; pictures are rendered only when taken.
+  void Frame() { engine->Tick(1.0 / 60.0); }
+  engine::Image Render() {
+    window.PollEvents();
+    renderer.RenderEngine(*engine, window.FramebufferSize(), Vec2(window.WindowSize()));
+    return renderer.ReadPixels();
+  }
+  bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  void TapAt(Vec2 point) {
+    engine::Input::FeedPointerDown(point);
+    Frame();
+    engine::Input::FeedPointerUp(point);
+    Frame();
+  }
+  // A tap on an enemy of the largest cluster the grid accepts, as a player would.
+  void TapBestCluster() {
+    ASSERT_TRUE(RunUntil([this] { return watch->Settled(); }, 1200)) << "the board never settled";
+    const int mask = watch->Game() ? (1 << 3) : 0;
+    auto candidates = AutoPlayer::Candidates(*watch->Grid(), mask);
+    ASSERT_FALSE(candidates.empty());
+    auto point = AutoPlayer::AimAt(*candidates.front()->Enemy, mask);
+    ASSERT_TRUE(point.has_value());
+    const int turns = watch->Turns();
+    TapAt(*point);
+    ASSERT_EQ(watch->Turns(), turns + 1) << "the tap started no turn";
+  }
+
+  engine::Image Shot(const std::string& name) {
+    engine::Image img = Render();
+    const std::string path = std::string(TAPFORT_BUILD_DIR) + "/screens_" + name + ".png";
+    EXPECT_TRUE(img.WritePng(path)) << path;
+    return img;
+  }
+
+  GUIManager& Manager() {
+    return *engine->Scenes().ActiveScene()->GetContainer()->Resolve<GUIManager>();
+  }
+  GUIScreen* Screen(GUIScreenType type) {
+    for (GUIScreen* s : Manager().AllOpenedUIScreens())
+      if (s && s->GUIScreenType == type) return s;
+    return nullptr;
+  }
+  GUIGameplay& Hud() { return *Screen(GUIScreenType::Gameplay)->GetComponent<GUIGameplay>(); }
+  engine::ui::Rect RectOf(const engine::Component* c) {
+    return c->gameObject().GetComponent<engine::ui::RectTransform>()->ScreenRect();
+  }
+  engine::ui::Rect RectOf(const engine::GameObject& o) {
+    return o.GetComponent<engine::ui::RectTransform>()->ScreenRect();
+  }
+  Vec2 ScreenOf(Vec3 world) {
+    const Vec3 s = engine::Camera::Main()->WorldToScreenPoint(world);
+    return Vec2(s.x, s.y);
+  }
+
+  // Not blank: many colours over the whole picture.
+  static void ExpectRich(const engine::Image& img) {
+    std::set<uint32_t> colours;
+    for (int y = 0; y < img.Height(); y += 4)
+      for (int x = 0; x < img.Width(); x += 4) {
+        const Vec4 c = img.At(x, y);
+        colours.insert(uint32_t(c.r * 31) << 10 | uint32_t(c.g * 31) << 5 | uint32_t(c.b * 31));
+      }
+    EXPECT_GT(colours.size(), 120u);
+  }
+  // The counters' pills and the health bar, where the HUD put them.
+  void ExpectHud(const engine::Image& img) {
+    GUIGameplay& hud = Hud();
+    const engine::ui::Rect pill = RectOf(*hud.enemiesPanel);
+    EXPECT_GT(pill.width, 100.0f);
+    EXPECT_GT(Share(img, pill, Dark), 0.3f) << "the enemies pill";
+    EXPECT_GT(Share(img, RectOf(hud.enemiesLeftTMP), White), 0.04f) << "the enemies count";
+    const engine::ui::Rect bar = RectOf(hud.slider);
+    EXPECT_GT(Share(img, bar, Green), 0.2f) << "the health bar";
+    const Vec2 castle = ScreenOf(watch->Game()->CurrentLevel->CastlePosition());
+    EXPECT_NEAR(bar.center().x, castle.x, 4.0f);
+    EXPECT_NEAR(bar.yMax(), castle.y, 4.0f) << "hung from the point over the castle";
+  }
+  // The glove's white around a world point, at an enemy's head height.
+  void ExpectHandAt(const engine::Image& img, Vec3 cell) {
+    const Vec2 head = ScreenOf(cell + Vec3(0.0f, 1.4f, 0.0f));
+    EXPECT_GT(Share(img, Around(head, 40.0f), White), 0.08f)
+        << "the hand at " << head.x << "," << head.y;
+    EXPECT_LT(Share(img, Around(head + Vec2(0.0f, 160.0f), 40.0f), White), 0.02f)
+        << "and not all over";
+  }
+  void ExpectPopup(const engine::Image& img, GUIScreenType type,
+                   const std::function<bool(Vec4)>& accent, const std::string& level) {
+    GUIScreen* popup = Screen(type);
+    ASSERT_NE(popup, nullptr);
+    engine::GameObject* button = popup->gameObject().FindChild(ScreenTemplates::LEVEL_BUTTON);
+    const engine::ui::Rect r = RectOf(*button);
+    EXPECT_GT(r.width, 250.0f) << "a big button";
+    EXPECT_GT(Share(img, r, accent), 0.4f) << "the button's colour";
+    EXPECT_GT(Share(img, r, White), 0.03f) << "the button's label";
+    bool levelShown = false;
+    for (auto* text : popup->gameObject().GetComponentsInChildren<engine::ui::Text>())
+      levelShown = levelShown || text->text == level;
+    EXPECT_TRUE(levelShown) << level;
+    // The battlefield behind is dimmed (the grass at the left edge).
+    EXPECT_GT(Share(img, {5, 430, 40, 60}, Dark), 0.9f);
+  }
+
+  testsupport::ScratchDir data;
+  std::unique_ptr<engine::Engine> engine;
+  engine::GlWindow window;
+  engine::GlRenderer renderer;
+  std::unique_ptr<TurnWatch> watch;
+  std::optional<Vec3> firstHand, secondHand;
+};
+
+PlayerProgress Record(int32_t level, bool modIntroduced = true) {
+  PlayerProgress p;
+  p.Level = level;
+  p.TutorialDone = level > 0;
+  p.FirstTutorialShown = level > 0;
+  p.ModIntroduced = modIntroduced;
+  return p;
+}
+
+TEST_F(GameScreenshots, TheTutorialLevelAfterItsFirstWave) {
+  REQUIRE_DISPLAY();
+  Start(PlayerProgress());
+  ASSERT_TRUE(RunUntil([this] { return firstHand && watch->Settled(); }, 1200));
+  Frames(20);
+  const engine::Image img = Shot("tutorial");
+  ExpectRich(img);
+  ExpectHud(img);
+  ExpectHandAt(img, *firstHand);
+  EXPECT_GT(Share(img, RectOf(Hud().Tutorial1), White), 0.3f) << "the tutorial frame";
+}
+
+TEST_F(GameScreenshots, ATurnWithAComboBanner) {
+  REQUIRE_DISPLAY();
+  Start(Record(2), [](GameContent& c) { c.Gameplay->MinComboToShow = 2; });
+  TapBestCluster();
+  engine::AnimationPlayer* banner = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        banner = Hud().comboAnim;
+        return banner->gameObject().ActiveSelf() && banner->Time() > 0.4f;
+      },
+      600));
+  const engine::Image img = Shot("combo");
+  ExpectRich(img);
+  ExpectHud(img);
+  EXPECT_GT(Share(img, RectOf(banner->gameObject()), Gold), 0.2f) << "the banner";
+  EXPECT_EQ(Hud().comboTMP->text.substr(0, 1), "X");
+}
+
+TEST_F(GameScreenshots, TheSecondTutorial) {
+  REQUIRE_DISPLAY();
+  Start(Record(1, false), [](GameContent& c) { c.Gameplay->MinComboForModifier = 2; });
+  ASSERT_TRUE(RunUntil([this] { return watch->Settled(); }, 1200));
+  const engine::Image before = Render();
+  TapBestCluster();
+  ASSERT_TRUE(RunUntil([this] { return secondHand.has_value(); }, 900)) << "no modifier came";
+  Frames(30);
+  const engine::Image img = Shot("second_tutorial");
+  ExpectRich(img);
+  ExpectHud(img);
+  ExpectHandAt(img, *secondHand);
+  EXPECT_GT(Share(img, RectOf(Hud().Tutorial2), White), 0.3f) << "the tutorial frame";
+  // The veil darkens the road between the queues.
+  const engine::ui::Rect road{258, 560, 24, 200};
+  EXPECT_LT(MeanLuma(img, road), 0.6f * MeanLuma(before, road));
+}
+
+TEST_F(GameScreenshots, TheWinPopup) {
+  REQUIRE_DISPLAY();
+  Start(Record(3), [](GameContent& c) { c.Levels->Levels[3]->EnemiesToDefeat = 2; });
+  TapBestCluster();
+  ASSERT_TRUE(RunUntil([this] { return Screen(GUIScreenType::GameoverWin) != nullptr; }, 600));
+  Frames(50);
+  const engine::Image img = Shot("win");
+  ExpectRich(img);
+  ExpectPopup(img, GUIScreenType::GameoverWin, Green, "Level 4");
+}
+
+TEST_F(GameScreenshots, TheLosePopup) {
+  REQUIRE_DISPLAY();
+  Start(Record(4), [](GameContent& c) {
+    c.Levels->MaxHP = 1;
+    c.Levels->Levels[4]->StartHeight = 7;  // a full grid: the front row strikes at once
+  });
+  TapBestCluster();
+  ASSERT_TRUE(RunUntil([this] { return Screen(GUIScreenType::GameoverLose) != nullptr; }, 900));
+  Frames(50);
+  const engine::Image img = Shot("lose");
+  ExpectRich(img);
+  ExpectPopup(img, GUIScreenType::GameoverLose, Orange, "Level 5");
+}
+
+// The eight corners of the world box around every renderer under `object`.
+std::vector<Vec3> BoxCorners(const engine::GameObject& object) {
+  Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (engine::MeshRenderer* r : object.GetComponentsInChildren<engine::MeshRenderer>()) {
+    const engine::Mesh& mesh = *r->GetMesh();
+    const glm::mat4 world = r->transform().LocalToWorldMatrix();
+    for (int c = 0; c < 8; ++c) {
+      const Vec3 local(c & 1 ? mesh.BoundsMax().x : mesh.BoundsMin().x,
+                       c & 2 ? mesh.BoundsMax().y : mesh.BoundsMin().y,
+                       c & 4 ? mesh.BoundsMax().z : mesh.BoundsMin().z);
+      const Vec3 p = Vec3(world * glm::vec4(local, 1.0f));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  }
+  std::vector<Vec3> corners;
+  for (int c = 0; c < 8; ++c)
+    corners.emplace_back(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z);
+  return corners;
+}
+
+// The largest level, colour-blind shapes on, in two phone and two desktop
+// window shapes: every cell's corners, both ends of every queue (an enemy's
+// feet and head) and the castle's box project inside the window, and the
+// picture shows the battlefield with the badges drawn on the enemies.
+TEST_F(GameScreenshots, TheLargestLevelWithShapesInEveryWindowShape) {
+  REQUIRE_DISPLAY();
+  int largest = -1;
+  {
+    ContentLoader loader = ContentLoader::FromFolder(engine::Paths::ResourcesPath());
+    ASSERT_TRUE(loader.Ok());
+    const auto& levels = loader.Content()->Levels->Levels;
+    for (size_t i = 0; i < levels.size() && largest < 0; ++i)
+      if (levels[i]->Level == TemplateNames::LEVEL_LARGE) largest = static_cast<int>(i);
+  }
+  ASSERT_GE(largest, 0) << "no level uses the largest grid";
+
+  struct WindowShape {
+    const char* name;
+    int width, height;
+  };
+  const WindowShape shapes[] = {{"large_360x800", 360, 800},
+                                {"large_540x960", 540, 960},
+                                {"large_1280x720", 1280, 720},
+                                {"large_1920x1080", 1920, 1080}};
+  for (const WindowShape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    engine::Random::InitState(11);
+    PlayerProgress progress = Record(largest);
+    progress.colorBlindShapes = true;
+    Start(progress, {}, shape.width, shape.height);
+    ASSERT_TRUE(RunUntil([this] { return watch->Settled(); }, 1200)) << "the board never settled";
+    Frames(10);
+    const engine::Image img = Shot(shape.name);
+    ASSERT_EQ(img.Width(), shape.width);
+    ASSERT_EQ(img.Height(), shape.height);
+
+    // What must be on screen, in world space.
+    std::vector<std::pair<std::string, Vec3>> mustSee;
+    GridManager& grid = *watch->Grid();
+    ASSERT_EQ(grid.Width(), 7);
+    ASSERT_EQ(grid.Height(), 10);
+    for (GridNode* node : grid.GridToList())
+      for (Vec3 d :
+           {Vec3(-0.5f, 0, -0.5f), Vec3(0.5f, 0, -0.5f), Vec3(-0.5f, 0, 0.5f), Vec3(0.5f, 0, 0.5f)})
+        mustSee.emplace_back("cell " + std::to_string(node->X) + "," + std::to_string(node->Y),
+                             node->Position + d);
+    auto* enemies = engine->Scenes().ActiveScene()->FindObjectOfType<EnemyManager>();
+    ASSERT_NE(enemies, nullptr);
+    ASSERT_FALSE(enemies->WaitQueues.empty());
+    // The queues' heads (their tails may run off the top of a narrow phone).
+    for (const WaitQueue& queue : enemies->WaitQueues)
+      for (Vec3 d :
+           {Vec3(-0.4f, 0, 0), Vec3(0.4f, 0, 0), Vec3(-0.4f, 1.4f, 0), Vec3(0.4f, 1.4f, 0)})
+        mustSee.emplace_back("queue " + std::to_string(queue.ID) + " head",
+                             queue.SlotPosition(0) + d);
+    engine::GameObject* castle = watch->Game()->CurrentLevel->gameObject().FindChild("Castle");
+    ASSERT_NE(castle, nullptr);
+    // The castle's wall across the grid's width: the top of its front.
+    engine::GameObject* wall = castle->FindChild("Wall");
+    ASSERT_NE(wall, nullptr);
+    for (Vec3 corner : BoxCorners(*wall))
+      if (corner.y > 1.0f && corner.z < castle->transform().Position().z + 0.1f)
+        mustSee.emplace_back("castle wall",
+                             Vec3(std::clamp(corner.x, -3.5f, 3.5f), corner.y, corner.z));
+    for (const auto& [what, world] : mustSee) {
+      const Vec3 s = engine::Camera::Main()->WorldToScreenPoint(world);
+      EXPECT_TRUE(s.x >= 0 && s.x <= shape.width && s.y >= 0 && s.y <= shape.height && s.z > 0)
+          << what << " (" << world.x << ", " << world.y << ", " << world.z << ") at " << s.x << ", "
+          << s.y;
+    }
+
+    // The picture: a rich frame, and the badges drawn: with the switch
+    // turned off the chests of most coloured enemies on the grid lose their
+    // dark discs (a few may hide behind the row in front).
+    ExpectRich(img);
+    struct Badge {
+      Vec2 at;
+      float radius;
+    };
+    std::vector<Badge> badges;
+    for (GridNode* node : grid.GridToList()) {
+      const Enemy* enemy = node->Enemy;
+      if (!enemy || enemy->IsGray()) continue;
+      const auto* mark = enemy->gameObject().GetComponent<ColorMark>();
+      engine::GameObject* badge = enemy->gameObject().FindChild("ColorMark");
+      ASSERT_TRUE(mark && badge);
+      EXPECT_TRUE(mark->Shown()) << "cell " << node->X << "," << node->Y;
+      const Vec3 centre = badge->transform().Position();
+      const Vec2 at = ScreenOf(centre);
+      badges.push_back(
+          {at, glm::length(ScreenOf(centre + Vec3(ColorMark::BADGE_SIZE * 0.5f, 0, 0)) - at)});
+    }
+    EXPECT_GE(badges.size(), 7u) << "the level starts with enemies on the grid";
+    watch->Game()->Progress.colorBlindShapes = false;
+    Frame();
+    const engine::Image plain = Render();
+    size_t drawn = 0;
+    for (const Badge& b : badges) {
+      const float on = Share(img, Around(b.at, b.radius), Dark, shape.width);
+      const float off = Share(plain, Around(b.at, b.radius), Dark, shape.width);
+      drawn += on > off + 0.08f;
+    }
+    EXPECT_GE(drawn * 10, badges.size() * 7) << drawn << " of " << badges.size() << " badges seen";
+    Stop();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// What the player sees of the siege, through the real game on the headless
+// engine with the game's own content: the castle's hit points and the
+// enemies marked to strike next, and the pause button.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/bots/AutoPlayer.h"
+#include "app/templates/ScreenTemplates.h"
+#include "app/templates/SettingsTemplates.h"
+#include "core/GameManager.h"
+#include "core/Messenger.h"
+#include "enemies/Enemy.h"
+#include "grid/GridManager.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "support/GameHarness.h"
+#include "ui/CastleThreat.h"
+#include "ui/GUIGameplay.h"
+#include "ui/GamePause.h"
+
+namespace {
+
+class SiegeScreens : public ::testing::Test, public testsupport::GameHarness {
+ protected:
+  engine::Vec2 CentreOf(GUIScreenType screen, const char* part) {
+    GUIScreen* s = Screen(screen);
+    EXPECT_NE(s, nullptr);
+    engine::GameObject* o = s ? s->gameObject().FindChild(part) : nullptr;
+    EXPECT_NE(o, nullptr) << part;
+    return o ? o->GetComponent<engine::ui::RectTransform>()->ScreenCenter() : engine::Vec2(-1);
+  }
+  // A tap on the board's best group: true when it started a turn.
+  bool TapBoard() {
+    const int mask = 1 << 3;
+    auto candidates = AutoPlayer::Candidates(*watch->Grid(), mask);
+    if (candidates.empty()) return false;
+    auto point = AutoPlayer::AimAt(*candidates.front()->Enemy, mask);
+    if (!point) return false;
+    const int turns = watch->Turns();
+    runner->Tap(*point);
+    return watch->Turns() > turns;
+  }
+};
+
+// While input is open the enemies that will strike the castle at the end
+// of the next turn are marked, and the bar shows their cost: on a full grid
+// every front-row enemy is marked; after a tap every column the turn did not
+// thin strikes with all its marked enemies, and nobody unmarked strikes; the
+// bar's number follows the hits.
+TEST_F(SiegeScreens, TheNextStrikesAreMarkedAndTheBarCountsThem) {
+  constexpr int kLevel = 3;
+  Start(Record(kLevel), [](GameContent& c) {
+    LevelData& level = *c.Levels->Levels[kLevel];
+    level.StartHeight = level.Decorations.GridSize().y;  // a full grid
+    level.ClearDecorations();                            // no barricade in the way
+  });
+  ASSERT_TRUE(Settle());
+  GridManager& grid = *watch->Grid();
+  GUIScreen* screen = Screen(GUIScreenType::Gameplay);
+  ASSERT_NE(screen, nullptr);
+  auto& hud = *screen->GetComponent<GUIGameplay>();
+  auto& threat = *screen->GetComponent<CastleThreat>();
+  const int max = watch->Game()->CurrentLevel->CastleHP();
+  EXPECT_EQ(hud.hpTMP->text, std::to_string(max) + "/" + std::to_string(max));
+
+  auto frontRow = [&grid] {
+    std::set<Enemy*> front;
+    for (int x = 0; x < grid.Width(); ++x)
+      if (Enemy* e = grid.Grid(x, grid.Height() - 1)->Enemy) front.insert(e);
+    return front;
+  };
+  auto marked = [&threat] {
+    auto list = threat.Marked();
+    return std::set<Enemy*>(list.begin(), list.end());
+  };
+  EXPECT_EQ(marked(), frontRow());
+  EXPECT_EQ(static_cast<int>(marked().size()), grid.Width());
+  for (GridNode* node : grid.GridToList())
+    if (node->Enemy) EXPECT_EQ(node->Enemy->ThreatShown(), marked().count(node->Enemy) == 1);
+  EXPECT_TRUE(hud.threatTMP->gameObject().ActiveInHierarchy());
+  EXPECT_EQ(hud.threatTMP->text, "-" + std::to_string(grid.Width()));
+
+  for (int turn = 0; turn < 4 && watch->LevelOutcome() == TurnWatch::Outcome::Playing; ++turn) {
+    SCOPED_TRACE("turn " + std::to_string(turn));
+    const std::set<Enemy*> before = marked();
+    std::vector<int> columns(grid.Width());
+    for (GridNode* node : grid.GridToList()) columns[node->X] += node->Enemy != nullptr;
+    std::vector<Enemy*> struck;
+    std::vector<int> after(grid.Width());
+    auto onAttack = [&](const std::vector<Enemy*>& attackers) {
+      struck = attackers;
+      for (GridNode* node : grid.GridToList()) after[node->X] += node->Enemy != nullptr;
+    };
+    Messenger::AddListener(Message::AttackCastle, this, onAttack, ListenerPriority::OBSERVER_FIRST);
+    const int hp = watch->Game()->CurrentLevel->CastleHP();
+    ASSERT_TRUE(TapBoard());
+    EXPECT_TRUE(marked().empty()) << "the marks go while the turn runs";
+    EXPECT_FALSE(hud.threatTMP->gameObject().ActiveInHierarchy());
+    ASSERT_TRUE(runner->RunUntil(
+        [this] { return watch->Settled() || watch->LevelOutcome() != TurnWatch::Outcome::Playing; },
+        1800));
+    Messenger::RemoveListener(Message::AttackCastle, this, onAttack);
+    for (Enemy* e : struck) EXPECT_EQ(before.count(e), 1u) << "an unmarked enemy struck";
+    for (Enemy* e : before) {
+      const GridNode* node = grid.NodeOf(e);
+      if (!node || columns[node->X] != after[node->X]) continue;  // the turn thinned its column
+      EXPECT_NE(std::find(struck.begin(), struck.end(), e), struck.end())
+          << "a marked enemy in an untouched column did not strike";
+    }
+    const int now = watch->Game()->CurrentLevel->CastleHP();
+    EXPECT_EQ(now, hp - static_cast<int>(struck.size()));
+    runner->RunFrames(60);  // the blows land
+    EXPECT_EQ(hud.hpTMP->text, std::to_string(std::max(now, 0)) + "/" + std::to_string(max));
+    if (watch->LevelOutcome() != TurnWatch::Outcome::Playing) break;
+    EXPECT_EQ(hud.ThreatShown(), std::min(static_cast<int>(marked().size()), now));
+  }
+}
+
+// The pause button (touch screens have no Esc) opens the pause menu and
+// holds the game still; Resume lets it go on.
+TEST_F(SiegeScreens, ThePauseButtonPausesThePlay) {
+  Start(Record(3));
+  ASSERT_TRUE(Settle());
+  runner->RunFrames(30);
+  runner->Tap(CentreOf(GUIScreenType::Gameplay, ScreenTemplates::PAUSE_BUTTON));
+  runner->RunFrames(20);
+  ASSERT_NE(Screen(GUIScreenType::Pause), nullptr) << "the pause menu opened";
+  EXPECT_TRUE(GamePause::IsPaused());
+  EXPECT_EQ(watch->Game()->GetGameState(), GameState::Gameplay) << "no game rule changes";
+  EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "nothing on the board moves";
+
+  runner->Tap(CentreOf(GUIScreenType::Pause, SettingsTemplates::RESUME_BUTTON));
+  runner->RunFrames(30);
+  EXPECT_EQ(Screen(GUIScreenType::Pause), nullptr);
+  EXPECT_FALSE(GamePause::IsPaused());
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(TapBoard()) << "and play goes on";
+}
+
+}  // namespace
