@@ -22,11 +22,12 @@ void GameplayConfiguration::ExportProgress() {
     return;
   }
   PlayerProgressCode = code;
-  engine::Log::Info("Progress code: " + code);
-  // Out to where a player can paste it: the share sheet, else the clipboard.
-  const engine::ShareResult shared = engine::Share::ShareText(code);
+  // Out to where a player can paste it: the share sheet, else the clipboard
+  // and a file of its own (not the log's). The code itself is never logged:
+  // the log is uploaded.
+  const engine::ShareResult shared = engine::Share::ShareText(code, PROGRESS_CODE_FILE);
   if (shared.ok)
-    engine::Log::Info("Progress code: " + shared.message);
+    engine::Log::Info("Progress code exported: " + shared.message);
   else
     engine::Log::Warning("The progress code could not be shared: " + shared.message);
 }
@@ -58,6 +59,6 @@ bool GameplayConfiguration::DeclareTunables() {
           .Field("PlayerProgressCode", &C::PlayerProgressCode)
           .Method("ClearAllGameFiles", &C::ClearAllGameFiles)
           .Method("ExportProgress", &C::ExportProgress)
-          .Method("ImportProgress", &C::ImportProgress)
+          .Method("ImportProgress", &C::ImportProgress, {"PlayerProgressCode"})
           .Register();
 }

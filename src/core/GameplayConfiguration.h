@@ -31,10 +31,14 @@ class GameplayConfiguration : public Configuration {
 
   // Deletes the progress file and clears the key-value store (a designer's reset).
   void ClearAllGameFiles();
-  // The progress file as a code, into PlayerProgressCode and the log, and
-  // shared (the share sheet, else the clipboard and the shared file).
+  // The desktop's file of an exported code, in the data folder.
+  static constexpr const char* PROGRESS_CODE_FILE = "progress-code.txt";
+  // The progress file as a code, into PlayerProgressCode, and shared (the
+  // share sheet, else the clipboard and PROGRESS_CODE_FILE); the log says
+  // where it went, never the code.
   void ExportProgress();
   // PlayerProgressCode into the progress file, all or nothing; the game plays
-  // on it from its next load. A bad code is named in the log and changes nothing.
+  // on it from its next load. A bad code is named in the log and changes
+  // nothing. In the console it takes the code typed into its row.
   void ImportProgress();
 };

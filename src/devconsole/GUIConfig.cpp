@@ -7,10 +7,14 @@
 #include "devconsole/HeaderController.h"
 #include "devconsole/LogSection.h"
 #include "devconsole/Types/MethodType.h"
+#include "devconsole/ValueRecord.h"
 #include "diagnostics/GUIConfigSceneManager.h"
+#include "persistence/PlayerProgressHelper.h"
 #include "platform/core/Log.h"
+#include "platform/device/CultureFormat.h"
 #include "platform/device/Share.h"
 #include "platform/scene/GameObject.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/Preferences.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Dropdown.h"
@@ -57,6 +61,7 @@ void GUIConfig::TrySaveVariables() {
   for (GUIInputConfig* editor : savedFields) {
     if (editor->ConflictingVariable() != VariableType::Conflict || !editor->FieldObject()) continue;
     if (!(editor->FieldInfo().Read(*editor->FieldObject()) == editor->GetInputField())) {
+      DescribeConflict();
       if (WarningPanel) WarningPanel->SetActive(true);
       return;
     }
@@ -67,16 +72,85 @@ void GUIConfig::TrySaveVariables() {
 void GUIConfig::SaveVariables() {
   for (GUIInputConfig* editor : savedFields) {
     if (!editor->FieldObject()) continue;
+    if (editor->FieldInfo().Read(*editor->FieldObject()) == editor->GetInputField()) continue;
     FieldInfoData data{editor->ConflictingVariable(), editor->FieldInfo(), editor->FieldObject(),
                        nullptr};
     GUIConfigStorage::Apply(data, editor->GetInputField(),
                             "the console's " + editor->FieldInfo().Name + " row");
   }
-  if (storage_) storage_->SaveVariablesInPrefs();
+  if (storage_) storage_->SaveVariablesInPrefs(GUIConfigStorage::StoreKind::Tester);
   GoToGame();
 }
 
+std::vector<std::string> GUIConfig::RefusedRows() const {
+  std::vector<std::string> refused;
+  for (GUIInputConfig* editor : savedFields) {
+    if (!editor->FieldObject()) continue;
+    // A row left as it was saves nothing new, whatever the asset holds.
+    const TunableValue typed = editor->GetInputField();
+    if (editor->FieldInfo().Read(*editor->FieldObject()) == typed) continue;
+    if (auto why = editor->FieldInfo().Refusal(*editor->FieldObject(), typed))
+      refused.push_back(SplitCamelCase(editor->FieldInfo().Name, false) + " " +
+                        ShownValue(editor->GetInputField()) + " is refused: " + *why);
+  }
+  return refused;
+}
+
+namespace {
+std::string Joined(const std::vector<std::string>& lines, const char* separator) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : separator) + line;
+  return text;
+}
+}  // namespace
+
+void GUIConfig::DescribeConflict() {
+  std::vector<std::string> changed;
+  for (GUIInputConfig* editor : savedFields) {
+    if (editor->ConflictingVariable() != VariableType::Conflict || !editor->FieldObject()) continue;
+    const TunableValue now = editor->FieldInfo().Read(*editor->FieldObject());
+    if (!(now == editor->GetInputField()))
+      changed.push_back(SplitCamelCase(editor->FieldInfo().Name, false) + " " + ShownValue(now) +
+                        " \xE2\x86\x92 " + ShownValue(editor->GetInputField()));
+  }
+  PlayerProgress progress;
+  std::string problem;
+  const bool readable = PlayerProgressHelper::PeekPlayerProgress(progress, problem);
+  const bool levelSaved = readable && progress.IsLevelSaved && progress.GameData;
+  std::string title, message = "Changed: " + Joined(changed, ", ") + ". ";
+  if (!readable) {
+    title = "Progress in the way";
+    message += "The progress cannot be read (" + problem + "). Clear and save deletes it.";
+  } else if (levelSaved) {
+    title = "Saved level in the way";
+    message += "The level in progress that was saved (" + progress.GameData->LevelName +
+               ") does not fit the change. Clear and save deletes the progress (" +
+               std::to_string(progress.Level) + " levels won) and starts that level over.";
+  } else if (engine::Files::IsFile(PlayerProgressHelper::SaveFilePath())) {
+    title = "Progress in the way";
+    message += "No level in progress is saved. Clear and save still deletes the progress (" +
+               std::to_string(progress.Level) + " levels won).";
+  } else {
+    title = "Confirm the change";
+    message += "There is no progress to delete.";
+  }
+  const std::vector<std::string> refused = RefusedRows();
+  if (!refused.empty()) message += " " + Joined(refused, "; ") + ": fix it or cancel.";
+  message += " Cancel drops your changes.";
+  if (warningTitle) warningTitle->text = title;
+  if (warningMessage) warningMessage->text = message;
+}
+
 void GUIConfig::ClearDataAndSave() {
+  // Every value is checked before anything is deleted: a refused one would
+  // not be saved, so the progress must not go for it.
+  const std::vector<std::string> refused = RefusedRows();
+  if (!refused.empty()) {
+    const std::string message = "Nothing was deleted or saved: " + Joined(refused, "; ") + ".";
+    if (warningMessage) warningMessage->text = message;
+    engine::Log::Warning("Clear and save: " + message);
+    return;
+  }
   GUIConfigStorage::DeleteProgress();
   SaveVariables();
 }
@@ -138,9 +212,49 @@ void GUIConfig::ReadMethods() {
     for (const TunableMethod& method : GUISerializable::MethodsOf(*asset)) {
       if (method.ParameterCount > 0) continue;
       Types::MethodType* button = methodTypeButton(section->transform());
-      button->SetInvokeButton(method, asset.get(), SplitCamelCase(method.Name, false));
+      TunableMethod fromForm = method;
+      fromForm.invoker = [this, method](Configuration& target) { InvokeFromForm(method, target); };
+      button->SetInvokeButton(fromForm, asset.get(), SplitCamelCase(method.Name, false));
       if (auto* rect = button->gameObject().GetComponent<engine::ui::RectTransform>())
         section->Add(*rect);
+    }
+  }
+}
+
+void GUIConfig::InvokeFromForm(const TunableMethod& method, Configuration& asset) {
+  std::vector<std::pair<GUIInputConfig*, TunableValue>> rows;
+  for (GUIInputConfig* editor : savedFields) {
+    if (editor->FieldObject() != &asset) continue;
+    const TunableField& field = editor->FieldInfo();
+    if (std::find(method.Reads.begin(), method.Reads.end(), field.Name) != method.Reads.end()) {
+      FieldInfoData data{editor->ConflictingVariable(), field, &asset, nullptr};
+      GUIConfigStorage::Apply(data, editor->GetInputField(),
+                              "the console's " + field.Name + " row");
+    }
+    rows.emplace_back(editor, field.Read(asset));
+  }
+  method.Invoke(asset);
+  for (const auto& [editor, before] : rows) {
+    const TunableValue after = editor->FieldInfo().Read(asset);
+    if (!(after == before))
+      editor->SetInputField(after, SplitCamelCase(editor->FieldInfo().Name, true));
+  }
+}
+
+std::string GUIConfig::ShownValue(const TunableValue& value) {
+  switch (value.Kind()) {
+    case TunableKind::Int:
+      return engine::CultureFormat::FormatInt(value.Get<int32_t>());
+    case TunableKind::Float:
+      return engine::CultureFormat::FormatFloat(value.Get<float>());
+    case TunableKind::Bool:
+      return value.Get<bool>() ? "on" : "off";
+    default: {
+      // The record's value as it is stored: {"value":X} without its frame.
+      const std::string json = ValueRecord::ToJson(value);
+      const std::string frame = "{\"value\":";
+      return json.rfind(frame, 0) == 0 ? json.substr(frame.size(), json.size() - frame.size() - 1)
+                                       : json;
     }
   }
 }

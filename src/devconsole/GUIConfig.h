@@ -17,6 +17,7 @@
 #include "devconsole/GUIConfigStorage.h"
 #include "devconsole/GUIInputConfig.h"
 #include "devconsole/SortType.h"
+#include "devconsole/TunableMethod.h"
 #include "diagnostics/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
@@ -55,6 +56,9 @@ class GUIConfig : public engine::Component {
   engine::GameObject* WarningPanelDefault = nullptr;
   engine::GameObject* ResetToDefaultButton = nullptr;
   engine::ui::Text* shareMessage = nullptr;  // where the shared log went
+  // WarningPanel's title and message: what is really in the way of a save.
+  engine::ui::Text* warningTitle = nullptr;
+  engine::ui::Text* warningMessage = nullptr;
   // The game's configuration assets, shared with the game scene.
   std::vector<std::shared_ptr<Configuration>> configurations;
 
@@ -76,6 +80,8 @@ class GUIConfig : public engine::Component {
   // The entries in the order of `sortType` (stable); none for another value.
   static std::vector<Log> Sorted(const std::vector<Log>& logs, int sortType);
 
+  // A value as the panels show it: numbers in the culture's way, "on"/"off".
+  static std::string ShownValue(const TunableValue& value);
   // A member name as a label: "maxHPValue" → "Max HP Value" (+ ":" for a field).
   static std::string SplitCamelCase(const std::string& str, bool isField);
 
@@ -91,6 +97,16 @@ class GUIConfig : public engine::Component {
  private:
   void StartUp();
   void SaveVariables();
+  // Why the form's changed values cannot all be saved, one line per refused
+  // row; empty when they can.
+  std::vector<std::string> RefusedRows() const;
+  // Fills WarningPanel's texts: the changed Conflict fields, what the
+  // progress holds that Clear and save would delete, and any refused value.
+  void DescribeConflict();
+  // A method button's click: the rows of the fields the method reads hand
+  // their typed values to the asset first, and rows whose field the method
+  // changed show the new value after.
+  void InvokeFromForm(const TunableMethod& method, Configuration& asset);
   void GenerateGUI();
   void ReadMethods();
   void FillConsole(int sortType);

@@ -168,10 +168,13 @@ class GUISerializableTable {
     return *this;
   }
 
+  // `reads`: the fields the method takes as its input (see TunableMethod).
   template <class... Args>
-  GUISerializableTable& Method(const char* name, void (C::*method)(Args...)) {
+  GUISerializableTable& Method(const char* name, void (C::*method)(Args...),
+                               std::vector<std::string> reads = {}) {
     TunableMethod entry;
     entry.Name = name;
+    entry.Reads = std::move(reads);
     entry.ParameterCount = static_cast<int>(sizeof...(Args));
     if constexpr (sizeof...(Args) == 0)
       entry.invoker = [method](Configuration& asset) { (static_cast<C&>(asset).*method)(); };

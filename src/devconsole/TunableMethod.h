@@ -3,6 +3,7 @@
 // parameters it takes, and calling it on an asset (parameterless ones only).
 #include <functional>
 #include <string>
+#include <vector>
 
 class Configuration;
 
@@ -11,6 +12,9 @@ namespace KIVExtensions::ConfigGUI {
 struct TunableMethod {
   std::string Name;
   int ParameterCount = 0;
+  // The fields the method takes as its input: the console hands the values
+  // typed into their rows to the asset before it calls the method.
+  std::vector<std::string> Reads;
   std::function<void(Configuration&)> invoker;  // empty for a method with parameters
 
   void Invoke(Configuration& asset) const {

@@ -284,8 +284,16 @@ TEST(GameplayConfigurationTest, ConsoleExportsAndImportsTheProgressCode) {
   console.ExportProgress();
   const std::string code = console.PlayerProgressCode;
   ASSERT_EQ(code.rfind("TF1-", 0), 0u) << code;
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Progress code: " + code), lines.end());
-  EXPECT_EQ(dir.Read(engine::Share::FILE_NAME), code) << "shared where a player can paste it";
+  // Shared where a player can paste it, in a file of its own: the log's
+  // shared file is left alone, and the code is in no log line (the log is
+  // uploaded).
+  EXPECT_EQ(dir.Read(GameplayConfiguration::PROGRESS_CODE_FILE), code);
+  EXPECT_FALSE(dir.Has(engine::Share::FILE_NAME));
+  for (const std::string& line : lines) EXPECT_EQ(line.find(code), std::string::npos) << line;
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "Progress code exported: Saved to " +
+                          dir.File(GameplayConfiguration::PROGRESS_CODE_FILE)),
+            lines.end());
 
   PlayerProgressHelper::SavePlayerProgress(PlayerProgress());  // progress lost
   console.PlayerProgressCode = code.substr(0, code.size() - 1);

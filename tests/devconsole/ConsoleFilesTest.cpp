@@ -14,6 +14,7 @@
 #include "devconsole/GUIConfigStorage.h"
 #include "devconsole/GUISerializable.h"
 #include "devconsole/ValueRecord.h"
+#include "diagnostics/StartupLog.h"
 
 namespace consoletest {
 namespace {
@@ -63,6 +64,7 @@ class ConsoleFilesTest : public ConsoleScreenTest {
   }
   // The game's start as the program makes it: the saved values, then the scene.
   void RealStart() {
+    StartupLog::Begin();
     GUIConfigStorage::ApplySavedValues(game.content->Configurations());
     StartGame();
   }
@@ -157,6 +159,10 @@ TEST_P(DamagedFileTest, CostsOnlyItsOwnValueIsKeptAsideAndNamed) {
     }
   }
   EXPECT_FALSE(Present(c.file)) << "written back before the tester saved";
+  // The start-up's warning is in the captured log, and so in the log view,
+  // the stored log and the upload.
+  EXPECT_NE(game.data.Read("GUICONFIG_LOG").find(path), std::string::npos)
+      << "the stored log does not name " << path;
   std::error_code error;
   EXPECT_EQ(fs::symlink_status(path + ".corrupt", error).type(), c.asideAs);
   if (c.text) {

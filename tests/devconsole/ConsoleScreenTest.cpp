@@ -8,6 +8,8 @@
 #include "devconsole/Types/FloatType.h"
 #include "devconsole/Types/IntType.h"
 #include "devconsole/Types/MethodType.h"
+#include "devconsole/Types/StringType.h"
+#include "persistence/ProgressCode.h"
 #include "platform/device/Share.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/RecyclingList.h"
@@ -107,6 +109,102 @@ TEST_F(ConsoleScreenTest, ClearAndSaveDropsTheProgressAndSavesTheConflictField) 
   runner->RunFrames(2);
   EXPECT_EQ(game.Engine().Scenes().ActiveName(), "Main");
   EXPECT_EQ(game.CurrentLevel().CastleHP(), 9);
+}
+
+// The value is checked before anything is deleted: a refused one keeps the
+// progress file, the stored value and the field, and the panel says why.
+TEST_F(ConsoleScreenTest, ClearAndSaveWithARefusedValueDeletesNothing) {
+  StartGame();
+  ClickDev();
+  const std::string progress = game.FileText();
+  ASSERT_FALSE(progress.empty());
+  const std::string stored = SaveFile("GUI_MaxHP_LevelsConfiguration");
+  TypeInto(Row<Types::IntType>("MaxHP")->valueInput, "0");
+  ClickButton("Save");
+  ASSERT_TRUE(game.Scene().Find("WarningPanel")->ActiveSelf());
+  ClickButton("Clear and save");
+  EXPECT_EQ(game.FileText(), progress);
+  EXPECT_EQ(SaveFile("GUI_MaxHP_LevelsConfiguration"), stored);
+  EXPECT_EQ(game.content->Levels->MaxHP, 3);
+  runner->RunFrames(2);
+  EXPECT_EQ(game.Engine().Scenes().ActiveName(), ConsoleScene::NAME);  // stays to be fixed
+  const std::string said = Console().warningMessage->text;
+  EXPECT_NE(said.find("Nothing was deleted or saved"), std::string::npos) << said;
+  EXPECT_NE(said.find("Max HP 0 is refused: MaxHP must be positive, is 0"), std::string::npos)
+      << said;
+}
+
+// The panel names what is really in the way: a saved level by its name, or
+// the progress alone when no level is saved.
+TEST_F(ConsoleScreenTest, TheConflictPanelNamesWhatIsInTheWay) {
+  StartGame();
+  ClickDev();
+  TypeInto(Row<Types::IntType>("MaxHP")->valueInput, "9");
+  ClickButton("Save");
+  GUIConfig& console = Console();
+  EXPECT_EQ(console.warningTitle->text, "Progress in the way");
+  EXPECT_NE(console.warningMessage->text.find("Changed: Max HP 3 \xE2\x86\x92 9."),
+            std::string::npos)
+      << console.warningMessage->text;
+  EXPECT_NE(console.warningMessage->text.find("No level in progress is saved"), std::string::npos)
+      << console.warningMessage->text;
+  EXPECT_EQ(console.warningMessage->text.find("saved ("), std::string::npos);
+
+  PlayerProgress progress = game.FileProgress();
+  progress.IsLevelSaved = true;
+  progress.GameData = std::make_shared<GameData>("Level_B", 2, 5, 0);
+  game.WriteProgress(progress);
+  ClickButton("Cancel");
+  runner->RunFrames(2);
+  TypeInto(Row<Types::IntType>("MaxHP")->valueInput, "9");
+  ClickButton("Save");
+  EXPECT_EQ(Console().warningTitle->text, "Saved level in the way");
+  EXPECT_NE(Console().warningMessage->text.find("(Level_B) does not fit the change"),
+            std::string::npos)
+      << Console().warningMessage->text;
+}
+
+// Import takes the code shown in its row, typed and not yet saved.
+TEST_F(ConsoleScreenTest, ImportTakesTheCodeTypedIntoItsRow) {
+  PlayerProgress played;
+  played.Level = 4;
+  played.globalLevelDoneCount = 4;
+  played.TutorialDone = true;
+  const std::string code = ProgressCode::Encode(played);
+  StartGame();
+  ClickDev();
+  ASSERT_EQ(game.FileProgress().Level, 0);
+  TypeInto(Row<Types::StringType>("PlayerProgressCode")->valueInput, code);
+  ClickButton("Import Progress");
+  EXPECT_EQ(game.FileProgress().Level, 4);
+  EXPECT_TRUE(game.FileProgress().TutorialDone);
+}
+
+// Export writes the code to a file of its own and shows it in its row; the
+// log's shared file stays as the log's Share wrote it, and no log line (the
+// log is uploaded) holds the code.
+TEST_F(ConsoleScreenTest, ExportWritesItsOwnFileAndShowsTheCodeInItsRow) {
+  PlayerProgress played;
+  played.Level = 2;
+  played.globalLevelDoneCount = 2;
+  game.WriteProgress(played);
+  StartGame();
+  ClickDev();
+  ClickButton("Log");
+  ClickButton("Share");
+  const std::string sharedLog = game.data.Read(engine::Share::FILE_NAME);
+  ClickButton("Close");
+  ClickButton("Export Progress");
+  const std::string code = game.data.Read(GameplayConfiguration::PROGRESS_CODE_FILE);
+  ASSERT_EQ(code.rfind(ProgressCode::PREFIX, 0), 0u) << code;
+  std::string problem;
+  auto decoded = ProgressCode::Decode(code, PlayerProgress(), problem);
+  ASSERT_TRUE(decoded) << problem;
+  EXPECT_EQ(decoded->Level, 2);
+  EXPECT_EQ(game.data.Read(engine::Share::FILE_NAME), sharedLog);
+  EXPECT_EQ(Row<Types::StringType>("PlayerProgressCode")->valueInput->text(), code);
+  for (const Log& entry : GUIConfigSceneManager::Instance()->LOG())
+    EXPECT_EQ(entry.LogString.find(code), std::string::npos) << entry.LogString;
 }
 
 TEST_F(ConsoleScreenTest, AMethodButtonRunsOnEveryClick) {

@@ -69,22 +69,30 @@ engine::ui::ScrollRect* ScrollView(RectTransform& area) {
 }
 
 // A modal panel: the screen dimmed behind a card with a message and two buttons.
+struct PanelTexts {
+  engine::ui::Text* title = nullptr;
+  engine::ui::Text* message = nullptr;
+};
+
 engine::GameObject* WarningPanel(engine::Transform& canvas, const char* name, const char* title,
                                  const char* message, const char* confirm, Vec4 confirmColor,
                                  const char* cancel, engine::ui::Button*& confirmButton,
-                                 engine::ui::Button*& cancelButton) {
+                                 engine::ui::Button*& cancelButton, PanelTexts* texts = nullptr) {
   RectTransform* panel = Fill(canvas, name);
   W::Panel(*panel, Vec4(0.0f, 0.0f, 0.0f, 0.62f));  // takes the presses meant for the form
   RectTransform* card = W::Rect(panel->transform(), "Card", Vec2(0.5f), Vec2(0.5f), Vec2(0.5f));
-  card->SetSizeDelta(Vec2(640, 400));
+  card->SetSizeDelta(Vec2(640, 580));  // room for the nine lines of what is in the way
   W::Panel(*card, ConsoleStyle::kCard, 24);
   RectTransform* heading =
       W::Rect(card->transform(), "Title", Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1));
   heading->SetSizeDelta(Vec2(-64, 70));
   heading->SetAnchoredPosition(Vec2(0, -28));
-  W::Label(*heading, title, 36, ConsoleStyle::kText)->bold = true;
+  engine::ui::Text* titleText = W::Label(*heading, title, 36, ConsoleStyle::kText);
+  titleText->bold = true;
   RectTransform* body = Fill(card->transform(), "Message", Vec2(32, 140), Vec2(-32, -104));
-  W::Label(*body, message, 27, ConsoleStyle::kMuted, engine::ui::TextAnchor::UpperLeft);
+  engine::ui::Text* messageText =
+      W::Label(*body, message, 27, ConsoleStyle::kMuted, engine::ui::TextAnchor::UpperLeft);
+  if (texts) *texts = PanelTexts{titleText, messageText};
   RectTransform* buttons =
       W::Rect(card->transform(), "Buttons", Vec2(0, 0), Vec2(1, 0), Vec2(0.5f, 0));
   buttons->SetSizeDelta(Vec2(-40, 130));
@@ -219,12 +227,13 @@ void ConsoleScene::Build(engine::Scene& scene,
 
   // The warning panels, over everything.
   engine::ui::Button* clearAndSave = nullptr;
+  PanelTexts warningTexts;  // GUIConfig says what is in the way when it shows the panel
   engine::ui::Button* cancelSave = nullptr;
   engine::GameObject* warning = WarningPanel(
       root->transform(), "WarningPanel", "Saved level in the way",
       "A changed value does not fit the level in progress that was saved. Save and start that "
       "level over (the progress is cleared), or cancel your changes.",
-      "Clear and save", ConsoleStyle::kDanger, "Cancel", clearAndSave, cancelSave);
+      "Clear and save", ConsoleStyle::kDanger, "Cancel", clearAndSave, cancelSave, &warningTexts);
   engine::ui::Button* confirmDefaults = nullptr;
   engine::ui::Button* keep = nullptr;
   engine::GameObject* warningDefault = WarningPanel(
@@ -243,6 +252,8 @@ void ConsoleScene::Build(engine::Scene& scene,
   config->WarningPanelDefault = warningDefault;
   config->ResetToDefaultButton = &reset->gameObject();
   config->shareMessage = shareMessage;
+  config->warningTitle = warningTexts.title;
+  config->warningMessage = warningTexts.message;
   config->headerTemplate = &HeaderController::Build;
   config->logSectionTemplate = &LogSection::Build;
   config->methodTypeButton = &Types::MethodType::Build;

@@ -22,7 +22,9 @@ void Share::SetClipboardWriter(ClipboardWriter writer) { Clipboard() = std::move
 
 void Share::SetSheet(Sheet sheet) { InstalledSheet() = std::move(sheet); }
 
-ShareResult Share::ShareText(const std::string& text) {
+ShareResult Share::ShareText(const std::string& text) { return ShareText(text, FILE_NAME); }
+
+ShareResult Share::ShareText(const std::string& text, const std::string& fileName) {
   if (InstalledSheet()) return InstalledSheet()(text);
   ShareResult result;
   if (Clipboard()) {
@@ -33,7 +35,7 @@ ShareResult Share::ShareText(const std::string& text) {
     }
   }
   try {
-    result.filePath = Paths::Join(Paths::PersistentDataPath(), FILE_NAME);
+    result.filePath = Paths::Join(Paths::PersistentDataPath(), fileName);
     Files::WriteAllText(result.filePath, text);
   } catch (const FileError& e) {
     Log::Warning(std::string("Share: ") + e.what());

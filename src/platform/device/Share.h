@@ -20,8 +20,10 @@ class Share {
  public:
   static constexpr const char* FILE_NAME = "shared-log.txt";
 
-  // Shares `text` (no subject, no attachment).
+  // Shares `text` (no subject, no attachment); the desktop's file is
+  // FILE_NAME, or `fileName` in the data folder for text of another kind.
   static ShareResult ShareText(const std::string& text);
+  static ShareResult ShareText(const std::string& text, const std::string& fileName);
 
   // Installed by a window backend: puts text on the system clipboard, false
   // when it could not. Empty: no clipboard (headless).
