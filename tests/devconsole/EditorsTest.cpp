@@ -88,8 +88,9 @@ TEST_F(EditorsTest, TypedTextIsReadByTheKindsRules) {
   engine::Culture::SetCurrent(engine::Culture::FromLocaleName("de_DE"));
   Open();
   auto* speed = Row<FloatType>("speed");
-  speed->SaveValue("0.5");  // the point groups digits in German
-  EXPECT_EQ(speed->GetInputField(), TunableValue(5.0f));
+  // The point groups digits in German: a point that groups nothing is refused.
+  EXPECT_THROW(speed->SaveValue("0.5"), engine::FormatError);
+  EXPECT_EQ(speed->GetInputField(), TunableValue(1.5f));
   speed->SaveValue("1e3");
   EXPECT_EQ(speed->GetInputField(), TunableValue(1000.0f));
   EXPECT_THROW(speed->SaveValue(""), engine::FormatError);

@@ -77,25 +77,50 @@ std::string CultureFormat::FormatFloat(float value, const CultureInfo& culture) 
 
 float CultureFormat::ParseFloat(const std::string& text, const CultureInfo& culture) {
   const std::string s = Trim(text);
+  // A separator that is not the culture's decimal one is refused with the
+  // culture's own rule, never skipped: "0,45" in en-US is not 45, and a
+  // German tester's "0.45" is not 45 either.
+  auto misplaced = [&] {
+    return FormatError(
+        "'" + s + "' is not a number in " +
+        (culture.name.empty() ? std::string("this culture") : culture.name) +
+        ": the decimal separator is '" + culture.decimalSeparator + "', and '" +
+        (culture.groupSeparator == "\xC2\xA0" ? std::string(" ") : culture.groupSeparator) +
+        "' only groups the digits before it in threes");
+  };
   // A group separator that is a no-break space also accepts a plain space.
   const bool spaceGroups = culture.groupSeparator == "\xC2\xA0";
   std::string plain;  // the number in the C locale's form
   size_t i = 0;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) plain += s[i++];
   bool anyDigit = false;
+  // Group separators stand only where they group: after one to three digits
+  // (not starting with 0), then between groups of exactly three.
+  bool grouped = false;
+  size_t run = 0;  // digits since the start or the last group separator
+  char first = 0;
+  auto group = [&](size_t width) {
+    if (grouped ? run != 3 : (run > 3 || first == '0')) throw misplaced();
+    grouped = true;
+    run = 0;
+    i += width;
+  };
   while (i < s.size()) {
     if (IsDigit(s[i])) {
+      if (!anyDigit) first = s[i];
       plain += s[i++];
       anyDigit = true;
+      ++run;
     } else if (anyDigit && StartsWith(s, i, culture.groupSeparator) &&
                culture.groupSeparator != culture.decimalSeparator) {
-      i += culture.groupSeparator.size();
+      group(culture.groupSeparator.size());
     } else if (anyDigit && spaceGroups && s[i] == ' ') {
-      ++i;
+      group(1);
     } else {
       break;
     }
   }
+  if (grouped && run != 3) throw misplaced();
   if (StartsWith(s, i, culture.decimalSeparator)) {
     i += culture.decimalSeparator.size();
     plain += '.';
@@ -115,7 +140,7 @@ float CultureFormat::ParseFloat(const std::string& text, const CultureInfo& cult
     plain += exponent;
     i = j;
   }
-  if (i != s.size()) throw FormatError(kFormatMessage);
+  if (i != s.size()) throw(s[i] == '.' || s[i] == ',') ? misplaced() : FormatError(kFormatMessage);
   errno = 0;
   const double parsed = std::strtod(plain.c_str(), nullptr);
   const float value = static_cast<float>(parsed);

@@ -27,6 +27,9 @@ class CultureFormat {
   // Leading and trailing white space, a leading sign, digits with the
   // culture's group separators, its decimal separator, an exponent. Values
   // beyond the float range and the words for infinity and NaN are refused.
+  // A group separator must group (1-3 digits, then threes, before the
+  // decimals) and a point or comma that is not the decimal separator is
+  // refused, with a FormatError that names the culture's separators.
   static float ParseFloat(const std::string& text, const CultureInfo& culture = Culture::Current());
 
   static std::string FormatInt(int32_t value);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/device/Culture.h"
 #include "platform/device/CultureFormat.h"
@@ -47,17 +48,59 @@ TEST(CultureFormatTest, FloatTextIsReadUnderTheCulture) {
     float value;
   };
   const Case cases[] = {
-      {"0,5", &german, 0.5f},           {"0.5", &german, 5.0f},  // the point groups digits there
-      {"1.000,25", &german, 1000.25f},  {"1e3", &invariant, 1000.0f},
-      {" -2.5 ", &invariant, -2.5f},    {"+7", &invariant, 7.0f},
-      {"1,234.5", &invariant, 1234.5f}, {"1 234,5", &french, 1234.5f},
-      {".5", &invariant, 0.5f},         {"2.5E-1", &invariant, 0.25f},
+      {"0,5", &german, 0.5f},
+      {"1.000", &german, 1000.0f},
+      {"1.000,25", &german, 1000.25f},
+      {"1e3", &invariant, 1000.0f},
+      {"12.345.678", &german, 12345678.0f},
+      {"1,000,000.5", &invariant, 1000000.5f},
+      {" -2.5 ", &invariant, -2.5f},
+      {"+7", &invariant, 7.0f},
+      {"1,234.5", &invariant, 1234.5f},
+      {"1 234,5", &french, 1234.5f},
+      {".5", &invariant, 0.5f},
+      {"2.5E-1", &invariant, 0.25f},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CultureFormat::ParseFloat(c.text, *c.culture), c.value) << c.text;
   for (const char* bad : {"", "  ", "abc", "1.2.3", "1e", "--1", "NaN", "Infinity", "1,5x"})
     EXPECT_THROW(CultureFormat::ParseFloat(bad, invariant), engine::FormatError) << bad;
   EXPECT_THROW(CultureFormat::ParseFloat("1e39", invariant), engine::OverflowError);
+}
+
+// A separator where the culture has none is refused with the culture's rule,
+// never skipped: "0,45" in en-US and a German "0.45" used to read as 45.
+TEST(CultureFormatTest, ASeparatorThatIsNotTheCulturesIsRefusedAndNamed) {
+  const auto american = Culture::FromLocaleName("en_US.UTF-8");
+  const auto german = Culture::FromLocaleName("de_DE.UTF-8");
+  const auto french = Culture::FromLocaleName("fr_FR.UTF-8");
+  struct Case {
+    const char* text;
+    const engine::CultureInfo* culture;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"0,45", &american, "the decimal separator is '.', and ',' only groups"},
+      {"1,5", &american, "en-US"},
+      {"1,23,456", &american, "groups"},
+      {"1234,567", &american, "groups"},
+      {"0,450", &american, "groups"},
+      {"1,000.5,5", &american, "groups"},
+      {"0.45", &german, "the decimal separator is ',', and '.' only groups"},
+      {"1.5", &german, "de-DE"},
+      {"2,5.5", &german, "groups"},
+      {"0.45", &french, "the decimal separator is ','"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + c.culture->name);
+    try {
+      const float read = CultureFormat::ParseFloat(c.text, *c.culture);
+      ADD_FAILURE() << "read as " << read;
+    } catch (const engine::FormatError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(CultureFormatTest, IntegersTakeSignAndDigitsInThe32BitRange) {
