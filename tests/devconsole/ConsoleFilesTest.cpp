@@ -107,6 +107,25 @@ TEST_F(ConsoleFilesTest, AValueThatCannotBeStoredLeavesTheFormWhole) {
   EXPECT_EQ(game.data.Read(kMarker), R"({"Exists":true})");
 }
 
+// Reset reads the DEFAULT files as the start reads the SAVE files: a damaged
+// one leaves its field as it is (never a zero) and is kept aside.
+TEST_F(ConsoleFilesTest, ResetWithADamagedDefaultKeepsThatFieldsValue) {
+  WriteTunedSession();
+  game.data.Write(kDefault + "GUI_SpawnInterval_GameplayConfiguration", R"({"value":0.05})");
+  game.data.Write(kDefault + "GUI_MaxHP_LevelsConfiguration", "{\"value\":3");
+  RealStart();
+  ClickDev();
+  ClickButton("Reset");
+  ClickButton("Reset", "WarningPanelDefault");
+  EXPECT_EQ(InAsset("SpawnInterval"), TunableValue(0.05f));
+  EXPECT_EQ(InAsset("MaxHP"), TunableValue(int32_t{7}));
+  const std::string damaged = kDefault + "GUI_MaxHP_LevelsConfiguration";
+  EXPECT_EQ(game.data.Read(damaged + ".corrupt"), "{\"value\":3");
+  EXPECT_TRUE(Warned(game.data.File(damaged)));
+  EXPECT_EQ(game.data.Read(kSave + "GUI_MaxHP_LevelsConfiguration"), R"({"value":7})");
+  EXPECT_EQ(game.data.Read(kSave + "GUI_SpawnInterval_GameplayConfiguration"), R"({"value":0.05})");
+}
+
 struct Damage {
   const char* what;
   std::string file;       // relative to the data folder
