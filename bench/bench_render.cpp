@@ -1,29 +1,35 @@
 // The windowed game against the floor, measured side by side in one run (run
 // it as it is: without a display it starts itself again under xvfb-run).
 //
-// The floor is a bare window: the same 540 x 960 window, context and 4x
-// anti-aliased target as the game's, that clears and draws one triangle.
-// - BM_Frames: a bare frame and the busiest frame, turn about, each until the
-//   GPU is done; the busiest is the moment after the tap on the biggest
-//   cluster of the largest level with the most to draw (a full grid, ten-deep
-//   queues, the volley, the falling enemies and their puffs), the game's
-//   update included;
+// The floor is a bare window: a window and context like the game's, at the
+// same pixels, that clears a target and draws one triangle into it. It is
+// measured twice: with a target of the same samples per pixel as the game's
+// frame in that run (so that the game's choice of anti-aliasing cannot move
+// that ratio), and with a 4x anti-aliased target (the floor as it was before
+// the game chose its anti-aliasing by pixel ratio).
+// - BM_Frames/1 and /3: at pixel ratio 1 (540 x 960 pixels) and 3 (1620 x
+//   2880 pixels for the same 540 x 960 points), the bare frames and the
+//   busiest frame, turn about, each until the GPU is done; the busiest is the
+//   moment after the tap on the biggest cluster of the largest level with
+//   the most to draw (a full grid, ten-deep queues, the volley, the falling
+//   enemies and their puffs), the game's update included;
 // - BM_Start: the bare window (bench_bare_window, a program that links GLFW
 //   and GL alone) and the game as programs of their own, turn about: the
 //   time from the process's start to its first presented frame (the game's
 //   is its launch frame, in its background colour) and to the game's own
 //   first frame, and the peak resident memory of each (and of the game run
 //   headless);
-// - BM_FrameParts: the busiest frame with one part of it left out at a time
-//   (opaque meshes, blob shadows, see-through meshes and particles, the
-//   overlay, every pixel, everything), against the bare frame, as a table;
+// - BM_FrameParts: the busiest frame at ratio 1 with one part of it left out
+//   at a time (opaque meshes, blob shadows, see-through meshes and particles,
+//   the overlay, every pixel, everything), against the bare frame, as a table;
 // - BM_LevelFigures: what the GPU is asked to draw in the busiest frame of
 //   the tutorial level, of a mid level and of the largest level (draw calls,
 //   triangles, instances), which says more than the CPU time on a noisy box.
-// The last line holds the ratios: busiest frame / bare frame, first frame /
-// bare first frame and the game's first frame / bare first frame, resident
-// memory above the bare window's, headless memory, and the busiest frame's
-// draw calls and triangles.
+// The last line holds the ratios: the busiest frame against the bare frame of
+// the same samples and against the bare 4x frame, at ratio 1 and 3; first
+// frame / bare first frame and the game's first frame / bare first frame,
+// resident memory above the bare window's, headless memory, and the busiest
+// frame's draw calls and triangles.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -87,10 +93,13 @@ double ThreadCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-engine::GlWindow::Options HiddenWindow() {
+// A hidden window of the game's 540 x 960 points at `ratio` pixels a point
+// (on this desktop a window's pixels are its points: the window is made that
+// many pixels large, and the game is told its screen is 540 x 960 points).
+engine::GlWindow::Options HiddenWindow(int ratio) {
   engine::GlWindow::Options o;
-  o.width = kFloorWidth;
-  o.height = kFloorHeight;
+  o.width = kFloorWidth * ratio;
+  o.height = kFloorHeight * ratio;
   o.visible = false;
   o.resizable = false;
   return o;
@@ -101,7 +110,8 @@ class Battlefield {
  public:
   enum class Which { Tutorial, Mid, Largest };
 
-  bool Open(Which which, std::string& error) {
+  bool Open(Which which, std::string& error, int pixelRatio = 1) {
+    ratio = pixelRatio;
     engine::Log::SetMirrorToStderr(false);
     MessengerInternal::ResetForTesting();
     data = std::filesystem::temp_directory_path() / ("tapfort-bench-" + std::to_string(getpid()));
@@ -142,9 +152,9 @@ class Battlefield {
     PlayerProgressHelper::SavePlayerProgress(progress);
 
     game = std::make_unique<engine::Engine>();
+    if (!window.Open(HiddenWindow(ratio), &error) || !renderer.Init(&error)) return false;
     game->SetScreenSize(kFloorWidth, kFloorHeight);
-    if (!window.Open(HiddenWindow(), &error) || !renderer.Init(&error)) return false;
-    window.Attach(*game);
+    game->Screen().dpiScale = static_cast<float>(ratio);
     MainScene::Register(*game, content);
     watch = std::make_unique<TurnWatch>(*game);
     game->Scenes().LoadSceneNow(MainScene::NAME);
@@ -201,7 +211,7 @@ class Battlefield {
   void Frame(double dt) {
     window.PollEvents();
     game->Tick(dt);
-    renderer.RenderEngine(*game, window.FramebufferSize(), engine::Vec2(window.WindowSize()));
+    renderer.RenderEngine(*game, window.FramebufferSize(), engine::Vec2(kFloorWidth, kFloorHeight));
     window.SwapBuffers();
     glFinish();
   }
@@ -213,6 +223,7 @@ class Battlefield {
 
   std::string levelName;
   int bytesSentInPlay = 0;
+  int ratio = 1;
 
  private:
   std::filesystem::path data;
@@ -227,7 +238,7 @@ class Battlefield {
 // with the same seed, rendered there. Null with the reason when the level
 // gives no tap.
 std::unique_ptr<Battlefield> AtBusiestFrame(Battlefield::Which which, std::string& error,
-                                            int& frame) {
+                                            int& frame, int ratio = 1) {
   {
     Battlefield scan;
     if (!scan.Open(which, error) || !scan.Tap()) {
@@ -237,7 +248,7 @@ std::unique_ptr<Battlefield> AtBusiestFrame(Battlefield::Which which, std::strin
     frame = scan.AdvanceToBusiest();
   }
   auto field = std::make_unique<Battlefield>();
-  if (!field->Open(which, error) || !field->Tap()) {
+  if (!field->Open(which, error, ratio) || !field->Tap()) {
     if (error.empty()) error = "the level gave no tap";
     return nullptr;
   }
@@ -360,24 +371,27 @@ void BM_Start(benchmark::State& state) {
 }
 BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-// The bare frame and the busiest frame turn about in two windows, so that
-// whatever else the machine does falls on both alike.
+// The bare frames and the busiest frame turn about in two windows of the
+// same pixels, so that whatever else the machine does falls on all alike.
 struct TurnAbout {
   std::unique_ptr<Battlefield> field;
   engine::GlWindow bareWindow;
-  BareScene bare;
-  int frame = 0;  // the busiest, after the tap
+  BareScene bareSame, bare4x;  // the game frame's samples per pixel; 4x
+  int frame = 0;               // the busiest, after the tap
+  int rounds = 0;
 
   // False with the reason when the level or the bare window cannot be had.
-  bool Open(std::string& error) {
-    field = AtBusiestFrame(Battlefield::Which::Largest, error, frame);
-    return field && bareWindow.Open(HiddenWindow(), &error) &&
-           bare.Init(bareWindow.FramebufferSize().x, bareWindow.FramebufferSize().y, error);
+  bool Open(std::string& error, int ratio = 1) {
+    field = AtBusiestFrame(Battlefield::Which::Largest, error, frame, ratio);
+    if (!field || !bareWindow.Open(HiddenWindow(ratio), &error)) return false;
+    const engine::Vec2Int size = bareWindow.FramebufferSize();
+    return bareSame.Init(size.x, size.y, error, field->Stats().samples) &&
+           bare4x.Init(size.x, size.y, error, 4);
   }
-  // One bare frame, then the busiest, each until the GPU is done: their wall
-  // and this thread's processor times in ms.
+  // The bare frames, then the busiest, each until the GPU is done: their
+  // wall and this thread's processor times in ms.
   struct Times {
-    double bareMs, bareCpuMs, busiestMs, busiestCpuMs;
+    double bareMs, bareCpuMs, bare4xMs, busiestMs, busiestCpuMs;
   };
   Times Round() {
     using Clock = std::chrono::steady_clock;
@@ -385,14 +399,28 @@ struct TurnAbout {
       return std::chrono::duration<double, std::milli>(b - a).count();
     };
     bareWindow.MakeCurrent();
+    auto bareFrame = [this](BareScene& scene) {
+      bareWindow.PollEvents();
+      scene.Draw();
+      bareWindow.SwapBuffers();
+      glFinish();
+    };
+    // The bare frame first after the switch of context pays for it: the two
+    // take that place in turn.
+    const bool sameFirst = (rounds++ % 2) == 0;
+    double bare4xMs = 0;
+    auto timed4x = [&] {
+      const auto start = Clock::now();
+      bareFrame(bare4x);
+      bare4xMs = ms(start, Clock::now());
+    };
+    if (!sameFirst) timed4x();
     const double c0 = ThreadCpuMs();
     const auto t0 = Clock::now();
-    bareWindow.PollEvents();
-    bare.Draw();
-    bareWindow.SwapBuffers();
-    glFinish();
+    bareFrame(bareSame);
     const auto t1 = Clock::now();
     const double c1 = ThreadCpuMs();
+    if (sameFirst) timed4x();
     field->MakeCurrent();
     const double c2 = ThreadCpuMs();
     const auto t2 = Clock::now();
@@ -400,34 +428,44 @@ struct TurnAbout {
     field->Frame(0.0);
     const auto t3 = Clock::now();
     const double c3 = ThreadCpuMs();
-    return {ms(t0, t1), c1 - c0, ms(t2, t3), c3 - c2};
+    return {ms(t0, t1), c1 - c0, bare4xMs, ms(t2, t3), c3 - c2};
   }
-  ~TurnAbout() { bareWindow.MakeCurrent(); }  // the bare scene goes first, in its own context
+  ~TurnAbout() { bareWindow.MakeCurrent(); }  // the bare scenes go first, in their own context
 };
 
-// Each the median of its frames.
-double bareFrameMs = 0, busiestFrameMs = 0;
+// Per pixel ratio (1 and 3), each the median of its frames.
+struct FrameFigures {
+  double bareMs = 0, bare4xMs = 0, busiestMs = 0;
+  int samples = 0;
+  double SameSamples() const { return bareMs > 0 ? busiestMs / bareMs : 0.0; }
+  double Against4x() const { return bare4xMs > 0 ? busiestMs / bare4xMs : 0.0; }
+};
+FrameFigures frames[4];
 
 void BM_Frames(benchmark::State& state) {
+  const int ratio = static_cast<int>(state.range(0));
   TurnAbout turns;
   std::string error;
-  if (!turns.Open(error)) {
+  if (!turns.Open(error, ratio)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  std::vector<double> bareMs, busiestMs, bareCpuMs, busiestCpuMs;
+  std::vector<double> bareMs, bare4xMs, busiestMs, bareCpuMs, busiestCpuMs;
   for (auto _ : state) {
     const TurnAbout::Times t = turns.Round();
     bareMs.push_back(t.bareMs);
+    bare4xMs.push_back(t.bare4xMs);
     busiestMs.push_back(t.busiestMs);
     bareCpuMs.push_back(t.bareCpuMs);
     busiestCpuMs.push_back(t.busiestCpuMs);
     state.SetIterationTime(t.busiestMs * 1e-3);
   }
-  bareFrameMs = Median(bareMs);
-  busiestFrameMs = Median(busiestMs);
-  state.counters["bare_ms"] = bareFrameMs;
-  state.counters["busiest_ms"] = busiestFrameMs;
+  FrameFigures& f = frames[ratio];
+  f = {Median(bareMs), Median(bare4xMs), Median(busiestMs), turns.field->Stats().samples};
+  state.counters["bare_ms"] = f.bareMs;
+  state.counters["bare4x_ms"] = f.bare4xMs;
+  state.counters["busiest_ms"] = f.busiestMs;
+  state.counters["samples"] = f.samples;
   state.counters["bare_cpu_ms"] = Median(bareCpuMs);
   state.counters["busiest_cpu_ms"] = Median(busiestCpuMs);
   state.counters["draw_calls"] = turns.field->Stats().drawCalls;
@@ -435,7 +473,7 @@ void BM_Frames(benchmark::State& state) {
   state.counters["frame_after_tap"] = turns.frame;
   state.SetLabel(turns.field->levelName);
 }
-BENCHMARK(BM_Frames)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_Frames)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
 // Where the busiest frame's time goes: the frame with one part left out at a
 // time, each turn about with the bare frame like BM_Frames, as a table.
@@ -539,20 +577,24 @@ int main(int argc, char** argv) {
       std::printf("no display and no xvfb-run: nothing measured\n");
       return 0;
     }
+    // A screen that holds the window at pixel ratio 3.
     std::string command = std::string(kChildFlag) +
-                          "=1 xvfb-run -a -s \"-screen 0 1280x1024x24\" '" + SelfPath() + "'";
+                          "=1 xvfb-run -a -s \"-screen 0 1664x2944x24\" '" + SelfPath() + "'";
     for (int i = 1; i < argc; ++i) command += std::string(" '") + argv[i] + "'";
     const int status = std::system(command.c_str());
     return status == 0 ? 0 : 1;
   }
   return BenchReport::RunAll(argc, argv, [](const BenchReport& report) {
     std::printf(
-        "busiest frame / bare frame = %.2f (goal <= 2.0); first frame / bare first frame = %.3f "
+        "busiest frame / bare frame of the same samples = %.2f at ratio 1 (%d samples, goal <= "
+        "3.3), %.2f at ratio 3 (%d samples, goal <= 3.0); / bare 4x frame = %.2f at ratio 1, "
+        "%.2f at ratio 3 (goal <= 1.3); first frame / bare first frame = %.3f "
         "(goal <= 1.05; the game's is its launch frame), first game frame / bare first frame = "
         "%.3f; resident memory above the bare window = %.1f MB (goal <= 12), headless "
         "%.1f MB (goal <= 16); busiest frame: %d draw calls (goal <= 40), %d triangles, %d "
         "instances\n",
-        bareFrameMs > 0 ? busiestFrameMs / bareFrameMs : 0.0,
+        frames[1].SameSamples(), frames[1].samples, frames[3].SameSamples(), frames[3].samples,
+        frames[1].Against4x(), frames[3].Against4x(),
         start.bareFirstMs > 0 ? start.gameFirstMs / start.bareFirstMs : 0.0,
         start.bareFirstMs > 0 ? start.gameSceneMs / start.bareFirstMs : 0.0,
         start.gameMB - start.bareMB, start.headlessMB, busiest.drawCalls, busiest.triangles,

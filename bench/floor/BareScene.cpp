@@ -24,7 +24,7 @@ BareScene::~BareScene() {
   if (program_) glDeleteProgram(program_);
 }
 
-bool BareScene::Init(int width, int height, std::string& error) {
+bool BareScene::Init(int width, int height, std::string& error, int samples) {
   width_ = width;
   height_ = height;
   const GLuint vertex = Compile(GL_VERTEX_SHADER, R"(#version 300 es
@@ -57,21 +57,21 @@ void main() { fragColor = vec4(1.0, 0.8, 0.2, 1.0); }
 
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  const GLsizei samples = std::clamp(maxSamples, 0, 4);
+  samples_ = std::clamp(samples, 0, std::max(maxSamples, 0));
   glGenVertexArrays(1, &vao_);
   glGenFramebuffers(1, &fbo_);
   glGenRenderbuffers(2, buffers_);
   glBindRenderbuffer(GL_RENDERBUFFER, buffers_[0]);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, buffers_[1]);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers_[0]);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                             buffers_[1]);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) error = "the bare window's anti-aliased target is incomplete";
+  if (!complete) error = "the bare window's target is incomplete";
   return complete;
 }
 

@@ -405,6 +405,7 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   stats_ = Stats{};
   if (!gpu_ || framebuffer.x <= 0 || framebuffer.y <= 0) return;
   EnsureTarget(framebuffer);
+  stats_.samples = gpu_->samples;
   // A program the first frame did not need is made in the frames after it;
   // the compiler goes before the first frame's draws if none is wanted.
   WarmUpOneProgram(queue.MayDissolve(), gpu_->framesDrawn++ == 0);

@@ -42,6 +42,8 @@ class GlRenderer {
     int uploadedBytes = 0;
     // Shader programs made so far (each keeps memory in the driver).
     int programs = 0;
+    // Samples per pixel of the frame's target (0: no multisampling).
+    int samples = 0;
   };
 
   GlRenderer();
