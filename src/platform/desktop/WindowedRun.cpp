@@ -157,6 +157,7 @@ WindowedRunResult RunWindowed(const std::function<Engine*()>& load,
     LogLaunchFrame(result);
     return result;
   }
+  renderer.SetAntiAliasing(options.antiAliasing);
   result.ok = true;
   Frames(*engine, window, renderer, options, result);
   return result;

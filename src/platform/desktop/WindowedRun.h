@@ -18,6 +18,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/render/AntiAliasing.h"
+
 namespace engine {
 
 class Engine;
@@ -34,6 +36,7 @@ struct WindowedRunOptions {
   int64_t screenshotFrame = 0;
   std::string screenshotPath;  // PNG; empty: no screenshot
   double fixedStep = 0;        // seconds a frame; 0: the real time that passed
+  AntiAliasing antiAliasing = AntiAliasing::ByPixelRatio;
   // Runs one frame of `dt` seconds in place of engine.Tick(dt) (a bot that
   // ticks the frames of its taps itself); empty: engine.Tick.
   std::function<void(double dt)> tick;

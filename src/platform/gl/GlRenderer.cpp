@@ -100,16 +100,18 @@ struct GlRenderer::Gpu {
   GlBuffer blobOctagon;   // the octagon around the unit circle
   GlVertexArray blobVao, spriteVao, overlayVao;
   GlTexture whiteTexture;
-  // Anti-aliased target and its resolved copy (what is shown and read).
+  // The frame's target (multisampled, or one sample a pixel) and its
+  // resolved copy (what is shown and read).
   GlFramebuffer msaaFbo, resolveFbo;
   GlRenderbuffer msaaColor, msaaDepth, resolveColor;
   Vec2Int targetSize{0, 0};
-  int samples = 4;
+  int samples = 0;     // of the target as it is now
+  int maxSamples = 0;  // the most the driver takes
   int64_t framesDrawn = 0;
   // The driver's shader compiler is let go once the warm-up has made every
   // program it wants; a program made after that brings it back for a while.
   bool compilerReleased = false;
-  // Whether the window takes the anti-aliased target in one blit (found on
+  // Whether the window takes the frame's target in one blit (found on
   // the first frame), and whether the resolved copy holds the last frame.
   enum class Direct { Unknown, Yes, No } directPresent = Direct::Unknown;
   bool resolved = false;
@@ -146,7 +148,7 @@ bool GlRenderer::Init(std::string* error) {
 
   GLint maxSamples = 0;
   GL(glGetIntegerv(GL_MAX_SAMPLES, &maxSamples));
-  gpu->samples = std::clamp(maxSamples, 0, 4);
+  gpu->maxSamples = std::max(maxSamples, 0);
 
   gpu->instances.buffer = GlBuffer::Make();
   gpu->blobs.buffer = GlBuffer::Make();
@@ -236,10 +238,20 @@ bool GlRenderer::Init(std::string* error) {
   return true;
 }
 
-void GlRenderer::EnsureTarget(Vec2Int size) {
+int GlRenderer::SamplesFor(AntiAliasing mode, float pixelRatio, int maxSamples) {
+  const bool multisample =
+      mode == AntiAliasing::On || (mode == AntiAliasing::ByPixelRatio && pixelRatio < 2.0f);
+  return multisample ? std::clamp(maxSamples, 0, 4) : 0;
+}
+
+void GlRenderer::EnsureTarget(Vec2Int size, int samples) {
   Gpu& gpu = *gpu_;
-  if (size == gpu.targetSize && gpu.msaaFbo) return;
+  if (size == gpu.targetSize && samples == gpu.samples && gpu.msaaFbo) return;
+  // Whether the window takes the target in one blit depends on its samples:
+  // found again when they change.
+  if (samples != gpu.samples) gpu.directPresent = Gpu::Direct::Unknown;
   gpu.targetSize = size;
+  gpu.samples = samples;
   if (!gpu.msaaFbo) {
     gpu.msaaFbo = GlFramebuffer::Make();
     gpu.msaaColor = GlRenderbuffer::Make();
@@ -256,8 +268,8 @@ void GlRenderer::EnsureTarget(Vec2Int size) {
   GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                gpu.msaaDepth.Id()));
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    Log::Error("The anti-aliased frame target is incomplete at " + std::to_string(size.x) + "x" +
-               std::to_string(size.y));
+    Log::Error("The frame target of " + std::to_string(samples) + " samples is incomplete at " +
+               std::to_string(size.x) + "x" + std::to_string(size.y));
   // The resolved copy is made when first needed, at the new size.
   gpu.resolveFbo.Reset();
   gpu.resolveColor.Reset();
@@ -404,7 +416,9 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
                         Vec2Int framebuffer, Vec2 windowPoints) {
   stats_ = Stats{};
   if (!gpu_ || framebuffer.x <= 0 || framebuffer.y <= 0) return;
-  EnsureTarget(framebuffer);
+  const float pixelRatio =
+      windowPoints.x > 0 ? static_cast<float>(framebuffer.x) / windowPoints.x : 1.0f;
+  EnsureTarget(framebuffer, SamplesFor(antiAliasing_, pixelRatio, gpu_->maxSamples));
   stats_.samples = gpu_->samples;
   // A program the first frame did not need is made in the frames after it;
   // the compiler goes before the first frame's draws if none is wanted.
@@ -795,7 +809,7 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
 void GlRenderer::Present(Vec2Int size) {
   Gpu& gpu = *gpu_;
   gpu.resolved = false;
-  // Straight from the anti-aliased target into the window where the driver
+  // Straight from the frame's target into the window where the driver
   // can (same format), through the resolved copy where it cannot.
   if (gpu.directPresent != Gpu::Direct::No) {
     if (gpu.directPresent == Gpu::Direct::Unknown) GlCheckErrors("(before presenting)", "", 0);
@@ -821,7 +835,7 @@ void GlRenderer::Resolve(Vec2Int size) {
   Gpu& gpu = *gpu_;
   if (gpu.resolved) return;
   // Made on the first screenshot (or for a window that cannot take the
-  // anti-aliased target directly): most runs never need its memory.
+  // frame's target directly): most runs never need its memory.
   if (!gpu.resolveFbo) {
     gpu.resolveFbo = GlFramebuffer::Make();
     gpu.resolveColor = GlRenderbuffer::Make();
@@ -842,7 +856,7 @@ void GlRenderer::Resolve(Vec2Int size) {
 Image GlRenderer::ReadPixels() {
   if (!gpu_ || gpu_->targetSize.x <= 0 || gpu_->targetSize.y <= 0) return Image();
   const Vec2Int size = gpu_->targetSize;
-  Resolve(size);  // a frame shown straight from the anti-aliased target is resolved only now
+  Resolve(size);  // a frame shown straight from the frame's target is resolved only now
   Image image(size.x, size.y);
   GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->resolveFbo.Id()));
   GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));

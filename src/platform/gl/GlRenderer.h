@@ -4,9 +4,13 @@
 // with ambient in a soft half-lambert look ("lit"), flat ("unlit") or with an
 // emissive lift ("glow"); the "_Erode" dissolve with a bright edge; soft blob
 // shadows on the ground; particles as camera-facing sprites; then the overlay
-// (the UI toolkit's draw list, in window points) on top. It renders into its own anti-aliased
+// (the UI toolkit's draw list, in window points) on top. It renders into its own
 // framebuffer, shows it in the window, and can read it back as a picture.
-// Needs a current context.
+// That framebuffer is anti-aliased by the pixel ratio (the framebuffer's
+// pixels over the window's points): 4x multisampled below 2, where a pixel
+// is big enough for the steps along an edge to show, and one sample a pixel
+// from 2 on, where they are too small to see and the samples would cost most
+// of the frame's fill. Needs a current context.
 #include <GLES3/gl3.h>
 
 #include <memory>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "platform/gl/GlProgram.h"
+#include "platform/render/AntiAliasing.h"
 #include "platform/render/DrawQueue.h"
 #include "platform/render/Image.h"
 #include "platform/ui/DrawList.h"
@@ -53,6 +58,13 @@ class GlRenderer {
 
   // Compiles the shaders and makes the buffers. False with the reason.
   bool Init(std::string* error);
+  // How the frame is anti-aliased: by the pixel ratio, or forced either way.
+  void SetAntiAliasing(AntiAliasing mode) { antiAliasing_ = mode; }
+  AntiAliasing GetAntiAliasing() const { return antiAliasing_; }
+  // Samples per pixel for a frame of `pixelRatio` framebuffer pixels a window
+  // point, when the driver takes at most `maxSamples` (0: no multisampling).
+  static int SamplesFor(AntiAliasing mode, float pixelRatio, int maxSamples);
+
   // Lets go of every GPU object: before the context goes away, or after it
   // was lost (a browser may take it). Init makes them again; meshes, the font
   // atlas and textures upload again when next drawn.
@@ -89,7 +101,7 @@ class GlRenderer {
   struct Gpu;
   struct LazyProgram;
   struct Stream;
-  void EnsureTarget(Vec2Int size);
+  void EnsureTarget(Vec2Int size, int samples);
   // Made on first use; null (reported once) when it does not build.
   GlProgram* Made(LazyProgram& lazy, const GlShaderSource& source, const std::string& defines,
                   const char* leftOut);
@@ -119,6 +131,7 @@ class GlRenderer {
   ui::DrawList uiList_;
   Stats stats_;
   unsigned passes_ = kAllPasses;
+  AntiAliasing antiAliasing_ = AntiAliasing::ByPixelRatio;
 };
 
 }  // namespace engine

@@ -1,13 +1,15 @@
 // The windowed backend on a real display (Xvfb when there is none): a lit
 // scene of known colours with a blob shadow, a dissolving block, particles and
-// overlay quads rendered to a PNG and read back; the renderer letting go of
-// its GPU objects and making them again (a lost context); GL objects owned
-// once; GL errors named with their call; the main loop's screenshot and frame
-// count; window events reaching the engine.
+// overlay quads rendered to a PNG and read back; anti-aliasing chosen by the
+// pixel ratio; the renderer letting go of its GPU objects and making them
+// again (a lost context); GL objects owned once; GL errors named with their
+// call; the main loop's screenshot and frame count; window events reaching
+// the engine.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -292,6 +294,80 @@ TEST_F(RenderTest, LitSceneWithShadowDissolveParticlesAndOverlay) {
   EXPECT_LT(ink, 0.85f) << "and the gaps between them";
   EXPECT_NEAR(share(dot.rect, cyan), 3.14159f / 4, 0.05f) << "a circle fills pi/4 of its square";
   EXPECT_GT(share(ui::Rect{305, 485, 30, 30}, cyan), 0.99f);
+}
+
+// Anti-aliasing by pixel ratio: a flat red cube, turned, on black, drawn at
+// the same pixels for a screen of fewer points. Multisampled, its edges hold
+// pixels between red and black; at one sample a pixel every pixel is one or
+// the other. Below ratio 2 the frame is multisampled, from 2 on it is not,
+// unless the setting forces it either way. Each picture is written beside
+// the tests.
+TEST_F(RenderTest, TheFrameIsAntiAliasedBelowPixelRatioTwoUnlessForced) {
+  REQUIRE_DISPLAY();
+  REQUIRE_WINDOW(360, 480);
+  engine_.Scenes().Register("Edges", [](Scene&) {});
+  engine_.Scenes().LoadSceneNow("Edges");
+  GameObject* cam = scene().CreateObject("Main Camera");
+  cam->SetTag(Camera::MAIN_CAMERA_TAG);
+  cam->transform().SetPosition(Vec3(0, 0, -6));
+  cam->transform().SetRotation(LookRotation(Vec3(0, 0, 1)));
+  camera_ = cam->AddComponent<Camera>();
+  camera_->SetBackgroundColor(Vec4(0, 0, 0, 1));
+  GameObject* cube = scene().CreateObject("Flat cube");
+  cube->transform().SetRotation(glm::angleAxis(0.5f, glm::normalize(Vec3(0.3f, 0.4f, 1))));
+  cube->transform().SetLocalScale(Vec3(2.5f));
+  cube->AddComponent<MeshRenderer>(Primitives::Shared(PrimitiveType::Cube),
+                                   std::make_shared<Material>("Flat", Vec4(1, 0, 0, 1), "unlit"));
+  engine_.Tick(1.0 / 60);
+  GlRenderer renderer;
+  std::string error;
+  ASSERT_TRUE(renderer.Init(&error)) << error;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  const int multisampled = std::min(maxSamples, 4);
+
+  struct Case {
+    const char* name;
+    float ratio;
+    AntiAliasing mode;
+    bool smooth;
+  };
+  const Case cases[] = {
+      {"ratio1", 1.0f, AntiAliasing::ByPixelRatio, true},
+      {"ratio1_5", 1.5f, AntiAliasing::ByPixelRatio, true},
+      {"ratio2", 2.0f, AntiAliasing::ByPixelRatio, false},
+      {"ratio3", 3.0f, AntiAliasing::ByPixelRatio, false},
+      {"ratio1_forced_off", 1.0f, AntiAliasing::Off, false},
+      {"ratio3_forced_on", 3.0f, AntiAliasing::On, true},
+  };
+  const Vec2Int fb = window_.FramebufferSize();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    renderer.SetAntiAliasing(c.mode);
+    DrawQueue queue;
+    queue.Build(engine_.Service<RenderWorld>(), camera_->CullingMask());
+    const GlRenderer::View view{camera_->ViewMatrix(), camera_->ProjectionMatrix(),
+                                camera_->BackgroundColor()};
+    renderer.Render(queue, view, nullptr, fb, Vec2(fb) / c.ratio);
+    EXPECT_EQ(renderer.LastStats().samples, c.smooth ? multisampled : 0);
+    const Image img = renderer.ReadPixels();
+    ASSERT_EQ(img.Width(), fb.x);
+    img.WritePng(std::string(TAPFORT_BUILD_DIR) + "/render_aa_" + c.name + ".png");
+    int red = 0, between = 0;
+    for (int y = 0; y < img.Height(); ++y)
+      for (int x = 0; x < img.Width(); ++x) {
+        const Vec4 p = img.At(x, y);
+        ASSERT_LT(p.g + p.b, 0.02f) << "red, black, or a mix of the two";
+        red += p.r > 0.92f;
+        between += p.r > 0.08f && p.r <= 0.92f;
+      }
+    EXPECT_GT(red, fb.x * fb.y / 10) << "the cube is there";
+    if (c.smooth && multisampled > 1)
+      EXPECT_GT(between, 200) << "its edges blend into the background";
+    else if (!c.smooth)
+      EXPECT_EQ(between, 0) << "every pixel is the cube's or the background's";
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // The path a lost context takes: every GPU object let go, then made again
