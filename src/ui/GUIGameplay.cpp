@@ -134,7 +134,9 @@ void GUIGameplay::LoadEnemiesLeft(const GameData& gameData) {
 }
 
 void GUIGameplay::ShowThreat(int32_t hits) {
-  Level* level = gameManager->CurrentLevel;
+  // Hiding the mark reads nothing else: it also runs while the scene is torn
+  // down, when the game manager may already be gone.
+  Level* level = hits > 0 ? gameManager->CurrentLevel : nullptr;
   const int32_t hp = level ? std::max(level->CastleHP(), 0) : 0;
   threat = std::clamp(hits, 0, hp);
   const bool shown = threat > 0 && levelsConfig->MaxHP > 0;
