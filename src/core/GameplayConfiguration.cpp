@@ -42,6 +42,16 @@ void GameplayConfiguration::ImportProgress() {
   engine::Log::Info("Progress imported from its code; the game goes on from it");
 }
 
+int32_t GameplayConfiguration::StarsFor(int32_t castleHP, int32_t maxHP) const {
+  if (maxHP <= 0) return 1;
+  const float health = static_cast<float>(castleHP) / static_cast<float>(maxHP);
+  // A hair of slack, so 8 of 10 at 0.8 counts whatever the rounding.
+  constexpr float slack = 1e-4f;
+  if (health + slack >= ThreeStarsHealth) return 3;
+  if (health + slack >= TwoStarsHealth) return 2;
+  return 1;
+}
+
 bool GameplayConfiguration::DeclareTunables() {
   using namespace KIVExtensions::ConfigGUI;
   using C = GameplayConfiguration;
@@ -56,6 +66,8 @@ bool GameplayConfiguration::DeclareTunables() {
           .Field("FlyightDuration", &C::FlyightDuration)
           .Field("MinComboToShow", &C::MinComboToShow)
           .Field("MinComboForModifier", &C::MinComboForModifier)
+          .Field("TwoStarsHealth", &C::TwoStarsHealth)
+          .Field("ThreeStarsHealth", &C::ThreeStarsHealth)
           .Field("PlayerProgressCode", &C::PlayerProgressCode)
           .Method("ClearAllGameFiles", &C::ClearAllGameFiles)
           .Method("ExportProgress", &C::ExportProgress)

@@ -24,6 +24,12 @@ class GameplayConfiguration : public Configuration {
   float FlyightDuration = 0;      // seconds an arrow volley flies
   int32_t MinComboToShow = 0;
   int32_t MinComboForModifier = 0;
+  // A won level's stars from the castle's hit points left, as shares of the
+  // most it has: three at ThreeStarsHealth or more, two at TwoStarsHealth or
+  // more, one below.
+  float TwoStarsHealth = 0.5f;
+  float ThreeStarsHealth = 0.8f;
+  int32_t StarsFor(int32_t castleHP, int32_t maxHP) const;
 
   // The console's box for a progress code (see ProgressCode): ExportProgress
   // fills it, ImportProgress reads it.

@@ -13,7 +13,8 @@
 //   Listeners in call order (priority)
 // -------------------  -------------------------  ---------------------------------------------
 // PreGameStateChange   GameState new, previous    GameManager, before the state changes
-//   GUIManager::OnGameStatePreChange (DEFAULT), AudioManager::OnGameStatePreChange (SOUND)
+//   GUIManager::OnGameStatePreChange (DEFAULT), LevelStars::OnGameStateChange (DEFAULT),
+//   AudioManager::OnGameStatePreChange (SOUND)
 // PostGameStateChange  GameState new, previous    GameManager, after the state changed
 //   KIVAnalyticsManager::OnGameStateChange (DEFAULT), CastleThreat::OnGameState (HUD)
 // LockInput            bool locked                GUIScreen (opening true, closed false, when it

@@ -33,3 +33,14 @@ void PlayerProgress::CountLevelWon() {
   Level = std::min(Level, MAX_LEVEL - 1) + 1;
   globalLevelDoneCount = std::min(globalLevelDoneCount, MAX_LEVEL - 1) + 1;
 }
+
+int32_t PlayerProgress::RecordStars(const std::string& level, int32_t stars) {
+  int32_t& best = BestStars[level];
+  best = std::max(best, std::clamp(stars, 1, 3));
+  return best;
+}
+
+int32_t PlayerProgress::StarsOf(const std::string& level) const {
+  auto it = BestStars.find(level);
+  return it == BestStars.end() ? 0 : it->second;
+}

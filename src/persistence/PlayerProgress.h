@@ -4,7 +4,9 @@
 // progress file (see PlayerProgressHelper).
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "persistence/GameData.h"
 
@@ -36,6 +38,14 @@ class PlayerProgress {
   // Every enemy also wears a shape of its colour (the settings' switch). Last
   // in the record, so files written before it existed still load.
   bool colorBlindShapes = false;
+  // The most stars (1 to 3) each level has been won with, by the level's
+  // asset name. After the fields above, so older files load with none.
+  std::map<std::string, int32_t> BestStars;
+
+  // Keeps `stars` for the level if it beats the best so far; the best after.
+  int32_t RecordStars(const std::string& level, int32_t stars);
+  // The best so far, 0 for a level never won.
+  int32_t StarsOf(const std::string& level) const;
 
   // The level number shown to the player, and the one after it.
   int32_t GUILevel() const { return Level + 1; }

@@ -205,6 +205,8 @@ std::string PlayerProgressHelper::ToJson(const PlayerProgress& p) {
   j["appQuitTime"] = p.appQuitTime;
   j["finishedTutorials"] = p.finishedTutorials;
   j["colorBlindShapes"] = p.colorBlindShapes;
+  j["BestStars"] = Json::object();
+  for (const auto& [level, stars] : p.BestStars) j["BestStars"][level] = stars;
   return j.dump();
 }
 
@@ -242,6 +244,25 @@ bool PlayerProgressHelper::FromJson(const std::string& text, PlayerProgress& out
     r.Double("appQuitTime", p.appQuitTime);
     r.Int("finishedTutorials", p.finishedTutorials);
     r.Bool("colorBlindShapes", p.colorBlindShapes);
+    // A damaged entry costs that level's stars only, never the record.
+    if (const Json* best = r.Find("BestStars"); best && !best->is_null()) {
+      try {
+        Reader stars(*best, "BestStars");
+        for (const auto& [level, value] : best->items()) {
+          try {
+            int32_t n = 0;
+            stars.Int(level.c_str(), n, 1, 3);
+            p.BestStars[level] = n;
+          } catch (const BadField& e) {
+            engine::Log::Warning(std::string("Progress record: ") + e.what() +
+                                 "; that level's stars are left out");
+          }
+        }
+      } catch (const BadField& e) {
+        engine::Log::Warning(std::string("Progress record: ") + e.what() +
+                             "; the stars are left out");
+      }
+    }
     out = std::move(p);
     return true;
   } catch (const BadField& e) {

@@ -311,3 +311,19 @@ TEST(GameplayConfigurationTest, ConsoleExportsAndImportsTheProgressCode) {
   engine::Log::SetMirrorToStderr(true);
   engine::Paths::SetPersistentDataPath("");
 }
+
+TEST(GameplayConfigurationTest, StarsFollowTheCastlesHitPoints) {
+  GameplayConfiguration g;  // two from half the castle, three from four fifths
+  struct Case {
+    int hp, max, stars;
+  };
+  const Case cases[] = {{10, 10, 3}, {8, 10, 3}, {7, 10, 2}, {5, 10, 2},
+                        {4, 10, 1},  {1, 10, 1}, {4, 5, 3},  {0, 0, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(g.StarsFor(c.hp, c.max), c.stars) << c.hp << " of " << c.max;
+  g.TwoStarsHealth = 0.3f;
+  g.ThreeStarsHealth = 1.0f;
+  EXPECT_EQ(g.StarsFor(9, 10), 2);
+  EXPECT_EQ(g.StarsFor(10, 10), 3);
+  EXPECT_EQ(g.StarsFor(2, 10), 1);
+}

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "persistence/Encryptor.h"
@@ -63,6 +64,8 @@ PlayerProgress Played() {
       EnemyData(EnemyType::Regular, MatColor::Yellow, false, {0, 0}, 1, 3),
   };
   p.GameData->Barricades = {BarricadeData({1, 6}, 2), BarricadeData({4, 6}, 3)};
+  p.RecordStars("Level_05", 1);
+  p.RecordStars("Level_02", 3);
   return p;
 }
 
@@ -100,10 +103,12 @@ TEST_F(PlayerProgressFileTest, RecordRoundTripsThroughOneLineOfBase64JsonInField
   auto json = nlohmann::ordered_json::parse(DecodedFile());
   std::vector<std::string> keys;
   for (auto& [key, value] : json.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{
-                      "Level", "globalLevelDoneCount", "FirstTutorialShown", "TutorialDone",
-                      "ModIntroduced", "IsLevelSaved", "currency", "GameData", "musicOn", "sfxOn",
-                      "hapticOn", "appQuitTime", "finishedTutorials", "colorBlindShapes"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"Level", "globalLevelDoneCount", "FirstTutorialShown",
+                                      "TutorialDone", "ModIntroduced", "IsLevelSaved", "currency",
+                                      "GameData", "musicOn", "sfxOn", "hapticOn", "appQuitTime",
+                                      "finishedTutorials", "colorBlindShapes", "BestStars"}));
+  EXPECT_EQ(json["BestStars"].dump(), R"({"Level_02":3,"Level_05":1})");
   EXPECT_EQ(
       json["GameData"]["Enemies"][0].dump(),
       R"({"Type":4,"Color":3,"IsGrid":true,"GridIndex":{"x":2,"y":5},"QueueNumber":-1,"QueueIndex":-1})");
@@ -147,6 +152,60 @@ TEST_F(PlayerProgressFileTest, AFileFromBeforeTheShapesSwitchLoadsWhole) {
   older.colorBlindShapes = false;
   ExpectSameRecord(p, older);
   EXPECT_TRUE(warnings.empty());
+}
+
+// The stars came last: a file from before them loads whole with none, and a
+// damaged entry costs only that level's stars, with a warning naming it.
+TEST_F(PlayerProgressFileTest, StarsAreLastAndADamagedEntryCostsOnlyItself) {
+  PlayerProgress older = Played();
+  older.BestStars.clear();
+  std::string json = PlayerProgressHelper::ToJson(older);
+  const std::string field = R"(,"BestStars":{})";
+  ASSERT_NE(json.find(field), std::string::npos);
+  json.erase(json.find(field), field.size());
+  dir.Write(PlayerProgressHelper::FILE_NAME, Encryptor::EncryptBase64(json));
+  ExpectSameRecord(PlayerProgressHelper::ReadPlayerProgress(), older);
+  EXPECT_TRUE(warnings.empty());
+
+  struct Case {
+    const char* what;
+    const char* stars;
+    std::map<std::string, int32_t> kept;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"three good ones", R"({"A":1,"B":2,"C":3})", {{"A", 1}, {"B", 2}, {"C", 3}}, nullptr},
+      {"none at all", "null", {}, nullptr},
+      {"four stars", R"({"A":4,"B":2})", {{"B", 2}}, "BestStars.A is out of range"},
+      {"no stars", R"({"A":0})", {}, "BestStars.A is out of range"},
+      {"a text", R"({"A":"three","B":1})", {{"B", 1}}, "BestStars.A is not an integer"},
+      {"a list", R"([3,2])", {}, "BestStars is not an object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    warnings.clear();
+    dir.Write(PlayerProgressHelper::FILE_NAME,
+              Encryptor::EncryptBase64(std::string(R"({"Level":4,"BestStars":)") + c.stars + "}"));
+    const PlayerProgress p = PlayerProgressHelper::ReadPlayerProgress();
+    EXPECT_EQ(p.Level, 4) << "the rest of the record is kept";
+    EXPECT_EQ(p.BestStars, c.kept);
+    if (c.warning) {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+    } else {
+      EXPECT_TRUE(warnings.empty());
+    }
+  }
+}
+
+TEST(PlayerProgressTest, TheBestStarsOfALevelOnlyRise) {
+  PlayerProgress p;
+  EXPECT_EQ(p.StarsOf("Level_01"), 0);
+  EXPECT_EQ(p.RecordStars("Level_01", 2), 2);
+  EXPECT_EQ(p.RecordStars("Level_01", 1), 2);
+  EXPECT_EQ(p.RecordStars("Level_01", 3), 3);
+  EXPECT_EQ(p.RecordStars("Level_02", 9), 3) << "at most three";
+  EXPECT_EQ(p.StarsOf("Level_01"), 3);
 }
 
 TEST_F(PlayerProgressFileTest, UnusableFileIsSetAsideAndPlayGoesOnFresh) {

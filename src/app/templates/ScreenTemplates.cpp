@@ -27,10 +27,12 @@
 #include "ui/GUIGameplay.h"
 #include "ui/GUILevel.h"
 #include "ui/GUIManager.h"
+#include "ui/GUIResult.h"
 #include "ui/GUIScreen.h"
 #include "ui/KIV_HideForAds.h"
 #include "ui/KIV_SafeAreaPanel.h"
 #include "ui/LevelButton.h"
+#include "ui/LevelStars.h"
 #include "ui/PauseHotkeys.h"
 
 using namespace screenparts;
@@ -279,6 +281,7 @@ void BuildGameplayScreen(GameObject& root) {
 
   hud->slider = HealthBar(root, *hud);
   root.AddComponent<CastleThreat>();
+  root.AddComponent<LevelStars>();
   ComboBanner(root, *hud);
 
   hud->Tutorial1 =
@@ -313,14 +316,20 @@ void BuildGameplayScreen(GameObject& root) {
   hud->GUIAppearAnim = appear;
 }
 
-// A star of the win card.
-void Star(GameObject& parent, Vec2 position, float size) {
-  RectTransform* rt = Rect(parent, "Star", Vec2(0.5f, 1.0f), position, Vec2(size));
+// A star of the win card: an empty slot, and the gold star that the reveal
+// pops into it. Returns the gold star.
+engine::Transform* Star(GameObject& parent, Vec2 position, float size) {
+  RectTransform* slot = Rect(parent, "StarSlot", Vec2(0.5f, 1.0f), position, Vec2(size));
+  Text* empty = Label(slot->gameObject(), "Empty", "\u2605", size, Vec4(0.80f, 0.76f, 0.68f, 1));
+  empty->outlineWidth = size * 0.04f;
+  empty->outlineColor = Vec4(0.62f, 0.58f, 0.52f, 1);
+  RectTransform* rt = Rect(slot->gameObject(), "Star", Vec2(0.5f), Vec2(0.0f), Vec2(size));
   Text* star = Label(rt->gameObject(), "Glyph", "\u2605", size, kGold);
   star->outlineWidth = size * 0.05f;
   star->outlineColor = kGoldDark;
   star->shadowOffset = Vec2(0.0f, -6.0f);
   star->shadowColor = kShadow;
+  return &rt->transform();
 }
 
 struct PopupLook {
@@ -362,10 +371,11 @@ void BuildPopup(GameObject& root, const PopupLook& look) {
   Outline(*banner, 8, kWhite);
   Shadowed(Label(header->gameObject(), "Title", look.title, 92, kWhite), 6, look.accentDark);
 
+  auto* result = c.AddComponent<GUIResult>();
+  result->win = look.win;
   if (look.win) {
-    Star(c, Vec2(-210.0f, -300.0f), 170);
-    Star(c, Vec2(0.0f, -250.0f), 230);
-    Star(c, Vec2(210.0f, -300.0f), 170);
+    result->stars = {Star(c, Vec2(-210.0f, -300.0f), 170), Star(c, Vec2(0.0f, -250.0f), 230),
+                     Star(c, Vec2(210.0f, -300.0f), 170)};
   } else {
     RectTransform* badge = Rect(c, "Badge", Vec2(0.5f, 1.0f), Vec2(0.0f, -290.0f), Vec2(220.0f));
     Image* disc = Paint(*badge, look.accent, Image::Shape::Circle);
@@ -381,8 +391,15 @@ void BuildPopup(GameObject& root, const PopupLook& look) {
   guiLevel->win = look.win;
   RectTransform* messageRow =
       Rect(c, "Message", Vec2(0.5f, 0.5f), Vec2(0.0f, -120.0f), Vec2(760.0f, 80.0f));
-  Label(messageRow->gameObject(), "Label", look.message, 46, Vec4(kInk.r, kInk.g, kInk.b, 0.7f),
-        TextAnchor::MiddleCenter, false);
+  Text* message = Label(messageRow->gameObject(), "Label", look.message, 46,
+                        Vec4(kInk.r, kInk.g, kInk.b, 0.7f), TextAnchor::MiddleCenter, false);
+  // The lose card says what was left instead, in bold ink.
+  if (!look.win) {
+    result->messageTMP = message;
+    message->fontSize = 54;
+    message->bold = true;
+    message->color = kInk;
+  }
 
   const Vec2 buttonSize(640.0f, 180.0f);
   RectTransform* button =

@@ -45,6 +45,8 @@ const std::vector<ContentRange>& ContentRanges::All() {
       R{"GameplayConfiguration", "FlyightDuration", 0, seconds, true},
       R{"GameplayConfiguration", "MinComboToShow", 1, many},
       R{"GameplayConfiguration", "MinComboForModifier", 1, many},
+      R{"GameplayConfiguration", "TwoStarsHealth", 0, 1},
+      R{"GameplayConfiguration", "ThreeStarsHealth", 0, 1},
       // LevelsConfiguration.json (the level being played: 0 until one loads)
       R{"LevelsConfiguration", "MaxHP", 0, many, true},
       R{"LevelsConfiguration", "GridSize.x", 0, side},

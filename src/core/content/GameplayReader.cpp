@@ -1,5 +1,7 @@
 #include "core/content/GameplayReader.h"
 
+#include <string>
+
 void GameplayReader::Read(ContentReading& reading) {
   JsonFieldReader r = reading.Reader(ContentReading::ConfigFile(GameplayConfiguration::CLASS_NAME),
                                      GameplayConfiguration::CLASS_NAME);
@@ -25,5 +27,11 @@ void GameplayReader::Read(ContentReading& reading) {
   r.Float(*json, "", "FlyightDuration", g->FlyightDuration);
   r.Int(*json, "", "MinComboToShow", g->MinComboToShow);
   r.Int(*json, "", "MinComboForModifier", g->MinComboForModifier);
+  // Optional: content written before the stars keeps the defaults.
+  r.Float(*json, "", "TwoStarsHealth", g->TwoStarsHealth, false);
+  r.Float(*json, "", "ThreeStarsHealth", g->ThreeStarsHealth, false);
+  if (g->ThreeStarsHealth < g->TwoStarsHealth)
+    r.Problem("ThreeStarsHealth",
+              "must be at least TwoStarsHealth (" + std::to_string(g->TwoStarsHealth) + ")");
   reading.Content().Gameplay = g;
 }

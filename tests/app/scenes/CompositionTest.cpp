@@ -26,6 +26,7 @@
 #include "ui/CastleThreat.h"
 #include "ui/GUIGameplay.h"
 #include "ui/GUIManager.h"
+#include "ui/LevelStars.h"
 
 namespace {
 
@@ -214,6 +215,7 @@ TEST(Composition, EveryMessageReachesTheListenersItsTableNamesInThatOrder) {
       {h.Scene().FindObjectOfType<CameraResolution>(), "camera"},
       {h.Scene().FindObjectOfType<GUIGameplay>(), "hud"},
       {h.Scene().FindObjectOfType<CastleThreat>(), "threat"},
+      {h.Scene().FindObjectOfType<LevelStars>(), "stars"},
       {h.Scene().FindObjectOfType<PlayerInput>(), "input"},
       {h.Resolve<GUIManager>(), "screens"},
       {h.Resolve<KIVAnalyticsManager>(), "analytics"},
@@ -223,7 +225,7 @@ TEST(Composition, EveryMessageReachesTheListenersItsTableNamesInThatOrder) {
   const Start start = {"grid@-10", "enemies@-5", "level@0", "ground@0", "camera@5", "hud@10"};
   using StateSignature = void(GameState, GameState);
   EXPECT_EQ(CallOrder<StateSignature>(Message::PreGameStateChange, names),
-            (Start{"screens@0", "sound@20"}));
+            (Start{"screens@0", "stars@0", "sound@20"}));
   EXPECT_EQ(CallOrder<StateSignature>(Message::PostGameStateChange, names),
             (Start{"analytics@0", "threat@10"}));
   EXPECT_EQ(CallOrder<void(bool)>(Message::LockInput, names), (Start{"input@0", "threat@10"}));

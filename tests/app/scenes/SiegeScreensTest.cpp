@@ -1,6 +1,7 @@
 // What the player sees of the siege, through the real game on the headless
 // engine with the game's own content: the castle's hit points and the
-// enemies marked to strike next, and the pause button.
+// enemies marked to strike next, the stars of a win and what a loss left, and
+// the pause button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "app/templates/ScreenTemplates.h"
 #include "app/templates/SettingsTemplates.h"
 #include "core/GameManager.h"
+#include "core/Level.h"
 #include "core/Messenger.h"
 #include "enemies/Enemy.h"
 #include "grid/GridManager.h"
@@ -22,6 +24,7 @@
 #include "support/GameHarness.h"
 #include "ui/CastleThreat.h"
 #include "ui/GUIGameplay.h"
+#include "ui/GUIResult.h"
 #include "ui/GamePause.h"
 
 namespace {
@@ -119,6 +122,78 @@ TEST_F(SiegeScreens, TheNextStrikesAreMarkedAndTheBarCountsThem) {
     EXPECT_EQ(hud.hpTMP->text, std::to_string(std::max(now, 0)) + "/" + std::to_string(max));
     if (watch->LevelOutcome() != TurnWatch::Outcome::Playing) break;
     EXPECT_EQ(hud.ThreatShown(), std::min(static_cast<int>(marked().size()), now));
+  }
+}
+
+// A won level's stars follow the castle's hit points and come onto the win
+// card one by one; the progress file keeps the best, and a worse win of the
+// same level later leaves it.
+TEST_F(SiegeScreens, StarsFollowTheHitPointsAndTheBestSurvivesARestart) {
+  constexpr int kLevel = 3;
+  auto tune = [](GameContent& c) { c.Levels->Levels[kLevel]->EnemiesToDefeat = 2; };
+  struct Case {
+    int hp, stars, best;
+  };
+  const Case cases[] = {{10, 3, 3}, {6, 2, 3}, {2, 1, 3}};
+  PlayerProgress progress = Record(kLevel);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hp) + " hit points");
+    Start(progress, tune);
+    ASSERT_TRUE(Settle());
+    const std::string name = watch->Game()->CurrentLevelData->Name();
+    watch->Game()->CurrentLevel->SetCastleHP(c.hp);
+    ASSERT_TRUE(TapBoard());
+    ASSERT_TRUE(
+        runner->RunUntil([this] { return Screen(GUIScreenType::GameoverWin) != nullptr; }, 600));
+    auto* result = Screen(GUIScreenType::GameoverWin)->GetComponentInChildren<GUIResult>();
+    ASSERT_NE(result, nullptr);
+    runner->RunFrames(1);
+    EXPECT_EQ(result->StarsShown(), 0) << "the stars come one by one";
+    std::vector<int> seen;
+    for (int frame = 0; frame < 150; ++frame) {
+      runner->RunFrames(1);
+      if (seen.empty() || seen.back() != result->StarsShown()) seen.push_back(result->StarsShown());
+    }
+    std::vector<int> oneByOne;
+    for (int n = 0; n <= c.stars; ++n) oneByOne.push_back(n);
+    EXPECT_EQ(seen, oneByOne);
+    EXPECT_EQ(result->StarsEarned(), c.stars);
+
+    // The next start reads the best from the file.
+    progress = PlayerProgressHelper::ReadPlayerProgress();
+    EXPECT_EQ(progress.StarsOf(name), c.best);
+    progress.Level = kLevel;  // play the same level again
+  }
+}
+
+// The lose card says how much was left to do.
+TEST_F(SiegeScreens, TheLoseCardSaysWhatWasLeft) {
+  constexpr int kLevel = 4;
+  for (int vikings : {0, 3}) {
+    SCOPED_TRACE(std::to_string(vikings) + " vikings");
+    Start(Record(kLevel), [vikings](GameContent& c) {
+      c.Levels->MaxHP = 1;
+      LevelData& level = *c.Levels->Levels[kLevel];
+      level.StartHeight = level.Decorations.GridSize().y;  // the front row strikes at once
+      level.ClearDecorations();
+      level.VikingsToDefeat = vikings;
+    });
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(TapBoard());
+    ASSERT_TRUE(
+        runner->RunUntil([this] { return Screen(GUIScreenType::GameoverLose) != nullptr; }, 900));
+    runner->RunFrames(5);
+    auto* result = Screen(GUIScreenType::GameoverLose)->GetComponentInChildren<GUIResult>();
+    ASSERT_NE(result, nullptr);
+    const Level& level = *watch->Game()->CurrentLevel;
+    const LevelData& data = *watch->Game()->CurrentLevelData;
+    std::string expected =
+        std::to_string(level.EnemiesLeft) + " of " + std::to_string(data.EnemiesToDefeat);
+    if (vikings > 0)
+      expected += " enemies and " + std::to_string(level.VikingsLeft) + " of " +
+                  std::to_string(vikings) + " vikings";
+    EXPECT_EQ(result->messageTMP->text, expected + " to go");
+    EXPECT_LT(level.EnemiesLeft, data.EnemiesToDefeat) << "the tap counted";
   }
 }
 
