@@ -22,7 +22,8 @@
 //                                                 a refill ends in gameplay false); GridManager
 //                                                 (an elimination starts, true); Level (the castle
 //                                                 falls, true)
-//   PlayerInput::ToggleInput (DEFAULT), CastleThreat::OnInputLock (HUD)
+//   PlayerInput::ToggleInput (DEFAULT); then, in enabling order (HUD):
+//   LevelCards::OnInputLock, IdleHint::OnInputLock, CastleThreat::OnInputLock
 // StartTutorial        -                          GameManager, starting the tutorial level
 //   GridManager::StartTutorial (GRID), EnemyManager::StartTutorial (ENEMY_MANAGER),
 //   Level::StartTutorial (LEVEL), GridGround::StartTutorial (DEFAULT),
@@ -30,11 +31,13 @@
 // StartLevel           Level* level               GameManager, starting a new level
 //   GridManager::GenerateGrid (GRID), EnemyManager::SpawnEnemies (ENEMY_MANAGER),
 //   Level::SetEnemiesLeft (LEVEL), GridGround::StartLevel (DEFAULT),
-//   CameraResolution::StartLevel (CAMERA_ADAPTER), GUIGameplay::ShowEnemiesLeft (HUD)
+//   CameraResolution::StartLevel (CAMERA_ADAPTER), GUIGameplay::ShowEnemiesLeft (HUD),
+//   LevelCards::OnStartLevel (HUD)
 // LoadLevel            const GameData& snapshot   GameManager, resuming an interrupted level
 //   GridManager::GenerateGrid (GRID), EnemyManager::LoadEnemies (ENEMY_MANAGER),
 //   Level::LoadLevel (LEVEL), GridGround::LoadLevel (DEFAULT),
-//   CameraResolution::LoadLevel (CAMERA_ADAPTER), GUIGameplay::LoadEnemiesLeft (HUD)
+//   CameraResolution::LoadLevel (CAMERA_ADAPTER), GUIGameplay::LoadEnemiesLeft (HUD),
+//   LevelCards::OnLoadLevel (HUD)
 // OnTap                Enemy* tapped              PlayerInput, when a tap hits an enemy
 //   GridManager::FindNode (GRID); then, in enabling order (DEFAULT):
 //   FirstTutorial::HideHand, SecondTutorial::HideHand, GUIGameplay::HideTutorial1,

@@ -44,3 +44,13 @@ int32_t PlayerProgress::StarsOf(const std::string& level) const {
   auto it = BestStars.find(level);
   return it == BestStars.end() ? 0 : it->second;
 }
+
+bool PlayerProgress::WasIntroduced(const std::string& thing) const {
+  return std::find(Introduced.begin(), Introduced.end(), thing) != Introduced.end();
+}
+
+bool PlayerProgress::Introduce(const std::string& thing) {
+  if (WasIntroduced(thing)) return false;
+  Introduced.push_back(thing);
+  return true;
+}

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "persistence/GameData.h"
 
@@ -41,11 +42,17 @@ class PlayerProgress {
   // The most stars (1 to 3) each level has been won with, by the level's
   // asset name. After the fields above, so older files load with none.
   std::map<std::string, int32_t> BestStars;
+  // The new things whose first-time card the player has seen ("Barricades",
+  // "Fire", ...), in the order they came. Last of all, for the same reason.
+  std::vector<std::string> Introduced;
 
   // Keeps `stars` for the level if it beats the best so far; the best after.
   int32_t RecordStars(const std::string& level, int32_t stars);
   // The best so far, 0 for a level never won.
   int32_t StarsOf(const std::string& level) const;
+  bool WasIntroduced(const std::string& thing) const;
+  // Adds it once; false when it was there already.
+  bool Introduce(const std::string& thing);
 
   // The level number shown to the player, and the one after it.
   int32_t GUILevel() const { return Level + 1; }

@@ -207,6 +207,7 @@ std::string PlayerProgressHelper::ToJson(const PlayerProgress& p) {
   j["colorBlindShapes"] = p.colorBlindShapes;
   j["BestStars"] = Json::object();
   for (const auto& [level, stars] : p.BestStars) j["BestStars"][level] = stars;
+  j["Introduced"] = p.Introduced;
   return j.dump();
 }
 
@@ -261,6 +262,20 @@ bool PlayerProgressHelper::FromJson(const std::string& text, PlayerProgress& out
       } catch (const BadField& e) {
         engine::Log::Warning(std::string("Progress record: ") + e.what() +
                              "; the stars are left out");
+      }
+    }
+    if (const Json* seen = r.Find("Introduced"); seen && !seen->is_null()) {
+      if (!seen->is_array()) {
+        engine::Log::Warning(
+            "Progress record: Introduced is not a list; the cards seen are left out");
+      } else {
+        for (size_t i = 0; i < seen->size(); ++i) {
+          if ((*seen)[i].is_string())
+            p.Introduce((*seen)[i].get<std::string>());
+          else
+            engine::Log::Warning("Progress record: Introduced[" + std::to_string(i) +
+                                 "] is not a text; it is left out");
+        }
       }
     }
     out = std::move(p);
@@ -361,6 +376,20 @@ bool PlayerProgressHelper::PeekPlayerProgress(PlayerProgress& out, std::string& 
     return false;
   }
   out = std::move(progress);
+  return true;
+}
+
+bool PlayerProgressHelper::UpdateFile(const std::function<void(PlayerProgress&)>& change,
+                                      std::string& problem) {
+  PlayerProgress record;
+  if (!PeekPlayerProgress(record, problem)) return false;
+  change(record);
+  try {
+    SavePlayerProgress(record);
+  } catch (const engine::FileError& e) {
+    problem = e.what();
+    return false;
+  }
   return true;
 }
 

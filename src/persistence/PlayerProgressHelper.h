@@ -9,6 +9,7 @@
 //   that is never saved over it in this run;
 // - a snapshot that cannot be read costs only the snapshot: the record's other
 //   fields are kept, with a warning.
+#include <functional>
 #include <string>
 
 #include "persistence/PlayerProgress.h"
@@ -33,6 +34,11 @@ class PlayerProgressHelper {
   // aside): a fresh record for a missing or empty file; false with `problem`
   // for a file that cannot be read or used.
   static bool PeekPlayerProgress(PlayerProgress& out, std::string& problem);
+  // Changes only what `change` changes in the record as the file holds it, and
+  // writes that back: for what must outlast this level even if it is lost
+  // (a loss does not write the record, so the next start would not know).
+  // False with `problem` when the file cannot be read, used or written.
+  static bool UpdateFile(const std::function<void(PlayerProgress&)>& change, std::string& problem);
   // The progress file as a ProgressCode; false with `problem` when the file
   // cannot be read or used.
   static bool ExportCode(std::string& code, std::string& problem);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "persistence/Encryptor.h"
 #include "persistence/PlayerProgressHelper.h"
@@ -66,6 +67,8 @@ PlayerProgress Played() {
   p.GameData->Barricades = {BarricadeData({1, 6}, 2), BarricadeData({4, 6}, 3)};
   p.RecordStars("Level_05", 1);
   p.RecordStars("Level_02", 3);
+  p.Introduce("Barricades");
+  p.Introduce("Fire");
   return p;
 }
 
@@ -103,12 +106,13 @@ TEST_F(PlayerProgressFileTest, RecordRoundTripsThroughOneLineOfBase64JsonInField
   auto json = nlohmann::ordered_json::parse(DecodedFile());
   std::vector<std::string> keys;
   for (auto& [key, value] : json.items()) keys.push_back(key);
-  EXPECT_EQ(keys,
-            (std::vector<std::string>{"Level", "globalLevelDoneCount", "FirstTutorialShown",
-                                      "TutorialDone", "ModIntroduced", "IsLevelSaved", "currency",
-                                      "GameData", "musicOn", "sfxOn", "hapticOn", "appQuitTime",
-                                      "finishedTutorials", "colorBlindShapes", "BestStars"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"Level", "globalLevelDoneCount", "FirstTutorialShown",
+                                            "TutorialDone", "ModIntroduced", "IsLevelSaved",
+                                            "currency", "GameData", "musicOn", "sfxOn", "hapticOn",
+                                            "appQuitTime", "finishedTutorials", "colorBlindShapes",
+                                            "BestStars", "Introduced"}));
   EXPECT_EQ(json["BestStars"].dump(), R"({"Level_02":3,"Level_05":1})");
+  EXPECT_EQ(json["Introduced"].dump(), R"(["Barricades","Fire"])");
   EXPECT_EQ(
       json["GameData"]["Enemies"][0].dump(),
       R"({"Type":4,"Color":3,"IsGrid":true,"GridIndex":{"x":2,"y":5},"QueueNumber":-1,"QueueIndex":-1})");
@@ -159,8 +163,9 @@ TEST_F(PlayerProgressFileTest, AFileFromBeforeTheShapesSwitchLoadsWhole) {
 TEST_F(PlayerProgressFileTest, StarsAreLastAndADamagedEntryCostsOnlyItself) {
   PlayerProgress older = Played();
   older.BestStars.clear();
+  older.Introduced.clear();
   std::string json = PlayerProgressHelper::ToJson(older);
-  const std::string field = R"(,"BestStars":{})";
+  const std::string field = R"(,"BestStars":{},"Introduced":[])";
   ASSERT_NE(json.find(field), std::string::npos);
   json.erase(json.find(field), field.size());
   dir.Write(PlayerProgressHelper::FILE_NAME, Encryptor::EncryptBase64(json));
@@ -196,6 +201,60 @@ TEST_F(PlayerProgressFileTest, StarsAreLastAndADamagedEntryCostsOnlyItself) {
       EXPECT_TRUE(warnings.empty());
     }
   }
+}
+
+// The cards seen: kept once each in the order they came; a damaged list, or
+// an entry that is not a text, costs only itself.
+TEST_F(PlayerProgressFileTest, TheCardsSeenAreKeptAndADamagedEntryCostsOnlyItself) {
+  struct Case {
+    const char* what;
+    const char* seen;
+    std::vector<std::string> kept;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"two", R"(["Vikings","Ice"])", {"Vikings", "Ice"}, nullptr},
+      {"twice the same", R"(["Ice","Ice"])", {"Ice"}, nullptr},
+      {"a number among them",
+       R"(["Ice",3,"Fire"])",
+       {"Ice", "Fire"},
+       "Introduced[1] is not a text"},
+      {"not a list", R"({"Ice":true})", {}, "Introduced is not a list"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    warnings.clear();
+    dir.Write(PlayerProgressHelper::FILE_NAME,
+              Encryptor::EncryptBase64(std::string(R"({"Level":2,"Introduced":)") + c.seen + "}"));
+    const PlayerProgress p = PlayerProgressHelper::ReadPlayerProgress();
+    EXPECT_EQ(p.Level, 2);
+    EXPECT_EQ(p.Introduced, c.kept);
+    if (c.warning) {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+    } else {
+      EXPECT_TRUE(warnings.empty());
+    }
+  }
+}
+
+// UpdateFile changes the file's record and nothing of this run's: a saved
+// level in memory stays out of the file.
+TEST_F(PlayerProgressFileTest, UpdatingTheFileKeepsEverythingElseAsItWasWritten) {
+  PlayerProgress written = Played();
+  PlayerProgressHelper::SavePlayerProgress(written);
+  std::string problem;
+  ASSERT_TRUE(
+      PlayerProgressHelper::UpdateFile([](PlayerProgress& p) { p.Introduce("Ice"); }, problem))
+      << problem;
+  PlayerProgress read = PlayerProgressHelper::ReadPlayerProgress();
+  written.Introduce("Ice");
+  ExpectSameRecord(read, written);
+
+  dir.Write(PlayerProgressHelper::FILE_NAME, "not base64 at all!");
+  EXPECT_FALSE(PlayerProgressHelper::UpdateFile([](PlayerProgress&) {}, problem));
+  EXPECT_NE(problem.find("cannot be used"), std::string::npos) << problem;
+  EXPECT_EQ(dir.Read(PlayerProgressHelper::FILE_NAME), "not base64 at all!") << "left as it was";
 }
 
 TEST(PlayerProgressTest, TheBestStarsOfALevelOnlyRise) {

@@ -29,9 +29,11 @@
 #include "ui/GUIManager.h"
 #include "ui/GUIResult.h"
 #include "ui/GUIScreen.h"
+#include "ui/IdleHint.h"
 #include "ui/KIV_HideForAds.h"
 #include "ui/KIV_SafeAreaPanel.h"
 #include "ui/LevelButton.h"
+#include "ui/LevelCards.h"
 #include "ui/LevelStars.h"
 #include "ui/PauseHotkeys.h"
 
@@ -247,6 +249,58 @@ void PauseButton(GameObject& parent, PauseHotkeys& pause) {
   });
 }
 
+// A cream card with a golden rim, decoration only: taps pass to the board.
+GameObject& CardFace(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                     Vec2 size, Vec2 pivot) {
+  RectTransform* rt = Rect(parent, name, anchor, position, size, pivot);
+  GameObject& card = rt->gameObject();
+  Paint(*Rect(card, "Shadow", Vec2(0.5f), Vec2(0.0f, -10.0f), size), kShadow,
+        Image::Shape::RoundedRectangle, 44);
+  Image* face = Paint(*Stretched(card, "Face"), kCream, Image::Shape::RoundedRectangle, 44);
+  Outline(*face, 6, kGold);
+  return card;
+}
+
+// The level's goal at its start (in the middle, while the first wave runs
+// in), and the first-time cards of new things (under the top bar, over the
+// queues).
+void LevelCardsParts(GameObject& root, GameObject& safe) {
+  auto* cards = root.AddComponent<LevelCards>();
+  GameObject& goal = CardFace(safe, ScreenTemplates::GOAL_CARD, Vec2(0.5f), Vec2(0.0f, 80.0f),
+                              Vec2(820.0f, 340.0f), Vec2(0.5f));
+  cards->goalTitle =
+      Label(Rect(goal, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -100.0f), Vec2(760.0f, 110.0f))
+                ->gameObject(),
+            "Label", "Level 1", 84, kInk);
+  cards->goalText = Label(
+      Rect(goal, "Goal", Vec2(0.5f, 0.0f), Vec2(0.0f, 110.0f), Vec2(760.0f, 100.0f))->gameObject(),
+      "Label", "Defeat 10 enemies", 52, kInk, TextAnchor::MiddleCenter, false);
+  RectTransform* hard = Rect(goal, "Hard", Vec2(0.5f, 1.0f), Vec2(0.0f, 8.0f), Vec2(380.0f, 84.0f));
+  Image* hardFace = Paint(*hard, kEnemyRed, Image::Shape::RoundedRectangle, 42);
+  Outline(*hardFace, 5, kWhite);
+  Shadowed(Label(hard->gameObject(), "Label", "Hard level", 50, kWhite));
+  cards->hardBadge = &hard->gameObject();
+  cards->goalCard = &goal;
+  goal.SetActive(false);
+
+  GameObject& intro =
+      CardFace(safe, ScreenTemplates::INTRO_CARD, Vec2(0.5f, 1.0f),
+               Vec2(0.0f, -ScreenTemplates::HUD_TOP_BAND), Vec2(1000.0f, 300.0f), Vec2(0.5f, 1.0f));
+  cards->introTitle = Label(
+      Rect(intro, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -52.0f), Vec2(940.0f, 80.0f))->gameObject(),
+      "Label", "New", 62, kGoldDark);
+  RectTransform* line =
+      Rect(intro, "Text", Vec2(0.5f, 1.0f), Vec2(0.0f, -160.0f), Vec2(920.0f, 130.0f));
+  cards->introText =
+      Label(line->gameObject(), "Label", "", 42, kInk, TextAnchor::MiddleCenter, false);
+  cards->introText->wrap = true;
+  Label(Rect(intro, "Hint", Vec2(0.5f, 0.0f), Vec2(0.0f, 30.0f), Vec2(600.0f, 44.0f))->gameObject(),
+        "Label", "Tap to play on", 32, Vec4(kInk.r, kInk.g, kInk.b, 0.55f),
+        TextAnchor::MiddleCenter, false);
+  cards->introCard = &intro;
+  intro.SetActive(false);
+}
+
 void BuildGameplayScreen(GameObject& root) {
   GUIScreen* screen = ScreenRoot(root, GUIScreenType::Gameplay, ScreenTemplates::HUD_SORT_ORDER);
   screen->ShowAnimTime = 0.3f;
@@ -278,6 +332,8 @@ void BuildGameplayScreen(GameObject& root) {
 
   SettingsTemplates::Gear(top);
   PauseButton(top, *root.AddComponent<PauseHotkeys>());
+  LevelCardsParts(root, top);
+  root.AddComponent<IdleHint>();
 
   hud->slider = HealthBar(root, *hud);
   root.AddComponent<CastleThreat>();

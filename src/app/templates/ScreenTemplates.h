@@ -29,6 +29,8 @@ class ScreenTemplates {
   static constexpr const char* POPUP_CARD = "Card";
   static constexpr const char* LEVEL_BUTTON = "LevelButton";
   static constexpr const char* PAUSE_BUTTON = "PauseButton";
+  static constexpr const char* GOAL_CARD = "GoalCard";
+  static constexpr const char* INTRO_CARD = "IntroCard";
 
   // The HUD's top bar, in reference units down from the safe top: the
   // counters' pills at the left, the level pill in the middle, the pause and

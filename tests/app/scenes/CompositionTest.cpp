@@ -26,6 +26,8 @@
 #include "ui/CastleThreat.h"
 #include "ui/GUIGameplay.h"
 #include "ui/GUIManager.h"
+#include "ui/IdleHint.h"
+#include "ui/LevelCards.h"
 #include "ui/LevelStars.h"
 
 namespace {
@@ -216,6 +218,8 @@ TEST(Composition, EveryMessageReachesTheListenersItsTableNamesInThatOrder) {
       {h.Scene().FindObjectOfType<GUIGameplay>(), "hud"},
       {h.Scene().FindObjectOfType<CastleThreat>(), "threat"},
       {h.Scene().FindObjectOfType<LevelStars>(), "stars"},
+      {h.Scene().FindObjectOfType<LevelCards>(), "cards"},
+      {h.Scene().FindObjectOfType<IdleHint>(), "hint"},
       {h.Scene().FindObjectOfType<PlayerInput>(), "input"},
       {h.Resolve<GUIManager>(), "screens"},
       {h.Resolve<KIVAnalyticsManager>(), "analytics"},
@@ -228,10 +232,13 @@ TEST(Composition, EveryMessageReachesTheListenersItsTableNamesInThatOrder) {
             (Start{"screens@0", "stars@0", "sound@20"}));
   EXPECT_EQ(CallOrder<StateSignature>(Message::PostGameStateChange, names),
             (Start{"analytics@0", "threat@10"}));
-  EXPECT_EQ(CallOrder<void(bool)>(Message::LockInput, names), (Start{"input@0", "threat@10"}));
+  EXPECT_EQ(CallOrder<void(bool)>(Message::LockInput, names),
+            (Start{"input@0", "cards@10", "hint@10", "threat@10"}));
   EXPECT_EQ(CallOrder<void()>(Message::StartTutorial, names), start);
-  EXPECT_EQ(CallOrder<void(Level*)>(Message::StartLevel, names), start);
-  EXPECT_EQ(CallOrder<void(GameData)>(Message::LoadLevel, names), start);
+  Start withCards = start;
+  withCards.push_back("cards@10");
+  EXPECT_EQ(CallOrder<void(Level*)>(Message::StartLevel, names), withCards);
+  EXPECT_EQ(CallOrder<void(GameData)>(Message::LoadLevel, names), withCards);
   EXPECT_EQ(CallOrder<void(Enemy*)>(Message::OnTap, names),
             (Start{"grid@-10", "tutorial1@0", "tutorial2@0", "hud@0", "hud@0"}));
   EXPECT_EQ(CallOrder<void(int32_t)>(Message::EnemiesApproach, names), Start{"enemies@0"});

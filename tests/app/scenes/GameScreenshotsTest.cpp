@@ -58,6 +58,7 @@
 #include "types/TemplateNames.h"
 #include "ui/GUIGameplay.h"
 #include "ui/GUIManager.h"
+#include "ui/LevelCards.h"
 
 namespace {
 
@@ -287,6 +288,8 @@ PlayerProgress Record(int32_t level, bool modIntroduced = true) {
   p.TutorialDone = level > 0;
   p.FirstTutorialShown = level > 0;
   p.ModIntroduced = modIntroduced;
+  // Every first-time card seen, so none covers the board in these pictures.
+  for (const LevelCards::Card& card : LevelCards::Cards()) p.Introduce(card.thing);
   return p;
 }
 
@@ -415,6 +418,12 @@ TEST_F(GameScreenshots, TheLargestLevelWithShapesInEveryWindowShape) {
     progress.colorBlindShapes = true;
     Start(progress, {}, shape.width, shape.height);
     ASSERT_TRUE(RunUntil([this] { return watch->Settled(); }, 1200)) << "the board never settled";
+    ASSERT_TRUE(RunUntil(
+        [this] {
+          return !Screen(GUIScreenType::Gameplay)->GetComponent<LevelCards>()->GoalShown();
+        },
+        200))
+        << "the goal card stays";
     Frames(10);
     const engine::Image img = Shot(shape.name);
     ASSERT_EQ(img.Width(), shape.width);

@@ -1,10 +1,11 @@
 // What the player sees of the siege, through the real game on the headless
 // engine with the game's own content: the castle's hit points and the
-// enemies marked to strike next, the stars of a win and what a loss left, and
-// the pause button.
+// enemies marked to strike next, the stars of a win and what a loss left, the
+// goal and first-time cards, the idle hint, and the pause button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/Messenger.h"
 #include "enemies/Enemy.h"
 #include "grid/GridManager.h"
+#include "persistence/PlayerProgressHelper.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
 #include "platform/ui/RectTransform.h"
@@ -26,6 +28,8 @@
 #include "ui/GUIGameplay.h"
 #include "ui/GUIResult.h"
 #include "ui/GamePause.h"
+#include "ui/IdleHint.h"
+#include "ui/LevelCards.h"
 
 namespace {
 
@@ -195,6 +199,154 @@ TEST_F(SiegeScreens, TheLoseCardSaysWhatWasLeft) {
     EXPECT_EQ(result->messageTMP->text, expected + " to go");
     EXPECT_LT(level.EnemiesLeft, data.EnemiesToDefeat) << "the tap counted";
   }
+}
+
+PlayerProgress EverythingSeen(int32_t level) {
+  PlayerProgress p = testsupport::GameHarness::Record(level);
+  for (const LevelCards::Card& card : LevelCards::Cards()) p.Introduce(card.thing);
+  return p;
+}
+
+// A goal card opens each level with its counters, and "Hard level" on the
+// hard ones; it goes after 1.5 s, or at once on a tap.
+TEST_F(SiegeScreens, AGoalCardOpensEachLevel) {
+  struct Case {
+    int level;
+    bool tap;
+  };
+  for (const Case c : {Case{2, false}, Case{9, false}, Case{2, true}}) {
+    SCOPED_TRACE("level index " + std::to_string(c.level) + (c.tap ? ", tapped" : ""));
+    Start(EverythingSeen(c.level));
+    runner->RunFrames(3);
+    GUIScreen* hud = Screen(GUIScreenType::Gameplay);
+    ASSERT_NE(hud, nullptr);
+    auto& cards = *hud->GetComponent<LevelCards>();
+    ASSERT_TRUE(cards.GoalShown());
+    const LevelData& data = *watch->Game()->CurrentLevelData;
+    EXPECT_EQ(cards.goalTitle->text, "Level " + std::to_string(c.level + 1));
+    EXPECT_EQ(
+        cards.goalText->text,
+        "Defeat " + std::to_string(data.EnemiesToDefeat) + " enemies" +
+            (data.VikingsToDefeat > 0 ? " and " + std::to_string(data.VikingsToDefeat) + " vikings"
+                                      : ""));
+    EXPECT_EQ(cards.hardBadge->ActiveSelf(), data.Hard);
+    EXPECT_EQ(data.Hard, c.level == 9) << "the content marks level 10 hard";
+    if (c.tap) {
+      runner->Tap(engine::Vec2(4.0f, 400.0f));  // beside the board
+      EXPECT_FALSE(cards.GoalShown()) << "gone on a tap";
+    } else {
+      runner->RunSeconds(LevelCards::GOAL_SECONDS - 0.2);
+      EXPECT_TRUE(cards.GoalShown());
+      runner->RunSeconds(0.3);
+      EXPECT_FALSE(cards.GoalShown()) << "gone after 1.5 s";
+    }
+  }
+}
+
+// The first time a level has something new, its card says what it is while
+// input is open, once: the file keeps it seen at once (a lost level does not
+// write the record), so it never comes again after a restart. A tap on the
+// board both closes it and plays.
+TEST_F(SiegeScreens, AFirstTimeCardComesOnceAndNeverAgain) {
+  struct Case {
+    const char* thing;
+    int level;
+    std::function<void(GameContent&)> tune;
+  };
+  const Case cases[] = {
+      {"Barricades", 3, {}},
+      {"Vikings", 15, {}},
+      {"FourColours", 8, {}},
+      {"FiveColours", 3,
+       [](GameContent& c) {
+         c.Levels->Levels[3]->ColorSet = c.Levels->Levels[3]->ColorSet;
+         for (const auto& level : c.Levels->Levels)
+           if (level->ColorSet->ColorsCount() == 5) c.Levels->Levels[3]->ColorSet = level->ColorSet;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.thing);
+    PlayerProgress progress = EverythingSeen(c.level);
+    progress.Introduced.erase(
+        std::find(progress.Introduced.begin(), progress.Introduced.end(), c.thing));
+    Start(progress, c.tune);
+    ASSERT_TRUE(Settle());
+    auto& cards = *Screen(GUIScreenType::Gameplay)->GetComponent<LevelCards>();
+    if (cards.GoalShown()) runner->RunSeconds(LevelCards::GOAL_SECONDS);
+    runner->RunFrames(2);
+    EXPECT_EQ(cards.CardShown(), c.thing);
+    EXPECT_TRUE(cards.introCard->ActiveInHierarchy());
+    EXPECT_EQ(cards.introTitle->text, LevelCards::CardFor(c.thing)->title);
+    EXPECT_TRUE(PlayerProgressHelper::ReadPlayerProgress().WasIntroduced(c.thing))
+        << "kept in the file at once";
+    ASSERT_TRUE(TapBoard()) << "the card takes no tap from the board";
+    EXPECT_EQ(cards.CardShown(), "");
+    EXPECT_FALSE(cards.introCard->ActiveInHierarchy());
+
+    Restart(c.tune);
+    ASSERT_TRUE(Settle());
+    runner->RunSeconds(LevelCards::GOAL_SECONDS + 0.1);
+    EXPECT_EQ(Screen(GUIScreenType::Gameplay)->GetComponent<LevelCards>()->CardShown(), "")
+        << "never again";
+  }
+}
+
+// A special enemy's card comes when one first stands on the board.
+TEST_F(SiegeScreens, ASpecialEnemysCardComesWhenOneStandsOnTheBoard) {
+  PlayerProgress progress = EverythingSeen(3);
+  for (const char* kind : {"Fire", "Lightning", "Ice"})
+    progress.Introduced.erase(
+        std::find(progress.Introduced.begin(), progress.Introduced.end(), kind));
+  Start(progress, [](GameContent& c) { c.Gameplay->MinComboForModifier = 2; });
+  ASSERT_TRUE(Settle());
+  runner->RunSeconds(LevelCards::GOAL_SECONDS);
+  auto& cards = *Screen(GUIScreenType::Gameplay)->GetComponent<LevelCards>();
+  EXPECT_EQ(cards.CardShown(), "") << "no special on the first board";
+  ASSERT_TRUE(TapBoard());  // a combo of two or more turns an enemy into a special
+  ASSERT_TRUE(Settle());
+  std::set<std::string> onBoard;
+  for (GridNode* node : watch->Grid()->GridToList()) {
+    if (!node->Enemy) continue;
+    if (node->Enemy->Type == EnemyType::Fire) onBoard.insert("Fire");
+    if (node->Enemy->Type == EnemyType::Lighting) onBoard.insert("Lightning");
+    if (node->Enemy->Type == EnemyType::Ice) onBoard.insert("Ice");
+  }
+  ASSERT_FALSE(onBoard.empty());
+  EXPECT_EQ(onBoard.count(cards.CardShown()), 1u) << cards.CardShown();
+}
+
+// After 6 s without a tap while the board waits, the hand points at the best
+// group; any tap ends it, and the count starts again.
+TEST_F(SiegeScreens, TheIdleHintComesAfterSixSecondsAndATapEndsIt) {
+  Start(EverythingSeen(3));
+  ASSERT_TRUE(Settle());
+  auto& cards = *Screen(GUIScreenType::Gameplay)->GetComponent<LevelCards>();
+  ASSERT_TRUE(runner->RunUntil([&cards] { return !cards.GoalShown(); }, 200));
+  auto& hint = *Screen(GUIScreenType::Gameplay)->GetComponent<IdleHint>();
+  runner->RunSeconds(IdleHint::IDLE_SECONDS - 0.3);
+  EXPECT_FALSE(hint.HintShown());
+  runner->RunSeconds(0.4);
+  ASSERT_TRUE(hint.HintShown());
+  // The best group: none on the board is larger.
+  GridManager& grid = *watch->Grid();
+  size_t largest = 0;
+  for (GridNode* node : grid.GridToList()) {
+    if (!node->Enemy || node->Enemy->Type != EnemyType::Regular) continue;
+    std::vector<GridNode*> cluster;
+    grid.GetRegularCluster(node, node->Enemy->Color, cluster);
+    largest = std::max(largest, cluster.size());
+  }
+  EXPECT_GE(hint.Group().size(), 2u);
+  EXPECT_EQ(hint.Group().size(), largest);
+
+  runner->Tap(engine::Vec2(4.0f, 400.0f));  // beside the board
+  EXPECT_FALSE(hint.HintShown()) << "any tap ends it";
+  runner->RunSeconds(IdleHint::IDLE_SECONDS - 0.3);
+  EXPECT_FALSE(hint.HintShown()) << "the count starts again";
+  runner->RunSeconds(0.4);
+  EXPECT_TRUE(hint.HintShown());
+  ASSERT_TRUE(TapBoard());
+  EXPECT_FALSE(hint.HintShown());
 }
 
 // The pause button (touch screens have no Esc) opens the pause menu and

@@ -1,0 +1,82 @@
+#pragma once
+// The short cards of a level, on the HUD. At a level's start a goal card
+// says what to defeat (and "Hard level" on the levels marked hard); it goes
+// on a tap or after GOAL_SECONDS. The first time the player meets a new thing
+// (barricades, vikings, a fourth or a fifth colour, a fire, lightning or ice
+// enemy on the board) a card says what it is and what to do, once, while
+// input is open; it stays until a tap. The progress record and its file
+// remember every card seen, so it never comes again, even after a loss.
+// Neither card takes a tap: a tap on the board plays and closes the card. The
+// tutorial level and the second tutorial's special enemy keep their own hints.
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "types/GameState.h"
+
+class GameManager;
+class GridManager;
+class GameData;
+class Level;
+namespace engine::ui {
+class Text;
+}
+template <class C>
+class ListenerSet;
+
+class LevelCards : public engine::Component {
+ public:
+  static constexpr float GOAL_SECONDS = 1.5f;
+
+  struct Card {
+    const char* thing;  // the name the progress record keeps
+    const char* title;
+    const char* text;  // what it is, what to do
+  };
+  // Every first-time card, in the order a level's start looks for them.
+  static const std::vector<Card>& Cards();
+  static const Card* CardFor(const std::string& thing);
+
+  void InjectDependencies(engine::Container& container) override;
+  void DependencyInjection(GameManager* gameManager, GridManager* gridManager);
+
+  // Set on the template.
+  engine::GameObject* goalCard = nullptr;
+  engine::ui::Text* goalTitle = nullptr;
+  engine::ui::Text* goalText = nullptr;
+  engine::GameObject* hardBadge = nullptr;
+  engine::GameObject* introCard = nullptr;
+  engine::ui::Text* introTitle = nullptr;
+  engine::ui::Text* introText = nullptr;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  // Start handlers: the goal card, and the new things of the level.
+  void OnStartLevel(Level* level);
+  void OnLoadLevel(const GameData& gameData);
+  // Input opened or closed: a waiting card shows once input is open.
+  void OnInputLock(bool locked);
+
+  bool GoalShown() const;
+  // The thing whose card is up, or "".
+  const std::string& CardShown() const { return shown; }
+
+ private:
+  static const ListenerSet<LevelCards> LISTENERS;
+
+  void StartOfLevel();
+  // Queues the card for `thing` unless it was seen or is queued.
+  void Want(const std::string& thing);
+  void ShowNextCard();
+  void HideGoal();
+  void HideCard();
+
+  GameManager* gameManager = nullptr;
+  GridManager* gridManager = nullptr;
+  std::vector<std::string> waiting;
+  std::string shown;
+  float goalLeft = 0;
+  bool inputOpen = false;
+};
