@@ -14,6 +14,8 @@
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "ui/GamePause.h"
 
@@ -131,6 +133,7 @@ void LevelCards::ShowNextCard() {
   const Card* card = CardFor(shown);
   if (introTitle) introTitle->text = card ? card->title : shown;
   if (introText) introText->text = card ? card->text : "";
+  PlaceCard();
   introCard->SetActive(true);
   // Seen: kept now, in memory and in the file, whatever becomes of the level.
   gameManager->Progress.Introduce(shown);
@@ -140,6 +143,30 @@ void LevelCards::ShowNextCard() {
                                         problem))
     engine::Log::Warning("The card seen (" + thing +
                          ") is not kept in the progress file: " + problem);
+}
+
+void LevelCards::PlaceCard() {
+  auto* rect = introCard->GetComponent<engine::ui::RectTransform>();
+  if (!rect) return;
+  if (!placedFromTemplate) {
+    templateAnchorMin = rect->AnchorMin();
+    templateAnchorMax = rect->AnchorMax();
+    templatePivot = rect->Pivot();
+    templatePosition = rect->AnchoredPosition();
+    templateSize = rect->SizeDelta();
+    placedFromTemplate = true;
+  }
+  if (engine::ui::Screen::Width() > engine::ui::Screen::Height()) {
+    rect->SetAnchors(engine::Vec2(0.0f, 0.5f), engine::Vec2(0.0f, 0.5f));
+    rect->SetPivot(engine::Vec2(0.0f, 0.5f));
+    rect->SetAnchoredPosition(engine::Vec2(SIDE_CARD_MARGIN, -SIDE_CARD_MARGIN));
+    rect->SetSizeDelta(engine::Vec2(SIDE_CARD_WIDTH, SIDE_CARD_HEIGHT));
+  } else {
+    rect->SetAnchors(templateAnchorMin, templateAnchorMax);
+    rect->SetPivot(templatePivot);
+    rect->SetAnchoredPosition(templatePosition);
+    rect->SetSizeDelta(templateSize);
+  }
 }
 
 bool LevelCards::GoalShown() const { return goalCard && goalCard->ActiveSelf(); }

@@ -27,6 +27,11 @@ class ListenerSet;
 class LevelCards : public engine::Component {
  public:
   static constexpr float GOAL_SECONDS = 1.5f;
+  // In landscape the first-time card lies beside the board, at the left
+  // under the counters (canvas units), instead of under the top bar.
+  static constexpr float SIDE_CARD_WIDTH = 560;
+  static constexpr float SIDE_CARD_HEIGHT = 420;
+  static constexpr float SIDE_CARD_MARGIN = 36;
 
   struct Card {
     const char* thing;  // the name the progress record keeps
@@ -70,6 +75,8 @@ class LevelCards : public engine::Component {
   // Queues the card for `thing` unless it was seen or is queued.
   void Want(const std::string& thing);
   void ShowNextCard();
+  // Portrait: where the template put it; landscape: beside the board.
+  void PlaceCard();
   void HideGoal();
   void HideCard();
 
@@ -79,4 +86,6 @@ class LevelCards : public engine::Component {
   std::string shown;
   float goalLeft = 0;
   bool inputOpen = false;
+  bool placedFromTemplate = false;
+  engine::Vec2 templateAnchorMin, templateAnchorMax, templatePivot, templatePosition, templateSize;
 };

@@ -19,6 +19,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "types/TemplateNames.h"
@@ -254,8 +255,11 @@ GameObject& CardFace(GameObject& parent, const std::string& name, Vec2 anchor, V
                      Vec2 size, Vec2 pivot) {
   RectTransform* rt = Rect(parent, name, anchor, position, size, pivot);
   GameObject& card = rt->gameObject();
-  Paint(*Rect(card, "Shadow", Vec2(0.5f), Vec2(0.0f, -10.0f), size), kShadow,
-        Image::Shape::RoundedRectangle, 44);
+  // The shadow follows the card's size, also when it is laid out again.
+  RectTransform* shadow = Stretched(card, "Shadow");
+  shadow->SetOffsetMin(Vec2(0.0f, -10.0f));
+  shadow->SetOffsetMax(Vec2(0.0f, -10.0f));
+  Paint(*shadow, kShadow, Image::Shape::RoundedRectangle, 44);
   Image* face = Paint(*Stretched(card, "Face"), kCream, Image::Shape::RoundedRectangle, 44);
   Outline(*face, 6, kGold);
   return card;
@@ -285,17 +289,24 @@ void LevelCardsParts(GameObject& root, GameObject& safe) {
 
   GameObject& intro =
       CardFace(safe, ScreenTemplates::INTRO_CARD, Vec2(0.5f, 1.0f),
-               Vec2(0.0f, -ScreenTemplates::HUD_TOP_BAND), Vec2(1000.0f, 300.0f), Vec2(0.5f, 1.0f));
-  cards->introTitle = Label(
-      Rect(intro, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -52.0f), Vec2(940.0f, 80.0f))->gameObject(),
-      "Label", "New", 62, kGoldDark);
-  RectTransform* line =
-      Rect(intro, "Text", Vec2(0.5f, 1.0f), Vec2(0.0f, -160.0f), Vec2(920.0f, 130.0f));
+               Vec2(0.0f, -ScreenTemplates::HUD_TOP_BAND), Vec2(1000.0f, 330.0f), Vec2(0.5f, 1.0f));
+  // Its lines stretch with the card, which lies beside the board in landscape.
+  RectTransform* title = Stretched(intro, "Title");
+  title->SetAnchors(Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f));
+  title->SetOffsetMin(Vec2(30.0f, -96.0f));
+  title->SetOffsetMax(Vec2(-30.0f, -12.0f));
+  cards->introTitle = Label(title->gameObject(), "Label", "New", 56, kGoldDark);
+  RectTransform* line = Stretched(intro, "Text");
+  line->SetOffsetMin(Vec2(40.0f, 70.0f));
+  line->SetOffsetMax(Vec2(-40.0f, -100.0f));
   cards->introText =
       Label(line->gameObject(), "Label", "", 42, kInk, TextAnchor::MiddleCenter, false);
   cards->introText->wrap = true;
-  Label(Rect(intro, "Hint", Vec2(0.5f, 0.0f), Vec2(0.0f, 30.0f), Vec2(600.0f, 44.0f))->gameObject(),
-        "Label", "Tap to play on", 32, Vec4(kInk.r, kInk.g, kInk.b, 0.55f),
+  RectTransform* hint = Stretched(intro, "Hint");
+  hint->SetAnchors(Vec2(0.0f, 0.0f), Vec2(1.0f, 0.0f));
+  hint->SetOffsetMin(Vec2(20.0f, 14.0f));
+  hint->SetOffsetMax(Vec2(-20.0f, 58.0f));
+  Label(hint->gameObject(), "Label", "Tap to play on", 32, Vec4(kInk.r, kInk.g, kInk.b, 0.55f),
         TextAnchor::MiddleCenter, false);
   cards->introCard = &intro;
   intro.SetActive(false);
@@ -388,6 +399,9 @@ engine::Transform* Star(GameObject& parent, Vec2 position, float size) {
   return &rt->transform();
 }
 
+// Room above a popup's card for its title banner (and as much below).
+constexpr float POPUP_TITLE_ROOM = 150.0f;
+
 struct PopupLook {
   GUIScreenType type;
   bool win;
@@ -476,10 +490,17 @@ void BuildPopup(GameObject& root, const PopupLook& look) {
   });
   b.AddComponent<LevelButton>();
 
-  // The card springs up as the popup fades in.
-  screen->PreOpenEvent.AddListener([card] {
-    card->transform().SetLocalScale(engine::Vec3(0.7f, 0.7f, 1.0f));
-    engine::Tweens::Scale(card->transform(), 1.0f, 0.4f).SetEase(engine::Ease::OutBack);
+  // The card springs up as the popup fades in, to a size that keeps it and
+  // its title inside a short landscape window's safe height.
+  screen->PreOpenEvent.AddListener([card, cardSize] {
+    const engine::ui::Rect safe = engine::ui::Screen::SafeArea();
+    const float canvasScale = std::min(static_cast<float>(engine::ui::Screen::Width()),
+                                       static_cast<float>(engine::ui::Screen::Height())) /
+                              ScreenTemplates::REFERENCE_WIDTH;
+    const float tallest = (cardSize.y + 2.0f * POPUP_TITLE_ROOM) * canvasScale;
+    const float fit = tallest > 0 ? std::min(1.0f, safe.height / tallest) : 1.0f;
+    card->transform().SetLocalScale(engine::Vec3(0.7f * fit, 0.7f * fit, 1.0f));
+    engine::Tweens::Scale(card->transform(), fit, 0.4f).SetEase(engine::Ease::OutBack);
   });
 }
 

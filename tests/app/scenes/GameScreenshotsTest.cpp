@@ -58,6 +58,7 @@
 #include "types/TemplateNames.h"
 #include "ui/GUIGameplay.h"
 #include "ui/GUIManager.h"
+#include "ui/GUIResult.h"
 #include "ui/LevelCards.h"
 
 namespace {
@@ -364,6 +365,159 @@ TEST_F(GameScreenshots, TheLosePopup) {
   const engine::Image img = Shot("lose");
   ExpectRich(img);
   ExpectPopup(img, GUIScreenType::GameoverLose, Orange, "Level 5");
+}
+
+bool Cream(Vec4 c) { return c.r > 0.95f && c.g > 0.92f && c.b > 0.83f && c.b < 0.95f; }
+
+// The siege's screens in a phone's and a desktop's window: a level's goal
+// card, the enemies marked to strike next, a one-star and a three-star win,
+// a loss, and every first-time card. Each picture is checked for what it
+// must show.
+TEST_F(GameScreenshots, TheSiegeScreensOnAPhoneAndADesktop) {
+  REQUIRE_DISPLAY();
+  for (Vec2 size : {Vec2(360, 800), Vec2(1280, 720)}) {
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    const std::string tag = std::to_string(w) + "x" + std::to_string(h);
+    SCOPED_TRACE(tag);
+    auto cards = [this] { return Screen(GUIScreenType::Gameplay)->GetComponent<LevelCards>(); };
+
+    // The goal card of a hard level, as the first wave runs in.
+    Start(Record(9), {}, w, h);
+    Frames(20);
+    ASSERT_TRUE(cards()->GoalShown());
+    engine::Image img = Shot("goal_" + tag);
+    EXPECT_GT(Share(img, RectOf(*cards()->goalCard), Cream, w), 0.5f) << "the goal card";
+    EXPECT_GT(Share(img, RectOf(*cards()->hardBadge), Orange, w) +
+                  Share(
+                      img, RectOf(*cards()->hardBadge), [](Vec4 c) { return c.r > 0.8f; }, w),
+              0.4f)
+        << "the hard badge";
+    Stop();
+
+    // A full grid: the front row is marked.
+    Start(
+        Record(3),
+        [](GameContent& c) {
+          LevelData& level = *c.Levels->Levels[3];
+          level.StartHeight = level.Decorations.GridSize().y;
+          level.ClearDecorations();
+        },
+        w, h);
+    ASSERT_TRUE(RunUntil(
+        [this] {
+          return watch->Settled() &&
+                 !Screen(GUIScreenType::Gameplay)->GetComponent<LevelCards>()->GoalShown();
+        },
+        1200));
+    Frames(5);
+    img = Shot("marked_" + tag);
+    GridManager& grid = *watch->Grid();
+    // Each mark shows: with it taken away the cell's square reads otherwise.
+    std::vector<Enemy*> front;
+    for (int x = 0; x < grid.Width(); ++x) {
+      Enemy* e = grid.Grid(x, grid.Height() - 1)->Enemy;
+      ASSERT_TRUE(e && e->ThreatShown());
+      front.push_back(e);
+    }
+    for (Enemy* e : front) e->ShowThreat(false);
+    const engine::Image unmarked = Render();
+    int marked = 0;
+    for (Enemy* e : front) {
+      const Vec2 at = ScreenOf(e->transform().Position());
+      const float half = 0.45f * std::abs(ScreenOf(Vec3(1, 0, 0)).x - ScreenOf(Vec3(0, 0, 0)).x);
+      auto red = [](Vec4 c) { return c.r > 0.7f && c.g < 0.35f && c.b < 0.35f; };
+      marked +=
+          Share(img, Around(at, half), red, w) > Share(unmarked, Around(at, half), red, w) + 0.05f;
+    }
+    EXPECT_EQ(marked, grid.Width()) << marked << " marks seen";
+    Stop();
+
+    // Wins with three stars and with one.
+    for (int hp : {10, 2}) {
+      Start(
+          Record(3), [](GameContent& c) { c.Levels->Levels[3]->EnemiesToDefeat = 2; }, w, h);
+      ASSERT_TRUE(RunUntil([this] { return watch->Settled(); }, 1200));
+      watch->Game()->CurrentLevel->SetCastleHP(hp);
+      TapBestCluster();
+      ASSERT_TRUE(RunUntil([this] { return Screen(GUIScreenType::GameoverWin) != nullptr; }, 600));
+      Frames(110);
+      const int stars = hp == 10 ? 3 : 1;
+      img = Shot(std::to_string(stars) + "star_" + tag);
+      auto* result = Screen(GUIScreenType::GameoverWin)->GetComponentInChildren<GUIResult>();
+      ASSERT_NE(result, nullptr);
+      EXPECT_EQ(result->StarsShown(), stars);
+      for (size_t i = 0; i < result->stars.size(); ++i) {
+        const float gold = Share(img, RectOf(result->stars[i]->gameObject()), Gold, w);
+        EXPECT_EQ(gold > 0.15f, static_cast<int>(i) < (stars == 1 ? 1 : 3))
+            << "star " << i << " gold " << gold;
+      }
+      Stop();
+    }
+
+    // A loss: what was left.
+    Start(
+        Record(4),
+        [](GameContent& c) {
+          c.Levels->MaxHP = 1;
+          c.Levels->Levels[4]->StartHeight = 7;
+          c.Levels->Levels[4]->ClearDecorations();
+        },
+        w, h);
+    TapBestCluster();
+    ASSERT_TRUE(RunUntil([this] { return Screen(GUIScreenType::GameoverLose) != nullptr; }, 900));
+    Frames(50);
+    img = Shot("loss_" + tag);
+    auto* lost = Screen(GUIScreenType::GameoverLose)->GetComponentInChildren<GUIResult>();
+    ASSERT_NE(lost, nullptr);
+    EXPECT_NE(lost->messageTMP->text.find(" to go"), std::string::npos);
+    EXPECT_GT(Share(img, RectOf(lost->messageTMP), Dark, w), 0.02f) << "its words";
+    Stop();
+
+    // Each first-time card, on a level that has the thing.
+    struct Intro {
+      const char* thing;
+      int level;
+      std::function<void(GameContent&)> tune;
+    };
+    const Intro intros[] = {
+        {"Barricades", 3, {}},
+        {"Vikings", 15, {}},
+        {"FourColours", 8, {}},
+        {"FiveColours", 3,
+         [](GameContent& c) {
+           for (const auto& level : c.Levels->Levels)
+             if (level->ColorSet->ColorsCount() == 5)
+               c.Levels->Levels[3]->ColorSet = level->ColorSet;
+         }},
+        {"Fire", 3, {}},
+        {"Lightning", 3, {}},
+        {"Ice", 3, {}},
+    };
+    for (const Intro& intro : intros) {
+      SCOPED_TRACE(intro.thing);
+      PlayerProgress p = Record(intro.level);
+      p.Introduced.erase(std::find(p.Introduced.begin(), p.Introduced.end(), intro.thing));
+      const bool special =
+          intro.tune == nullptr && intro.level == 3 && std::string(intro.thing) != "Barricades";
+      Start(p, intro.tune, w, h);
+      ASSERT_TRUE(RunUntil([&] { return watch->Settled() && !cards()->GoalShown(); }, 1200));
+      if (special) {
+        // Turn a grid enemy into the kind, as a combo would, and let a turn show it.
+        const EnemyType kind = std::string(intro.thing) == "Fire"        ? EnemyType::Fire
+                               : std::string(intro.thing) == "Lightning" ? EnemyType::Lighting
+                                                                         : EnemyType::Ice;
+        watch->Grid()->GetRandomEnemy()->ChangeType(kind);
+        Messenger::Broadcast(Message::LockInput, true);
+        Messenger::Broadcast(Message::LockInput, false);
+      }
+      Frames(20);
+      ASSERT_EQ(cards()->CardShown(), intro.thing);
+      img = Shot(std::string("card_") + intro.thing + "_" + tag);
+      EXPECT_GT(Share(img, RectOf(*cards()->introCard), Cream, w), 0.4f) << "the card";
+      EXPECT_GT(Share(img, RectOf(cards()->introText), Dark, w), 0.004f) << "its words";
+      Stop();
+    }
+  }
 }
 
 // The eight corners of the world box around every renderer under `object`.
