@@ -15,7 +15,7 @@
 #include "app/scenes/ConsoleScene.h"
 #include "core/Configuration.h"
 #include "devconsole/GUIConfig.h"
-#include "diagnostics/GUIConfigSceneManager.h"
+#include "devconsole/GUIConfigSceneManager.h"
 #include "diagnostics/LogSave.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "BenchReport.h"
-#include "diagnostics/GUIConfigSceneManager.h"
+#include "devconsole/GUIConfigSceneManager.h"
 #include "diagnostics/LogSave.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "BenchReport.h"
-#include "diagnostics/GUIConfigSceneManager.h"
+#include "devconsole/GUIConfigSceneManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Files.h"

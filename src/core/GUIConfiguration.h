@@ -11,9 +11,6 @@ class GUIConfiguration : public Configuration {
  public:
   static constexpr const char* CLASS_NAME = "GUIConfiguration";
   const char* ClassName() const override { return CLASS_NAME; }
-  // Adds the table of the members a tester can tune in the console (below the
-  // type, in its source).
-  static bool DeclareTunables();
 
   // A screen template and the screen type its GUIScreen carries.
   struct ScreenTemplate {

@@ -1,6 +1,5 @@
 #include "core/GameplayConfiguration.h"
 
-#include "devconsole/GUISerializable.h"
 #include "persistence/PlayerProgressHelper.h"
 #include "platform/core/Log.h"
 #include "platform/device/Share.h"
@@ -50,27 +49,4 @@ int32_t GameplayConfiguration::StarsFor(int32_t castleHP, int32_t maxHP) const {
   if (health + slack >= ThreeStarsHealth) return 3;
   if (health + slack >= TwoStarsHealth) return 2;
   return 1;
-}
-
-bool GameplayConfiguration::DeclareTunables() {
-  using namespace KIVExtensions::ConfigGUI;
-  using C = GameplayConfiguration;
-  return
-      // What a tester tunes in the console while playing; the bounds of every
-      // number are the content's (ContentRanges).
-      GUISerializableTable<C>()
-          .Field("CameraOffset", &C::CameraOffset)
-          .Field("RunSpeedMultiplier", &C::RunSpeedMultiplier)
-          .Field("WalkSpeedMultiplier", &C::WalkSpeedMultiplier)
-          .Field("SpawnInterval", &C::SpawnInterval)
-          .Field("FlyightDuration", &C::FlyightDuration)
-          .Field("MinComboToShow", &C::MinComboToShow)
-          .Field("MinComboForModifier", &C::MinComboForModifier)
-          .Field("TwoStarsHealth", &C::TwoStarsHealth)
-          .Field("ThreeStarsHealth", &C::ThreeStarsHealth)
-          .Field("PlayerProgressCode", &C::PlayerProgressCode)
-          .Method("ClearAllGameFiles", &C::ClearAllGameFiles)
-          .Method("ExportProgress", &C::ExportProgress)
-          .Method("ImportProgress", &C::ImportProgress, {"PlayerProgressCode"})
-          .Register();
 }

@@ -10,9 +10,6 @@ class GameplayConfiguration : public Configuration {
  public:
   static constexpr const char* CLASS_NAME = "GameplayConfiguration";
   const char* ClassName() const override { return CLASS_NAME; }
-  // Adds the table of the members a tester can tune in the console (below the
-  // type, in its source).
-  static bool DeclareTunables();
 
   bool PreloadLevelOnStartup = false;
   float CameraMargin = 0;

@@ -5,10 +5,10 @@
 #include "core/AssetsConfiguration.h"
 #include "core/GameManager.h"
 #include "core/GameplayConfiguration.h"
+#include "core/LevelTutorial.h"
 #include "core/LevelsConfiguration.h"
 #include "core/ListenerSet.h"
 #include "core/Messenger.h"
-#include "input/SecondTutorial.h"
 #include "persistence/GameData.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -29,7 +29,7 @@ void Level::DependencyInjection(::AssetsConfiguration* assets, GameplayConfigura
 }
 
 void Level::Awake() {
-  secTutorial = GetComponent<::SecondTutorial>();
+  secTutorial = GetComponent<LevelTutorial>();
   if (secTutorial) secTutorial->Inject(assetsConfig->BckgdPrefab, assetsConfig->HandPrefab);
   const PlayerProgress& progress = gameManager->Progress;
   // The second tutorial waits for the level after the tutorial level; until

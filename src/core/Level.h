@@ -15,7 +15,7 @@ class LevelsConfiguration;
 class GameManager;
 class GameData;
 class ArrowsManager;
-class SecondTutorial;
+class LevelTutorial;
 
 template <class C>
 class ListenerSet;
@@ -51,7 +51,7 @@ class Level : public engine::Component {
   // The world position of the slider pivot.
   engine::Vec3 CastlePosition() const;
   ::AssetsConfiguration* AssetsConfiguration() const { return assetsConfig; }
-  ::SecondTutorial* SecTutorial() const { return secTutorial; }
+  LevelTutorial* SecTutorial() const { return secTutorial; }
 
   // Start handlers: exactly one of them sets the counters.
   void StartTutorial();
@@ -73,6 +73,6 @@ class Level : public engine::Component {
   GameplayConfiguration* gameplayConfig = nullptr;
   LevelsConfiguration* levelsConfig = nullptr;
   GameManager* gameManager = nullptr;
-  ::SecondTutorial* secTutorial = nullptr;
+  LevelTutorial* secTutorial = nullptr;
   int32_t castleHP = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "devconsole/GUISerializable.h"
 #include "persistence/PlayerProgressHelper.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -73,27 +72,4 @@ void LevelsConfiguration::ResetToFirstLevel() {
   progress.globalLevelDoneCount = 0;
   PlayerProgressHelper::SavePlayerProgress(progress);
   engine::Log::Info("Console: progress reset to level 1");
-}
-
-bool LevelsConfiguration::DeclareTunables() {
-  using namespace KIVExtensions::ConfigGUI;
-  using C = LevelsConfiguration;
-  return
-      // Both Conflict fields change what a saved mid-level snapshot means (its
-      // castle's hit points, the level that follows), so saving them asks
-      // first. MaxHP's bounds are the content's (ContentRanges); the repeat
-      // index depends on the level list, as the content reader checks it.
-      GUISerializableTable<C>()
-          .Field("LevelRepeatStartIndex", &C::LevelRepeatStartIndex, VariableType::Conflict,
-                 [](const C& levels, int32_t index) -> std::optional<std::string> {
-                   if (index >= 0 && static_cast<size_t>(index) < levels.Levels.size())
-                     return std::nullopt;
-                   return "LevelRepeatStartIndex must be inside the " +
-                          std::to_string(levels.Levels.size()) + " levels, is " +
-                          std::to_string(index);
-                 })
-          .Field("MaxHP", &C::MaxHP, VariableType::Conflict)
-          .Method("SkipToNextLevel", &C::SkipToNextLevel)
-          .Method("ResetToFirstLevel", &C::ResetToFirstLevel)
-          .Register();
 }

@@ -15,9 +15,6 @@ class LevelsConfiguration : public Configuration {
  public:
   static constexpr const char* CLASS_NAME = "LevelsConfiguration";
   const char* ClassName() const override { return CLASS_NAME; }
-  // Adds the table of the members a tester can tune in the console (below the
-  // type, in its source).
-  static bool DeclareTunables();
 
   std::vector<std::shared_ptr<LevelData>> Levels;
   int32_t LevelRepeatStartIndex = 0;  // must be less than the number of levels

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/Configuration.h"
+#include "devconsole/GUIConfigSceneManager.h"
 #include "devconsole/GUISerializable.h"
 #include "devconsole/HeaderController.h"
 #include "devconsole/LogSection.h"
 #include "devconsole/Types/MethodType.h"
 #include "devconsole/ValueRecord.h"
-#include "diagnostics/GUIConfigSceneManager.h"
 #include "persistence/PlayerProgressHelper.h"
 #include "platform/core/Log.h"
 #include "platform/device/CultureFormat.h"

@@ -3,9 +3,7 @@
 #include <map>
 
 #include "core/Configuration.h"
-#include "core/GUIConfiguration.h"
-#include "core/GameplayConfiguration.h"
-#include "core/LevelsConfiguration.h"
+#include "devconsole/GameTunables.h"
 
 namespace KIVExtensions::ConfigGUI {
 
@@ -17,13 +15,11 @@ std::map<std::string, GUISerializable::Members>& Tables() {
   return tables;
 }
 
-// The game's configuration types declare their tables here, once, before the
-// first look-up (a static in their own sources would be left out of programs
-// that use nothing else of them).
+// The game's tables are declared here, once, before the first look-up (a
+// static in their own source would be left out of programs that use nothing
+// else of it).
 void DeclareGameTables() {
-  static const bool declared = GameplayConfiguration::DeclareTunables() &&
-                               LevelsConfiguration::DeclareTunables() &&
-                               GUIConfiguration::DeclareTunables();
+  static const bool declared = GameTunables::Declare();
   (void)declared;
 }
 }  // namespace

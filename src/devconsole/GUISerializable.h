@@ -1,9 +1,10 @@
 #pragma once
-// The registry of tunable members: C++ cannot list a class's fields, so each
-// configuration asset type declares its marked fields and methods in one small
-// table beside the type, in declaration order, one line each:
+// The registry of tunable members: C++ cannot list a class's fields, so the
+// marked fields and methods of each configuration asset type are declared in
+// one small table (devconsole/GameTunables.cpp), in declaration order, one
+// line each:
 //
-//   bool GameplayConfiguration::DeclareTunables() {
+//   bool DeclareGameplay() {
 //     return GUISerializableTable<GameplayConfiguration>()
 //       .Field("SpawnInterval", &GameplayConfiguration::SpawnInterval)
 //       .Field("InputLayerMask", &GameplayConfiguration::InputLayerMask, VariableType::Conflict)
@@ -11,7 +12,7 @@
 //       .Register();
 //   }
 //
-// (GUISerializable calls the game's DeclareTunables before its first look-up.)
+// (GUISerializable declares the game's tables before its first look-up.)
 // A type derived from another configuration type names its base with
 // Inherits(); its own members come first, then the inherited ones.
 #include <cmath>

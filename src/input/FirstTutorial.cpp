@@ -3,8 +3,8 @@
 #include "core/AssetsConfiguration.h"
 #include "core/Level.h"
 #include "core/ListenerSet.h"
-#include "input/HandPulse.h"
 #include "platform/scene/Scene.h"
+#include "ui/HandPulse.h"
 
 void FirstTutorial::Awake() {
   if (auto* level = GetComponent<Level>()) assetsConfig = level->AssetsConfiguration();

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "core/ListenerSet.h"
-#include "input/HandPulse.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Scene.h"
+#include "ui/HandPulse.h"
 
 constinit const ListenerSet<SecondTutorial> SecondTutorial::LISTENERS{
     Listen<&SecondTutorial::ShowTutorial>(Message::ShowSecondTutorial, ListenerPriority::DEFAULT),

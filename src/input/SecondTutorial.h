@@ -3,7 +3,7 @@
 // pulses over the modifier until the next tap on an enemy.
 #include <string>
 
-#include "platform/scene/Component.h"
+#include "core/LevelTutorial.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Routine.h"
@@ -13,10 +13,10 @@ class Enemy;
 template <class C>
 class ListenerSet;
 
-class SecondTutorial : public engine::Component {
+class SecondTutorial : public LevelTutorial {
  public:
   // The Level hands over the two templates when it is created.
-  void Inject(std::string bckgdPrefab, std::string handPrefab) {
+  void Inject(std::string bckgdPrefab, std::string handPrefab) override {
     darkBckgdPrefab = std::move(bckgdPrefab);
     this->handPrefab = std::move(handPrefab);
   }

@@ -5,7 +5,6 @@
 #include "core/ListenerSet.h"
 #include "grid/GridManager.h"
 #include "grid/GridNode.h"
-#include "input/HandPulse.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Container.h"
 #include "platform/input/Input.h"
@@ -14,6 +13,7 @@
 #include "platform/time/Time.h"
 #include "ui/GUIGameplay.h"
 #include "ui/GamePause.h"
+#include "ui/HandPulse.h"
 #include "ui/LevelCards.h"
 
 void IdleHint::InjectDependencies(engine::Container& c) {

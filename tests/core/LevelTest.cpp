@@ -159,10 +159,12 @@ TEST(LevelCastle, DecorationsAndTheSecondTutorialFollowTheProgress) {
     int shown = 0;
     for (engine::GameObject* v : level.visuals) shown += v->ActiveSelf();
     EXPECT_EQ(shown, c.visualsShown);
-    ASSERT_NE(level.SecTutorial(), nullptr);
-    EXPECT_EQ(level.SecTutorial()->Enabled(), c.secondTutorial);
-    EXPECT_EQ(level.SecTutorial()->handPrefab, "TestHand");
-    EXPECT_EQ(level.SecTutorial()->darkBckgdPrefab, "TestBackground");
+    const auto* tutorial = level.GetComponent<SecondTutorial>();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(level.SecTutorial(), tutorial);
+    EXPECT_EQ(tutorial->Enabled(), c.secondTutorial);
+    EXPECT_EQ(tutorial->handPrefab, "TestHand");
+    EXPECT_EQ(tutorial->darkBckgdPrefab, "TestBackground");
   }
 }
 

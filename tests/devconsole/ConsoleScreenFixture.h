@@ -10,9 +10,9 @@
 
 #include "app/scenes/ConsoleScene.h"
 #include "devconsole/GUIConfig.h"
+#include "devconsole/GUIConfigSceneManager.h"
 #include "devconsole/GUIInputConfig.h"
 #include "devconsole/ValueRecord.h"
-#include "diagnostics/GUIConfigSceneManager.h"
 #include "platform/device/Culture.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/input/Input.h"

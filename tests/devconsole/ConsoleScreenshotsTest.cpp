@@ -14,7 +14,7 @@
 #include "core/MessengerInternal.h"
 #include "devconsole/ConsoleWidgets.h"
 #include "devconsole/GUIConfig.h"
-#include "diagnostics/GUIConfigSceneManager.h"
+#include "devconsole/GUIConfigSceneManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/GlWindow.h"

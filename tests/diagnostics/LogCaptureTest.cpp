@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/GUIConfigSceneManager.h"
+#include "devconsole/GUIConfigSceneManager.h"
 #include "diagnostics/LogSave.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

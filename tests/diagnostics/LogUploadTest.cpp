@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "devconsole/GUIConfigSceneManager.h"
 #include "diagnostics/AspNetData.h"
-#include "diagnostics/GUIConfigSceneManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/SystemInfo.h"

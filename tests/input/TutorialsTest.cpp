@@ -13,7 +13,6 @@
 
 #include "core/GUIConfiguration.h"
 #include "input/FirstTutorial.h"
-#include "input/HandPulse.h"
 #include "input/PlayerInput.h"
 #include "input/SecondTutorial.h"
 #include "input/UA_Hand.h"
@@ -28,6 +27,7 @@
 #include "types/Layers.h"
 #include "ui/GUIGameplay.h"
 #include "ui/GUIManager.h"
+#include "ui/HandPulse.h"
 
 namespace {
 
@@ -186,7 +186,7 @@ TEST_F(Tutorials, TheSecondTutorialVeilsTheFieldAndOnlyTheNextTapEndsIt) {
   h.Runner().RunUntil([&] { return !secondShown.empty(); }, 240);
   ASSERT_EQ(secondShown.size(), 1u) << "the first modifier starts the second tutorial";
 
-  SecondTutorial* tutorial = h.Level().SecTutorial();
+  SecondTutorial* tutorial = h.Level().GetComponent<SecondTutorial>();
   ASSERT_TRUE(tutorial->Enabled());
   ASSERT_NE(tutorial->Hand(), nullptr);
   EXPECT_EQ(tutorial->Hand()->transform().Position(), secondShown[0]);
@@ -221,7 +221,7 @@ TEST_F(Tutorials, TheSecondTutorialVeilsTheFieldAndOnlyTheNextTapEndsIt) {
 TEST_F(Tutorials, HintsIgnoreTapsWhileNoHandIsUp) {
   Start(TurnHarness::Fresh(1, /*modIntroduced=*/false));
   ASSERT_TRUE(h.Settle());
-  SecondTutorial* second = h.Level().SecTutorial();
+  SecondTutorial* second = h.Level().GetComponent<SecondTutorial>();
   ASSERT_TRUE(second->Enabled());
   auto* first = h.Level().GetComponent<FirstTutorial>();
   ASSERT_NE(first, nullptr);

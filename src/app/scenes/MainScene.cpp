@@ -13,7 +13,7 @@
 #include "app/templates/TutorialTemplates.h"
 #include "audio/AudioManager.h"
 #include "core/GameContent.h"
-#include "diagnostics/GUIConfigSceneManager.h"
+#include "devconsole/GUIConfigSceneManager.h"
 #include "grid/GridGround.h"
 #include "input/PlayerInput.h"
 #include "platform/render/Camera.h"
@@ -57,7 +57,7 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content) {
   camera->SetOrthographicSize(CAMERA_SIZE);
   camera->SetBackgroundColor(GridGround::GRASS);
   const engine::Vec3 focus(0, 0, CAMERA_FOCUS_Z);
-  const float tilt = glm::radians(CAMERA_TILT_DEGREES);
+  const float tilt = glm::radians(LevelTemplates::CAMERA_TILT_DEGREES);
   const engine::Vec3 forward(0, -std::sin(tilt), -std::cos(tilt));
   cameraObject->transform().SetPositionAndRotation(
       focus - forward * CAMERA_DISTANCE, engine::LookRotation(forward, engine::Vec3(0, 1, 0)));

@@ -19,7 +19,6 @@ class MainScene {
   static constexpr const char* CONTEXT_OBJECT = "SceneContext";
 
   // The main camera: orthographic, tilted down over the grid from the castle's side.
-  static constexpr float CAMERA_TILT_DEGREES = 50.0f;
   static constexpr float CAMERA_FOCUS_Z = -4.75f;
   static constexpr float CAMERA_DISTANCE = 30.0f;
   static constexpr float CAMERA_SIZE = 10.1f;

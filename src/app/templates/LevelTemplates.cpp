@@ -5,7 +5,6 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "app/scenes/MainScene.h"
 #include "app/templates/LevelLook.h"
 #include "app/templates/ModelParts.h"
 #include "core/Level.h"
@@ -199,7 +198,7 @@ void BuildLevel(GameObject& root, const LevelTemplates::Frame& frame) {
 
   // The health bar hangs from this point: on the castle, a little below the
   // front row's near edge as the camera sees it.
-  const float tilt = glm::radians(MainScene::CAMERA_TILT_DEGREES);
+  const float tilt = glm::radians(LevelTemplates::CAMERA_TILT_DEGREES);
   const float pivotY = ((front - static_cast<float>(frame.rows) * 0.5f) * std::sin(tilt) -
                         LevelTemplates::BAR_CLEARANCE) /
                        std::cos(tilt);
@@ -227,7 +226,7 @@ float LevelTemplates::CastleFrontZFor(const GameObject& castle, int columns, int
   // As the camera sees it, a point (x, y, z) of the castle stands over the
   // ground at z - y / tan(tilt): that must stay behind the front row's near
   // edge (z = rows / 2) for every part in front of the grid's columns.
-  const float tilt = glm::radians(MainScene::CAMERA_TILT_DEGREES);
+  const float tilt = glm::radians(LevelTemplates::CAMERA_TILT_DEGREES);
   const float cot = std::cos(tilt) / std::sin(tilt);
   const float halfWidth = static_cast<float>(columns) * 0.5f;
   const Vec3 origin = castle.transform().Position();

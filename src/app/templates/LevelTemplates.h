@@ -22,6 +22,9 @@ class LevelTemplates {
   static const std::vector<Frame>& Frames();
   static void Register(engine::TemplateRegistry& registry);
 
+  // How far the main camera (MainScene) tilts down over the grid; the
+  // castle's place allows for it.
+  static constexpr float CAMERA_TILT_DEGREES = 50.0f;
   // How far the towers stand beyond the outer columns' edges.
   static constexpr float TOWER_OUTSET = 0.8f;
   // Screen room (world units along the screen's up) between the front row's

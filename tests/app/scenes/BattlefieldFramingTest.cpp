@@ -25,7 +25,7 @@
 #include "core/Level.h"
 #include "core/Messenger.h"
 #include "core/MessengerInternal.h"
-#include "diagnostics/GUIConfigSceneManager.h"
+#include "devconsole/GUIConfigSceneManager.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
 #include "grid/GridManager.h"

@@ -112,7 +112,7 @@ TEST(Composition, EveryComponentIsInjectedBeforeItsCreationStep) {
 
   h.Frames(2);
   ASSERT_NE(h.Game().CurrentLevel, nullptr);
-  EXPECT_EQ(h.CurrentLevel().SecTutorial()->handPrefab, "TestHand");
+  EXPECT_EQ(h.CurrentLevel().GetComponent<SecondTutorial>()->handPrefab, "TestHand");
   EXPECT_EQ(h.Resolve<GridManager>()->ArrowsManager(), h.CurrentLevel().ArrowsManager);
   EXPECT_EQ(h.Resolve<ParticleManager>()->AssetsConfig(), h.content->Assets.get());
 

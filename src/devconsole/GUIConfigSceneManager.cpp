@@ -1,4 +1,4 @@
-#include "diagnostics/GUIConfigSceneManager.h"
+#include "devconsole/GUIConfigSceneManager.h"
 
 #include <exception>
 

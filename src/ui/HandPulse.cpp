@@ -1,4 +1,4 @@
-#include "input/HandPulse.h"
+#include "ui/HandPulse.h"
 
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
