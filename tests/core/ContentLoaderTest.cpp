@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/Paths.h"
 #include "support/ScratchDir.h"
+#include "types/LookNames.h"
 #include "types/TemplateNames.h"
 
 namespace fs = std::filesystem;
@@ -385,6 +386,19 @@ TEST(ContentLoaderTest, GameContentLoadsCleanAndKeepsItsCurve) {
   EXPECT_EQ(largestRows, 10);
   EXPECT_TRUE(vikings);
   EXPECT_TRUE(barricades);
+
+  // The curve: at least 120 levels in every look, every fifth from Level_10
+  // hard, and play loops back to a breather so the cycle keeps the sawtooth.
+  ASSERT_GE(levels.size(), 120u);
+  std::set<std::string> looks;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    looks.insert(levels[i]->Look.empty() ? LookNames::MEADOW : levels[i]->Look);
+    EXPECT_EQ(levels[i]->Hard, i >= 9 && (i + 1) % 5 == 0) << levels[i]->Name();
+  }
+  EXPECT_EQ(looks.size(), LookNames::ALL.size());
+  const size_t repeat = static_cast<size_t>(content->Levels->LevelRepeatStartIndex);
+  ASSERT_GT(repeat, 0u);
+  EXPECT_TRUE(levels[repeat - 1]->Hard);
 
   const auto& g = *content->Gameplay;
   EXPECT_LT(g.FlyightDuration, 1.0f);

@@ -103,16 +103,19 @@ engine::Image BalancePlot::Draw(const std::vector<BalanceReport::Table>& tables)
     return TOP + static_cast<int>(std::lround((100.0 - percent) / 100.0 * plotH));
   };
 
-  // Target bands, then the hard levels' columns, then the grid lines.
-  canvas.Fill(LEFT, yOf(BalanceReport::USUAL_HIGH), LEFT + plotW, yOf(BalanceReport::USUAL_LOW),
-              USUAL_BAND);
-  canvas.Fill(LEFT, yOf(BalanceReport::HARD_HIGH), LEFT + plotW, yOf(BalanceReport::HARD_LOW),
-              HARD_BAND);
+  // The hard levels' columns, then each level's greedy band in its slot (the
+  // bands follow the curve's trend lines), then the grid lines.
   for (size_t i = 0; i < levels.size(); ++i) {
     if (!levels[i].hard) continue;
     const int x = xOf(static_cast<int>(i));
     const int half = std::max(2, static_cast<int>(slot * 0.4f));
     canvas.Fill(x - half, TOP, x + half + 1, TOP + plotH, HARD_COLUMN);
+  }
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const auto [low, high] = BalanceReport::Target(AutoPlayer::Skill::Greedy, levels[i]);
+    const int x0 = LEFT + static_cast<int>(std::lround(static_cast<float>(i) * slot));
+    const int x1 = LEFT + static_cast<int>(std::lround(static_cast<float>(i + 1) * slot));
+    canvas.Fill(x0, yOf(high), x1, yOf(low) + 1, levels[i].hard ? HARD_BAND : USUAL_BAND);
   }
   for (int percent = 0; percent <= 100; percent += 25) {
     const int y = yOf(percent);

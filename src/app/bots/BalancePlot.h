@@ -1,7 +1,8 @@
 #pragma once
 // The balance report's picture: the first-try win rate of every level, one
 // line per bot (greedy in blue, skilled in green), over the target bands
-// (the usual band light green, the hard band light orange), each rate with its
+// (each level's greedy band in its slot: usual light green, hard light
+// orange), each rate with its
 // 95 % interval as a pale bar. Hard levels stand
 // on a pink column and their greedy point is drawn as a larger square; the
 // levels are numbered every fifth, the rates every 25 per cent.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <sstream>
@@ -115,11 +116,29 @@ BalanceReport::Play BalanceReport::PlayLevel(std::shared_ptr<GameContent> conten
   return play;
 }
 
+double BalanceReport::UsualCentre(int index, int levelCount) {
+  const int span = std::max(1, levelCount - 1 - LEARNING_LEVELS);
+  const double t = std::clamp(static_cast<double>(index - LEARNING_LEVELS) / span, 0.0, 1.0);
+  return USUAL_FIRST + (USUAL_LAST - USUAL_FIRST) * t;
+}
+
+double BalanceReport::HardCentre(int index, int levelCount) {
+  const int span = std::max(1, levelCount - 1 - LEARNING_LEVELS);
+  const double t = std::clamp(static_cast<double>(index - LEARNING_LEVELS) / span, 0.0, 1.0);
+  return HARD_FIRST + (HARD_LAST - HARD_FIRST) * t;
+}
+
 std::pair<double, double> BalanceReport::Target(AutoPlayer::Skill bot, const Row& row) {
-  if (bot == AutoPlayer::Skill::Skilled) return {SKILLED_LOW, 100};
+  if (bot == AutoPlayer::Skill::Skilled) {
+    if (!row.hard) return {SKILLED_LOW, 100};
+    if (row.index + 1 >= SKILLED_HARD_FROM) return {SKILLED_HARD_LOW, SKILLED_HARD_HIGH};
+    return {SKILLED_HARD_LOW, 100};
+  }
   if (row.index < LEARNING_LEVELS) return {LEARNING_LOW, 100};
-  if (row.hard) return {HARD_LOW, HARD_HIGH};
-  return {USUAL_LOW, USUAL_HIGH};
+  const double centre =
+      row.hard ? HardCentre(row.index, row.levelCount)
+               : UsualCentre(row.index, row.levelCount) + (row.afterHard ? BREATHER_LIFT : 0);
+  return {std::round(centre - HALF_BAND), std::min(100.0, std::round(centre + HALF_BAND))};
 }
 
 std::string BalanceReport::Check(AutoPlayer::Skill bot, const Row& row) {
@@ -163,17 +182,37 @@ std::string BalanceReport::Format(const Table& table, int runs, uint32_t firstSe
   }
   out << "levels on target: " << within << " of " << table.rows.size() << ", unclear: " << unclear
       << " (* hard level; on target: the 95 % interval lies in the band)\n";
+  // A hard level should be felt: fewer hit points left on a win than on the
+  // levels either side of it (those shown).
+  int hard = 0, felt = 0;
+  for (size_t i = 0; i < table.rows.size(); ++i) {
+    const Row& row = table.rows[i];
+    if (!row.hard || !row.meanHPOnWin) continue;
+    ++hard;
+    bool lower = true;
+    for (const size_t j : {i - 1, i + 1})
+      if (j < table.rows.size() && table.rows[j].meanHPOnWin)
+        lower = lower && *row.meanHPOnWin < *table.rows[j].meanHPOnWin;
+    felt += lower;
+  }
+  if (hard)
+    out << "hard levels with fewer hit points left than their neighbours: " << felt << " of "
+        << hard << "\n";
   return out.str();
 }
 
-BalanceReport::Row BalanceReport::Tally(const LevelData& level, int index, AutoPlayer::Skill bot,
-                                        uint32_t firstSeed,
+BalanceReport::Row BalanceReport::Tally(const GameContent& content, int index,
+                                        AutoPlayer::Skill bot, uint32_t firstSeed,
                                         const engine::ProcessPool::Result* results, int runs,
                                         std::ostream& err, int& status) {
+  const auto& levels = content.Levels->Levels;
+  const LevelData& level = *levels[static_cast<size_t>(index)];
   Row row;
   row.index = index;
+  row.levelCount = static_cast<int>(levels.size());
   row.name = level.Name();
   row.hard = level.Hard;
+  row.afterHard = index > 0 && levels[static_cast<size_t>(index - 1)]->Hard;
   double turns = 0, hp = 0, seconds = 0;
   for (int s = 0; s < runs; ++s) {
     const engine::ProcessPool::Result& r = results[s];
@@ -226,8 +265,7 @@ bool BalanceReport::Measure(std::shared_ptr<GameContent> content, int level, Aut
     err << "tapfort: " << e.what() << "\n";
   }
   int status = 0;
-  row = Tally(*content->Levels->Levels[static_cast<size_t>(level)], level, bot, firstSeed,
-              results.data(), runs, err, status);
+  row = Tally(*content, level, bot, firstSeed, results.data(), runs, err, status);
   return status == 0;
 }
 
@@ -294,8 +332,8 @@ int BalanceReport::Run(const Options& options, std::shared_ptr<GameContent> cont
     table.bot = options.bots[static_cast<size_t>(b)];
     for (int l = 0; l < span; ++l) {
       const size_t at = static_cast<size_t>((b * span + l) * runs);
-      table.rows.push_back(Tally(*levels[static_cast<size_t>(first + l)], first + l, table.bot,
-                                 options.firstSeed, &results[at], runs, err, status));
+      table.rows.push_back(Tally(*content, first + l, table.bot, options.firstSeed, &results[at],
+                                 runs, err, status));
     }
     out << Format(table, runs, options.firstSeed);
     if (b + 1 < bots) out << "\n";

@@ -26,13 +26,24 @@ class LevelData;
 
 class BalanceReport {
  public:
-  // Target bands of the greedy bot's first-try win rate, in per cent.
-  static constexpr int LEARNING_LEVELS = 5;  // the first levels are all but always won
+  // The curve's design, as bands of the first-try win rate in per cent. The
+  // first levels teach and are all but always won. After them the greedy
+  // bot's (a casual player's) rates follow a sawtooth on a falling trend: the
+  // usual levels' band is centred on a line from USUAL_FIRST at the first
+  // level after the learning ones to USUAL_LAST at the last level, the level
+  // after a hard one (a breather) sits BREATHER_LIFT above it, and the hard
+  // levels' band is centred on a line from HARD_FIRST to HARD_LAST; each band
+  // reaches HALF_BAND either side of its centre. The skilled bot wins at least
+  // SKILLED_LOW of the usual levels and feels the hard ones: from level
+  // SKILLED_HARD_FROM (one-based) on, they fall in SKILLED_HARD_LOW-HIGH.
+  static constexpr int LEARNING_LEVELS = 5;
   static constexpr double LEARNING_LOW = 95;
-  static constexpr double HARD_LOW = 35, HARD_HIGH = 55;
-  static constexpr double USUAL_LOW = 65, USUAL_HIGH = 95;
-  // Every level is fair to a good player.
+  static constexpr double USUAL_FIRST = 88, USUAL_LAST = 66, BREATHER_LIFT = 6;
+  static constexpr double HARD_FIRST = 50, HARD_LAST = 38;
+  static constexpr double HALF_BAND = 12;
   static constexpr double SKILLED_LOW = 90;
+  static constexpr int SKILLED_HARD_FROM = 20;
+  static constexpr double SKILLED_HARD_LOW = 70, SKILLED_HARD_HIGH = 90;
   // Processes side by side unless told otherwise; the machine is shared.
   static constexpr int MAX_PROCESSES = 8;
 
@@ -58,8 +69,10 @@ class BalanceReport {
 
   struct Row {
     int index = 0;
+    int levelCount = 0;  // of the whole curve, which places the trend lines
     std::string name;
     bool hard = false;
+    bool afterHard = false;  // a breather
     int runs = 0;
     int wins = 0;
     int stuck = 0;
@@ -92,16 +105,22 @@ class BalanceReport {
   static bool Measure(std::shared_ptr<GameContent> content, int level, AutoPlayer::Skill bot,
                       int runs, uint32_t firstSeed, int processes, Row& row, std::ostream& err);
 
-  // The band a level's win rate should fall in, for the bot.
+  // The band a level's win rate should fall in, for the bot (the curve's
+  // design above; `row` gives the level's place and kind).
   static std::pair<double, double> Target(AutoPlayer::Skill bot, const Row& row);
+  // The bands' centres for the greedy bot: the usual levels' trend and the
+  // hard levels' line at a level's place.
+  static double UsualCentre(int index, int levelCount);
+  static double HardCentre(int index, int levelCount);
   // The check column: "ok", "too hard", "too easy", or "unclear (+K starts)".
   static std::string Check(AutoPlayer::Skill bot, const Row& row);
   static std::string Format(const Table& table, int runs, uint32_t firstSeed);
   static const char* BotName(AutoPlayer::Skill bot);
 
-  // The row of one level from its plays' results (`runs` of them, seed by
-  // seed); a failed play is reported to `err` and sets `status` to 1.
-  static Row Tally(const LevelData& level, int index, AutoPlayer::Skill bot, uint32_t firstSeed,
+  // The row of the level with index `index` from its plays' results (`runs`
+  // of them, seed by seed); a failed play is reported to `err` and sets
+  // `status` to 1.
+  static Row Tally(const GameContent& content, int index, AutoPlayer::Skill bot, uint32_t firstSeed,
                    const engine::ProcessPool::Result* results, int runs, std::ostream& err,
                    int& status);
 

@@ -429,6 +429,27 @@ int LevelTuner::Run(const Options& options, std::shared_ptr<GameContent> content
     easy = start;
   else
     hard = start;
+  // First gallop from the present value with strides that double until the
+  // rate crosses the band's middle, so a value near its mark costs few steps;
+  // then bisect the bracket.
+  size_t stride = std::max<size_t>(1, start / 8), here = start;
+  while (!found) {
+    const bool harder = steps.at(here).interval.Rate() > centre;
+    if (harder ? here + 1 >= values.size() : here == 0) break;
+    const size_t next =
+        harder ? std::min(values.size() - 1, here + stride) : (here > stride ? here - stride : 0);
+    const Step* step = measure(next);
+    if (!step) return 1;
+    if (step->verdict == WinRateInterval::Verdict::OnTarget) {
+      found = next;
+      break;
+    }
+    const bool stillHarder = step->interval.Rate() > centre;
+    (stillHarder ? easy : hard) = next;
+    if (stillHarder != harder) break;
+    here = next;
+    stride *= 2;
+  }
   while (!found) {
     size_t next;
     if (hard - easy > 1)

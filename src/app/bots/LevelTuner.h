@@ -1,6 +1,7 @@
 #pragma once
 // The designers' tuning aid (--tune LEVEL --target LOW-HIGH): moves one value
-// of one level — the enemies to defeat unless another is named — by bisection,
+// of one level — the enemies to defeat unless another is named — by galloping
+// from its present value to bracket the band's middle, then bisection,
 // playing the level with a bot on the same seeds at every step, until the win
 // rate's 95 % interval lies inside the band; prints every step and writes the
 // level's file back with only that value changed.

@@ -2,12 +2,12 @@
 
 #include "core/GameManager.h"
 #include "core/LevelData.h"
-#include "core/LookNames.h"
 #include "platform/core/Container.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "types/LookNames.h"
 
 using engine::Vec3;
 using engine::Vec4;

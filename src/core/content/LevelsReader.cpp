@@ -3,8 +3,8 @@
 #include <map>
 
 #include "core/ContentLoader.h"
-#include "core/LookNames.h"
 #include "core/content/ContentRanges.h"
+#include "types/LookNames.h"
 #include "types/TemplateNames.h"
 
 namespace {

@@ -112,9 +112,9 @@ TEST_F(TuneProgramTest, ABandOutOfReachOrAMissingLevelLeavesTheFilesAlone) {
   EXPECT_NE(unreachable.err.find("is unchanged"), std::string::npos) << unreachable.err;
   EXPECT_EQ(LevelText(), SMALL_LEVEL);
 
-  const Outcome missing = Tapfort("--tune Level_99 --target 10-20");
+  const Outcome missing = Tapfort("--tune Level_999 --target 10-20");
   EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(missing.err.find("Level_99: no such level"), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("Level_999: no such level"), std::string::npos) << missing.err;
   const Outcome vikings = Tapfort("--tune Level_03 --knob vikings --target 10-20");
   EXPECT_EQ(vikings.status, 1);
   EXPECT_NE(vikings.err.find("makes no vikings"), std::string::npos) << vikings.err;

@@ -481,7 +481,7 @@ TEST_F(GameScreenshots, TheSiegeScreensOnAPhoneAndADesktop) {
     };
     const Intro intros[] = {
         {"Barricades", 3, {}},
-        {"Vikings", 15, {}},
+        {"Vikings", 20, {}},  // Level_21: the stretch of vikings in the narrows
         {"FourColours", 8, {}},
         {"FiveColours", 3,
          [](GameContent& c) {

@@ -255,7 +255,7 @@ TEST_F(SiegeScreens, AFirstTimeCardComesOnceAndNeverAgain) {
   };
   const Case cases[] = {
       {"Barricades", 3, {}},
-      {"Vikings", 15, {}},
+      {"Vikings", 20, {}},  // Level_21: the stretch of vikings in the narrows
       {"FourColours", 8, {}},
       {"FiveColours", 3,
        [](GameContent& c) {

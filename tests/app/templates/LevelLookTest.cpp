@@ -11,7 +11,6 @@
 #include "core/GameContent.h"
 #include "core/Level.h"
 #include "core/LevelData.h"
-#include "core/LookNames.h"
 #include "grid/GridGround.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -20,6 +19,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/storage/Paths.h"
 #include "support/MainSceneHarness.h"
+#include "types/LookNames.h"
 
 namespace {
 
