@@ -9,6 +9,7 @@
 #include "platform/device/Share.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UISystem.h"
+#include "platform/ui/Utf8.h"
 
 namespace engine {
 
@@ -97,26 +98,6 @@ KeyCode KeyFromGlfw(int key) {
   }
 }
 
-std::string Utf8(unsigned cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x110000) {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
-
 std::string GlfwError() {
   const char* text = nullptr;
   int code = glfwGetError(&text);
@@ -200,7 +181,6 @@ void GlWindow::Attach(Engine& engine) {
   engine_ = &engine;
   OnResize();
   engine.Screen().refreshRate = RefreshRate();
-#ifndef __EMSCRIPTEN__
   // Shared text goes on the desktop's clipboard (the desktop has no share sheet).
   GLFWwindow* window = window_;
   Share::SetClipboardWriter([window](const std::string& text) {
@@ -208,7 +188,6 @@ void GlWindow::Attach(Engine& engine) {
     return true;
   });
   clipboardInstalled_ = true;
-#endif
 }
 
 void GlWindow::Show() {
@@ -297,19 +276,16 @@ void GlWindow::OnMouseButton(int button, int action) {
 
 void GlWindow::OnKey(int key, int action) {
   if (!engine_ || action == GLFW_REPEAT) return;
-#ifndef __EMSCRIPTEN__
-  // F11 is the desktop's own: the browser page has its own full screen.
+  // F11 switches between the window and the whole screen; the game never sees it.
   if (key == GLFW_KEY_F11) {
     if (action == GLFW_PRESS) ToggleFullscreen();
     return;
   }
-#endif
   KeyCode code = KeyFromGlfw(key);
   if (code != KeyCode::None) Input::FeedKey(code, action == GLFW_PRESS);
 }
 
 void GlWindow::ToggleFullscreen() {
-#ifndef __EMSCRIPTEN__
   if (!window_) return;
   if (glfwGetWindowMonitor(window_)) {
     glfwSetWindowMonitor(window_, nullptr, windowedX_, windowedY_, windowedWidth_, windowedHeight_,
@@ -322,11 +298,10 @@ void GlWindow::ToggleFullscreen() {
   glfwGetWindowPos(window_, &windowedX_, &windowedY_);
   glfwGetWindowSize(window_, &windowedWidth_, &windowedHeight_);
   glfwSetWindowMonitor(window_, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
-#endif
 }
 
 void GlWindow::OnChar(unsigned codepoint) {
-  if (engine_) Input::FeedText(Utf8(codepoint));
+  if (engine_) Input::FeedText(ui::EncodeUtf8(static_cast<char32_t>(codepoint)));
 }
 
 void GlWindow::OnScroll(double x, double y) {

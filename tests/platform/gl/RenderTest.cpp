@@ -837,6 +837,10 @@ TEST_F(RenderTest, WindowEventsReachTheEngine) {
   window_.OnScroll(0, -2);
   EXPECT_EQ(engine_.Service<ui::UISystem>().TakeScroll(), Vec2(0, -2))
       << "the wheel reaches scroll views";
+  // Typed characters reach text fields as UTF-8, one to four bytes each.
+  for (unsigned codepoint : {0x61u, 0xE7u, 0x20ACu, 0x1F600u}) window_.OnChar(codepoint);
+  engine_.Tick(1.0 / 60);
+  EXPECT_EQ(Input::InputString(), "a\xC3\xA7\xE2\x82\xAC\xF0\x9F\x98\x80");
 
   EXPECT_FALSE(engine_.QuitRequested());
   window_.OnClose();
