@@ -22,7 +22,7 @@
 #include "platform/ui/RecyclingList.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/Utf8.h"
+#include "platform/ui/Utf8Codec.h"
 
 namespace KIVExtensions::ConfigGUI {
 

@@ -18,7 +18,7 @@
 #include "devconsole/GUIInputConfig.h"
 #include "devconsole/SortType.h"
 #include "devconsole/TunableMethod.h"
-#include "diagnostics/Log.h"
+#include "diagnostics/LogRecord.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 

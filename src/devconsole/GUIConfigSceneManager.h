@@ -10,8 +10,8 @@
 #include <string>
 
 #include "diagnostics/JsonDateTime.h"
-#include "diagnostics/Log.h"
 #include "diagnostics/LogOutbox.h"
+#include "diagnostics/LogRecord.h"
 #include "diagnostics/LogSave.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Component.h"

@@ -3,7 +3,7 @@
 // time, its message and, for exceptions, the stack trace.
 #include <string>
 
-#include "diagnostics/Log.h"
+#include "diagnostics/LogRecord.h"
 #include "platform/scene/Component.h"
 
 namespace engine::ui {

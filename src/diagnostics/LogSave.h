@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/Log.h"
+#include "diagnostics/LogRecord.h"
 
 namespace KIVExtensions::ConfigGUI {
 

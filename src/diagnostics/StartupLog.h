@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "diagnostics/Log.h"
+#include "diagnostics/LogRecord.h"
 
 namespace KIVExtensions::ConfigGUI {
 

@@ -11,7 +11,7 @@
 #include "platform/storage/Base64.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Paths.h"
-#include "platform/storage/Utf8.h"
+#include "platform/storage/Utf8Validator.h"
 
 namespace {
 
@@ -296,7 +296,7 @@ bool PlayerProgressHelper::Decode(const std::string& text, PlayerProgress& out,
     problem = "not Base64 (" + problem + ")";
     return false;
   }
-  if (size_t at = 0; !engine::Utf8::IsValid(decoded, &at)) {
+  if (size_t at = 0; !engine::Utf8Validator::IsValid(decoded, &at)) {
     problem = "not UTF-8 text (bad byte at offset " + std::to_string(at) + ")";
     return false;
   }

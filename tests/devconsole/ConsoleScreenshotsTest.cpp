@@ -20,7 +20,7 @@
 #include "platform/desktop/GlWindow.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/input/Input.h"
-#include "platform/render/Image.h"
+#include "platform/render/RgbaImage.h"
 #include "platform/storage/Paths.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
@@ -82,17 +82,17 @@ class ConsoleScreenshots : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine->Tick(1.0 / 60.0);
   }
-  engine::Image Shot(const std::string& name) {
+  engine::RgbaImage Shot(const std::string& name) {
     window.PollEvents();
     renderer.RenderEngine(*engine, window.FramebufferSize(), Vec2(window.WindowSize()));
-    engine::Image img = renderer.ReadPixels();
+    engine::RgbaImage img = renderer.ReadPixels();
     const std::string path = std::string(TAPFORT_BUILD_DIR) + "/screens_console_" + name + "_" +
                              std::to_string(size_.x) + "x" + std::to_string(size_.y) + ".png";
     EXPECT_TRUE(img.WritePng(path)) << path;
     return img;
   }
   // The share of the pixels inside an object's rect close to a colour.
-  float ShareOf(const engine::Image& img, const std::string& object, Vec4 color) {
+  float ShareOf(const engine::RgbaImage& img, const std::string& object, Vec4 color) {
     engine::GameObject* found = engine->Scenes().ActiveScene()->Find(object);
     if (!found) return 0;
     const engine::ui::Rect r = found->GetComponent<engine::ui::RectTransform>()->ScreenRect();
@@ -124,7 +124,7 @@ void ConsoleScreenshots::FormAndLog(engine::Vec2Int size) {
   engine::Log::Error("Missing template: Popup_Shop");
   Frames(30);
 
-  engine::Image form = Shot("form");
+  engine::RgbaImage form = Shot("form");
   EXPECT_GT(ShareOf(form, "SaveButton", kAccent), 0.5f);
   EXPECT_GT(ShareOf(form, "TopBar", kBackground), 0.5f);
   // The landscape column stays readable: centred, not stretched edge to edge.
@@ -159,7 +159,7 @@ void ConsoleScreenshots::FormAndLog(engine::Vec2Int size) {
   auto* logButton = engine->Scenes().ActiveScene()->Find("LogButton");
   ASSERT_EQ(engine::ui::EventSystem::Current()->Click(*logButton), logButton);
   Frames(5);
-  engine::Image log = Shot("log");
+  engine::RgbaImage log = Shot("log");
   EXPECT_GT(ShareOf(log, "ShareButton", kAccent), 0.5f);
   auto* console =
       engine->Scenes().ActiveScene()->FindObjectOfType<KIVExtensions::ConfigGUI::GUIConfig>();
@@ -190,12 +190,12 @@ TEST_F(ConsoleScreenshots, FormEndAndResetPromptAt9To19_5) {
   Shot("form_middle");
   form->SetVerticalNormalizedPosition(0);
   Frames(2);
-  engine::Image end = Shot("form_end");
+  engine::RgbaImage end = Shot("form_end");
   EXPECT_GT(ShareOf(end, "GameButton", KIVExtensions::ConfigGUI::ConsoleStyle::kGood), 0.5f);
   auto* reset = engine->Scenes().ActiveScene()->Find("ResetToDefaultButton");
   ASSERT_EQ(engine::ui::EventSystem::Current()->Click(*reset), reset);
   Frames(2);
-  engine::Image prompt = Shot("reset_prompt");
+  engine::RgbaImage prompt = Shot("reset_prompt");
   // The dimmed screen behind the card: the Save button is no longer its own blue.
   EXPECT_LT(ShareOf(prompt, "SaveButton", kAccent), 0.1f);
 }

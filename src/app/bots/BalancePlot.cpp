@@ -43,7 +43,7 @@ const std::map<char, std::array<uint8_t, 5>>& Glyphs() {
 
 class Canvas {
  public:
-  explicit Canvas(engine::Image& image) : img(image) {}
+  explicit Canvas(engine::RgbaImage& image) : img(image) {}
 
   void Fill(int x0, int y0, int x1, int y1, Vec4 colour) {
     for (int y = std::max(y0, 0); y < std::min(y1, img.Height()); ++y)
@@ -81,13 +81,13 @@ class Canvas {
   }
 
  private:
-  engine::Image& img;
+  engine::RgbaImage& img;
 };
 
 }  // namespace
 
-engine::Image BalancePlot::Draw(const std::vector<BalanceReport::Table>& tables) {
-  engine::Image image(WIDTH, HEIGHT);
+engine::RgbaImage BalancePlot::Draw(const std::vector<BalanceReport::Table>& tables) {
+  engine::RgbaImage image(WIDTH, HEIGHT);
   Canvas canvas(image);
   canvas.Fill(0, 0, WIDTH, HEIGHT, WHITE);
 

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "app/bots/BalanceReport.h"
-#include "platform/render/Image.h"
+#include "platform/render/RgbaImage.h"
 
 class BalancePlot {
  public:
   static constexpr int WIDTH = 1200;
   static constexpr int HEIGHT = 520;
 
-  static engine::Image Draw(const std::vector<BalanceReport::Table>& tables);
+  static engine::RgbaImage Draw(const std::vector<BalanceReport::Table>& tables);
   // Draws and writes the PNG; false when it cannot be written.
   static bool Write(const std::string& path, const std::vector<BalanceReport::Table>& tables);
 };

@@ -9,7 +9,7 @@
 #include "platform/device/Share.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UISystem.h"
-#include "platform/ui/Utf8.h"
+#include "platform/ui/Utf8Codec.h"
 
 namespace engine {
 

@@ -87,7 +87,7 @@ void Frames(Engine& engine, GlWindow& window, GlRenderer& renderer,
     Vec2Int points = window.WindowSize();
     renderer.RenderEngine(engine, window.FramebufferSize(), Vec2(points));
     const bool shoot = shotFrame > 0 && result.frames >= shotFrame;
-    Image shot;
+    RgbaImage shot;
     if (shoot) shot = renderer.ReadPixels();
     window.SwapBuffers();
     if (result.frames == 1) {

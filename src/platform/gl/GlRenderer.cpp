@@ -379,7 +379,7 @@ GLuint GlRenderer::NamedTexture(const std::string& name) {
   std::string path = Paths::Join(Paths::Join(Paths::ResourcesPath(), "textures"), name);
   if (Paths::FileName(path).find('.') == std::string::npos) path += ".png";
   GlTexture texture;
-  if (auto image = Image::ReadPng(path)) {
+  if (auto image = RgbaImage::ReadPng(path)) {
     texture = GlTexture::Make();
     GL(glBindTexture(GL_TEXTURE_2D, texture.Id()));
     GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
@@ -853,11 +853,11 @@ void GlRenderer::Resolve(Vec2Int size) {
   gpu.resolved = true;
 }
 
-Image GlRenderer::ReadPixels() {
-  if (!gpu_ || gpu_->targetSize.x <= 0 || gpu_->targetSize.y <= 0) return Image();
+RgbaImage GlRenderer::ReadPixels() {
+  if (!gpu_ || gpu_->targetSize.x <= 0 || gpu_->targetSize.y <= 0) return RgbaImage();
   const Vec2Int size = gpu_->targetSize;
   Resolve(size);  // a frame shown straight from the frame's target is resolved only now
-  Image image(size.x, size.y);
+  RgbaImage image(size.x, size.y);
   GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->resolveFbo.Id()));
   GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
   GL(glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels().data()));

@@ -20,7 +20,7 @@
 #include "platform/gl/GlProgram.h"
 #include "platform/render/AntiAliasing.h"
 #include "platform/render/DrawQueue.h"
-#include "platform/render/Image.h"
+#include "platform/render/RgbaImage.h"
 #include "platform/ui/DrawList.h"
 
 namespace engine {
@@ -79,7 +79,7 @@ class GlRenderer {
               Vec2Int framebuffer, Vec2 windowPoints);
 
   // The last frame rendered, top row first, fully opaque.
-  Image ReadPixels();
+  RgbaImage ReadPixels();
   const Stats& LastStats() const { return stats_; }
 
   // The parts of a frame, which a bench may leave out to see what each costs

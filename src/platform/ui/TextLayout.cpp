@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/Font.h"
-#include "platform/ui/Utf8.h"
+#include "platform/ui/Utf8Codec.h"
 
 namespace engine::ui {
 

@@ -10,7 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/ui/UISystem.h"
-#include "platform/ui/Utf8.h"
+#include "platform/ui/Utf8Codec.h"
 #include "platform/web/BrowserLoop.h"
 #include "platform/web/WebStorage.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/bots/BalancePlot.h"
-#include "platform/render/Image.h"
+#include "platform/render/RgbaImage.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
@@ -64,7 +64,7 @@ TEST_F(BalanceProgramTest, TwoLevelsThreeSeedsBothBotsAPlotAndTheSameTableTwice)
   }
   EXPECT_NE(first.err.find("12/12 plays done"), std::string::npos) << first.err;
 
-  const auto image = engine::Image::ReadPng(plot);
+  const auto image = engine::RgbaImage::ReadPng(plot);
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ(image->Width(), BalancePlot::WIDTH);
   EXPECT_EQ(image->Height(), BalancePlot::HEIGHT);

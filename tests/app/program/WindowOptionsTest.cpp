@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/program/LaunchOptions.h"
-#include "platform/render/Image.h"
+#include "platform/render/RgbaImage.h"
 #include "support/ScratchDir.h"
 #include "support/XvfbRerun.h"
 
@@ -67,7 +67,7 @@ TEST(WindowOptions, TheProgramShootsItsWindowWithTheHudBelowTheNotch) {
                               " --seed 2 --frames 150 --safe-area 0,0,90,0" + " --screenshot " +
                               shot + " > " + scratch.File("log") + " 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  auto image = engine::Image::ReadPng(shot);
+  auto image = engine::RgbaImage::ReadPng(shot);
   ASSERT_TRUE(image.has_value());
   ASSERT_EQ(image->Width(), 540);
   ASSERT_EQ(image->Height(), 960);

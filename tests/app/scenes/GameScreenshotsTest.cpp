@@ -47,8 +47,8 @@
 #include "platform/gl/GlRenderer.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Image.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RgbaImage.h"
 #include "platform/storage/Paths.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -82,7 +82,7 @@ bool Orange(Vec4 c) { return c.r > 0.8f && c.g > 0.3f && c.g < 0.6f && c.b < 0.3
 
 // The share of the pixels of a screen rect (points, origin bottom-left)
 // that pass a test.
-float Share(const engine::Image& img, engine::ui::Rect r, const std::function<bool(Vec4)>& test,
+float Share(const engine::RgbaImage& img, engine::ui::Rect r, const std::function<bool(Vec4)>& test,
             int screenWidth = kWidth) {
   const float scale = static_cast<float>(img.Width()) / static_cast<float>(screenWidth);
   int hits = 0, all = 0;
@@ -95,7 +95,7 @@ float Share(const engine::Image& img, engine::ui::Rect r, const std::function<bo
   return all ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
 }
 
-float MeanLuma(const engine::Image& img, engine::ui::Rect r) {
+float MeanLuma(const engine::RgbaImage& img, engine::ui::Rect r) {
   float sum = 0;
   int all = 0;
   Share(img, r, [&](Vec4 c) {
@@ -166,7 +166,7 @@ class GameScreenshots : public ::testing::Test {
 
   // The game runs as in the window; pictures are rendered only when taken.
   void Frame() { engine->Tick(1.0 / 60.0); }
-  engine::Image Render() {
+  engine::RgbaImage Render() {
     window.PollEvents();
     renderer.RenderEngine(*engine, window.FramebufferSize(), Vec2(window.WindowSize()));
     return renderer.ReadPixels();
@@ -200,8 +200,8 @@ class GameScreenshots : public ::testing::Test {
     ASSERT_EQ(watch->Turns(), turns + 1) << "the tap started no turn";
   }
 
-  engine::Image Shot(const std::string& name) {
-    engine::Image img = Render();
+  engine::RgbaImage Shot(const std::string& name) {
+    engine::RgbaImage img = Render();
     const std::string path = std::string(TAPFORT_BUILD_DIR) + "/screens_" + name + ".png";
     EXPECT_TRUE(img.WritePng(path)) << path;
     return img;
@@ -228,7 +228,7 @@ class GameScreenshots : public ::testing::Test {
   }
 
   // Not blank: many colours over the whole picture.
-  static void ExpectRich(const engine::Image& img) {
+  static void ExpectRich(const engine::RgbaImage& img) {
     std::set<uint32_t> colours;
     for (int y = 0; y < img.Height(); y += 4)
       for (int x = 0; x < img.Width(); x += 4) {
@@ -238,7 +238,7 @@ class GameScreenshots : public ::testing::Test {
     EXPECT_GT(colours.size(), 120u);
   }
   // The counters' pills and the health bar, where the HUD put them.
-  void ExpectHud(const engine::Image& img) {
+  void ExpectHud(const engine::RgbaImage& img) {
     GUIGameplay& hud = Hud();
     const engine::ui::Rect pill = RectOf(*hud.enemiesPanel);
     EXPECT_GT(pill.width, 100.0f);
@@ -251,14 +251,14 @@ class GameScreenshots : public ::testing::Test {
     EXPECT_NEAR(bar.yMax(), castle.y, 4.0f) << "hung from the point over the castle";
   }
   // The glove's white around a world point, at an enemy's head height.
-  void ExpectHandAt(const engine::Image& img, Vec3 cell) {
+  void ExpectHandAt(const engine::RgbaImage& img, Vec3 cell) {
     const Vec2 head = ScreenOf(cell + Vec3(0.0f, 1.4f, 0.0f));
     EXPECT_GT(Share(img, Around(head, 40.0f), White), 0.08f)
         << "the hand at " << head.x << "," << head.y;
     EXPECT_LT(Share(img, Around(head + Vec2(0.0f, 160.0f), 40.0f), White), 0.02f)
         << "and not all over";
   }
-  void ExpectPopup(const engine::Image& img, GUIScreenType type,
+  void ExpectPopup(const engine::RgbaImage& img, GUIScreenType type,
                    const std::function<bool(Vec4)>& accent, const std::string& level) {
     GUIScreen* popup = Screen(type);
     ASSERT_NE(popup, nullptr);
@@ -299,7 +299,7 @@ TEST_F(GameScreenshots, TheTutorialLevelAfterItsFirstWave) {
   Start(PlayerProgress());
   ASSERT_TRUE(RunUntil([this] { return firstHand && watch->Settled(); }, 1200));
   Frames(20);
-  const engine::Image img = Shot("tutorial");
+  const engine::RgbaImage img = Shot("tutorial");
   ExpectRich(img);
   ExpectHud(img);
   ExpectHandAt(img, *firstHand);
@@ -317,7 +317,7 @@ TEST_F(GameScreenshots, ATurnWithAComboBanner) {
         return banner->gameObject().ActiveSelf() && banner->Time() > 0.4f;
       },
       600));
-  const engine::Image img = Shot("combo");
+  const engine::RgbaImage img = Shot("combo");
   ExpectRich(img);
   ExpectHud(img);
   EXPECT_GT(Share(img, RectOf(banner->gameObject()), Gold), 0.2f) << "the banner";
@@ -328,11 +328,11 @@ TEST_F(GameScreenshots, TheSecondTutorial) {
   REQUIRE_DISPLAY();
   Start(Record(1, false), [](GameContent& c) { c.Gameplay->MinComboForModifier = 2; });
   ASSERT_TRUE(RunUntil([this] { return watch->Settled(); }, 1200));
-  const engine::Image before = Render();
+  const engine::RgbaImage before = Render();
   TapBestCluster();
   ASSERT_TRUE(RunUntil([this] { return secondHand.has_value(); }, 900)) << "no modifier came";
   Frames(30);
-  const engine::Image img = Shot("second_tutorial");
+  const engine::RgbaImage img = Shot("second_tutorial");
   ExpectRich(img);
   ExpectHud(img);
   ExpectHandAt(img, *secondHand);
@@ -348,7 +348,7 @@ TEST_F(GameScreenshots, TheWinPopup) {
   TapBestCluster();
   ASSERT_TRUE(RunUntil([this] { return Screen(GUIScreenType::GameoverWin) != nullptr; }, 600));
   Frames(50);
-  const engine::Image img = Shot("win");
+  const engine::RgbaImage img = Shot("win");
   ExpectRich(img);
   ExpectPopup(img, GUIScreenType::GameoverWin, Green, "Level 4");
 }
@@ -362,7 +362,7 @@ TEST_F(GameScreenshots, TheLosePopup) {
   TapBestCluster();
   ASSERT_TRUE(RunUntil([this] { return Screen(GUIScreenType::GameoverLose) != nullptr; }, 900));
   Frames(50);
-  const engine::Image img = Shot("lose");
+  const engine::RgbaImage img = Shot("lose");
   ExpectRich(img);
   ExpectPopup(img, GUIScreenType::GameoverLose, Orange, "Level 5");
 }
@@ -385,7 +385,7 @@ TEST_F(GameScreenshots, TheSiegeScreensOnAPhoneAndADesktop) {
     Start(Record(9), {}, w, h);
     Frames(20);
     ASSERT_TRUE(cards()->GoalShown());
-    engine::Image img = Shot("goal_" + tag);
+    engine::RgbaImage img = Shot("goal_" + tag);
     EXPECT_GT(Share(img, RectOf(*cards()->goalCard), Cream, w), 0.5f) << "the goal card";
     EXPECT_GT(Share(img, RectOf(*cards()->hardBadge), Orange, w) +
                   Share(
@@ -420,7 +420,7 @@ TEST_F(GameScreenshots, TheSiegeScreensOnAPhoneAndADesktop) {
       front.push_back(e);
     }
     for (Enemy* e : front) e->ShowThreat(false);
-    const engine::Image unmarked = Render();
+    const engine::RgbaImage unmarked = Render();
     int marked = 0;
     for (Enemy* e : front) {
       const Vec2 at = ScreenOf(e->transform().Position());
@@ -579,7 +579,7 @@ TEST_F(GameScreenshots, TheLargestLevelWithShapesInEveryWindowShape) {
         200))
         << "the goal card stays";
     Frames(10);
-    const engine::Image img = Shot(shape.name);
+    const engine::RgbaImage img = Shot(shape.name);
     ASSERT_EQ(img.Width(), shape.width);
     ASSERT_EQ(img.Height(), shape.height);
 
@@ -642,7 +642,7 @@ TEST_F(GameScreenshots, TheLargestLevelWithShapesInEveryWindowShape) {
     EXPECT_GE(badges.size(), 7u) << "the level starts with enemies on the grid";
     watch->Game()->Progress.colorBlindShapes = false;
     Frame();
-    const engine::Image plain = Render();
+    const engine::RgbaImage plain = Render();
     size_t drawn = 0;
     for (const Badge& b : badges) {
       const float on = Share(img, Around(b.at, b.radius), Dark, shape.width);

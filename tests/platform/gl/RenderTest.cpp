@@ -57,7 +57,7 @@ constexpr const char* kChildFlag = "TAPFORT_RENDER_UNDER_XVFB";
 #define REQUIRE_DISPLAY() TESTSUPPORT_REQUIRE_DISPLAY(kChildFlag, "render_")
 
 // Where a world point lands in the picture (row 0 at the top).
-glm::ivec2 PixelOf(const Camera& camera, const Image& image, Vec3 world) {
+glm::ivec2 PixelOf(const Camera& camera, const RgbaImage& image, Vec3 world) {
   Vec3 s = camera.WorldToScreenPoint(world);
   float scale = static_cast<float>(image.Width()) / static_cast<float>(camera.PixelWidth());
   return {static_cast<int>(s.x * scale), image.Height() - 1 - static_cast<int>(s.y * scale)};
@@ -153,7 +153,7 @@ class RenderTest : public ::testing::Test {
   }
 
   // The built scene as `renderer` draws it now.
-  Image Draw(GlRenderer& renderer) {
+  RgbaImage Draw(GlRenderer& renderer) {
     DrawQueue queue;
     queue.Build(engine_.Service<RenderWorld>(), camera_->CullingMask());
     GlRenderer::View view{camera_->ViewMatrix(), camera_->ProjectionMatrix(),
@@ -214,9 +214,9 @@ TEST_F(RenderTest, LitSceneWithShadowDissolveParticlesAndOverlay) {
 
   const std::string path = std::string(TAPFORT_BUILD_DIR) + "/render_scene.png";
   ASSERT_TRUE(renderer.ReadPixels().WritePng(path));
-  auto read = Image::ReadPng(path);
+  auto read = RgbaImage::ReadPng(path);
   ASSERT_TRUE(read.has_value());
-  const Image& img = *read;
+  const RgbaImage& img = *read;
   ASSERT_EQ(img.Width(), fb.x);
   ASSERT_EQ(img.Height(), fb.y);
 
@@ -350,7 +350,7 @@ TEST_F(RenderTest, TheFrameIsAntiAliasedBelowPixelRatioTwoUnlessForced) {
                                 camera_->BackgroundColor()};
     renderer.Render(queue, view, nullptr, fb, Vec2(fb) / c.ratio);
     EXPECT_EQ(renderer.LastStats().samples, c.smooth ? multisampled : 0);
-    const Image img = renderer.ReadPixels();
+    const RgbaImage img = renderer.ReadPixels();
     ASSERT_EQ(img.Width(), fb.x);
     img.WritePng(std::string(TAPFORT_BUILD_DIR) + "/render_aa_" + c.name + ".png");
     int red = 0, between = 0;
@@ -379,7 +379,7 @@ TEST_F(RenderTest, AnImageAndTextInOneOverlayEachReadTheirOwnTexture) {
   REQUIRE_WINDOW(240, 320);
   const std::string resources = std::string(TAPFORT_BUILD_DIR) + "/render_textures_test";
   std::filesystem::create_directories(resources + "/textures");
-  Image green(4, 4);
+  RgbaImage green(4, 4);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) green.Set(x, y, Vec4(0.1f, 0.8f, 0.2f, 1));
   ASSERT_TRUE(green.WritePng(resources + "/textures/green.png"));
@@ -410,7 +410,7 @@ TEST_F(RenderTest, AnImageAndTextInOneOverlayEachReadTheirOwnTexture) {
   DrawQueue nothing;
   renderer.Render(nothing, GlRenderer::View{}, &overlay, window_.FramebufferSize(),
                   Vec2(window_.WindowSize()));
-  const Image img = renderer.ReadPixels();
+  const RgbaImage img = renderer.ReadPixels();
   Paths::SetResourcesPath(previous);
   const Vec2Int fb = window_.FramebufferSize();
   const float toPixels = static_cast<float>(fb.x) / static_cast<float>(window_.WindowSize().x);
@@ -465,7 +465,7 @@ TEST_F(RenderTest, AnOutlineDrawsItsRingAndLeavesItsMiddleAlone) {
                      static_cast<float>(window_.WindowSize().y);
   EXPECT_LT(renderer.LastStats().overlayPixels, static_cast<int>(area * 1.7f))
       << "the fill, and the outline's ring alone";
-  const Image img = renderer.ReadPixels();
+  const RgbaImage img = renderer.ReadPixels();
   const float s = static_cast<float>(img.Width()) / static_cast<float>(window_.WindowSize().x);
   auto at = [&](float x, float y) {  // window points from the bottom-left
     return img.At(static_cast<int>(x * s), img.Height() - 1 - static_cast<int>(y * s));
@@ -486,7 +486,7 @@ TEST_F(RenderTest, ReleasedRendererMakesItsObjectsAgainAndDrawsTheSamePicture) {
   GlRenderer renderer;
   std::string error;
   ASSERT_NO_FATAL_FAILURE(StartScene(renderer));
-  const Image before = Draw(renderer);
+  const RgbaImage before = Draw(renderer);
   ASSERT_GT(renderer.LastStats().instances, 0);
 
   renderer.Release();
@@ -496,7 +496,7 @@ TEST_F(RenderTest, ReleasedRendererMakesItsObjectsAgainAndDrawsTheSamePicture) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
   ASSERT_TRUE(renderer.Init(&error)) << error;
-  const Image after = Draw(renderer);
+  const RgbaImage after = Draw(renderer);
   ASSERT_EQ(after.Width(), before.Width());
   ASSERT_EQ(after.Height(), before.Height());
   EXPECT_TRUE(after.Pixels() == before.Pixels());
@@ -511,11 +511,11 @@ TEST_F(RenderTest, ProgramsMadeAfterTheCompilerWasLetGoDrawTheSame) {
   GlRenderer renderer;
   std::string error;
   ASSERT_NO_FATAL_FAILURE(StartScene(renderer));
-  const Image first = Draw(renderer);
+  const RgbaImage first = Draw(renderer);
   for (int i = 0; i < 10; ++i) Draw(renderer);  // the warm-up runs out, the compiler goes
   renderer.Release();
   ASSERT_TRUE(renderer.Init(&error)) << error;
-  const Image again = Draw(renderer);
+  const RgbaImage again = Draw(renderer);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   ASSERT_EQ(again.Width(), first.Width());
   EXPECT_TRUE(again.Pixels() == first.Pixels());
@@ -550,18 +550,18 @@ TEST_F(RenderTest, APartLeftOutOfTheFrameIsMissingFromIt) {
   REQUIRE_WINDOW(240, 320);
   GlRenderer renderer;
   ASSERT_NO_FATAL_FAILURE(StartScene(renderer));
-  const Image all = Draw(renderer);
+  const RgbaImage all = Draw(renderer);
   const int blobs = renderer.LastStats().blobs, sprites = renderer.LastStats().sprites;
   ASSERT_GT(blobs, 0);
   ASSERT_GT(sprites, 0);
   renderer.SetPasses(GlRenderer::kAllPasses & ~GlRenderer::kBlobs);
-  const Image noShadows = Draw(renderer);
+  const RgbaImage noShadows = Draw(renderer);
   EXPECT_EQ(renderer.LastStats().blobs, 0);
   EXPECT_EQ(renderer.LastStats().sprites, sprites);
   EXPECT_FALSE(noShadows.Pixels() == all.Pixels());
 
   renderer.SetPasses(GlRenderer::kAllPasses & ~GlRenderer::kFill);
-  const Image unfilled = Draw(renderer);
+  const RgbaImage unfilled = Draw(renderer);
   EXPECT_EQ(renderer.LastStats().blobs, blobs) << "every draw is still made";
   const Vec4 clear = camera_->BackgroundColor();
   for (int y = 0; y < unfilled.Height(); y += 7)
@@ -578,19 +578,19 @@ TEST_F(RenderTest, PerFrameDataThatDidNotChangeIsNotSentAgain) {
   REQUIRE_WINDOW(240, 320);
   GlRenderer renderer;
   ASSERT_NO_FATAL_FAILURE(StartScene(renderer));
-  const Image first = Draw(renderer);
+  const RgbaImage first = Draw(renderer);
   const GlRenderer::Stats sent = renderer.LastStats();
   const int particleBytes = sent.sprites * 8 * static_cast<int>(sizeof(float));
   ASSERT_GT(sent.uploadedBytes, particleBytes);
 
-  const Image again = Draw(renderer);
+  const RgbaImage again = Draw(renderer);
   EXPECT_EQ(renderer.LastStats().uploadedBytes, particleBytes);
   EXPECT_TRUE(again.Pixels() == first.Pixels());
 
   GameObject* red = scene().Find("Red");
   ASSERT_NE(red, nullptr);
   red->transform().SetPosition(Vec3(-3.0f, 0.5f, 0));
-  const Image moved = Draw(renderer);
+  const RgbaImage moved = Draw(renderer);
   EXPECT_GT(renderer.LastStats().uploadedBytes, particleBytes);
   EXPECT_FALSE(moved.Pixels() == first.Pixels());
 }
@@ -602,9 +602,9 @@ TEST_F(RenderTest, AMirroredBlockIsLitLikeTheBlockItself) {
   REQUIRE_WINDOW(240, 320);
   GlRenderer renderer;
   ASSERT_NO_FATAL_FAILURE(StartScene(renderer));
-  const Image plain = Draw(renderer);
+  const RgbaImage plain = Draw(renderer);
   scene().Find("Red")->transform().SetLocalScale(Vec3(-1, 1, 1));
-  const Image mirrored = Draw(renderer);
+  const RgbaImage mirrored = Draw(renderer);
   ASSERT_EQ(mirrored.Pixels().size(), plain.Pixels().size());
   int worst = 0;
   for (size_t i = 0; i < plain.Pixels().size(); ++i)
@@ -624,13 +624,13 @@ TEST_F(RenderTest, FramesStopWhileTheContextIsLostAndDrawAgainAfterItsRestore) {
   std::string error;
   ASSERT_TRUE(renderer.Init(&error)) << error;
   // One frame of the loop: tick and draw when the context allows.
-  auto frame = [&](Image* picture) {
+  auto frame = [&](RgbaImage* picture) {
     if (!watch.BeginFrame(renderer, &error)) return false;
     engine_.Tick(1.0 / 60);
     *picture = Draw(renderer);
     return true;
   };
-  Image before;
+  RgbaImage before;
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(frame(&before));
   const int64_t ticked = engine_.GetTime().frameCount;
   const int instances = renderer.LastStats().instances;
@@ -641,13 +641,13 @@ TEST_F(RenderTest, FramesStopWhileTheContextIsLostAndDrawAgainAfterItsRestore) {
     watch.Lost(renderer);  // told twice, still one loss
     EXPECT_EQ(watch.Losses(), loss);
     EXPECT_FALSE(renderer.Ready());
-    Image none;
+    RgbaImage none;
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(frame(&none));
     EXPECT_EQ(none.Width(), 0);
     EXPECT_EQ(engine_.GetTime().frameCount, ticked + loss - 1) << "no tick while lost";
 
     watch.Restored();
-    Image after;
+    RgbaImage after;
     ASSERT_TRUE(frame(&after)) << error;
     EXPECT_EQ(watch.Current(), GlContextWatch::State::Live);
     EXPECT_EQ(renderer.LastStats().instances, instances);
@@ -748,7 +748,7 @@ TEST_F(RenderTest, MainLoopRunsFramesAndWritesAScreenshot) {
   EXPECT_EQ(engine_.Screen().width, 270) << "screen size in window points";
   EXPECT_EQ(engine_.Screen().height, 480);
 
-  auto img = Image::ReadPng(o.screenshotPath);
+  auto img = RgbaImage::ReadPng(o.screenshotPath);
   ASSERT_TRUE(img.has_value());
   EXPECT_EQ(img->Width(), int(270 * engine_.Screen().dpiScale));
   // The top corner is sky (the camera's clear colour), the middle is not.
@@ -765,7 +765,7 @@ TEST_F(RenderTest, MainLoopRunsFramesAndWritesAScreenshot) {
   r = RunWindowed(engine_, o);
   EXPECT_EQ(r.frames, 2) << r.error;
   EXPECT_TRUE(r.screenshotWritten);
-  EXPECT_TRUE(Image::ReadPng(o.screenshotPath).has_value());
+  EXPECT_TRUE(RgbaImage::ReadPng(o.screenshotPath).has_value());
   o.screenshotPath.clear();
   r = RunWindowed(engine_, o);
   EXPECT_EQ(r.frames, 2) << r.error;

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/storage/Base64.h"
-#include "platform/storage/Utf8.h"
+#include "platform/storage/Utf8Validator.h"
 
 using engine::Base64;
-using engine::Utf8;
+using engine::Utf8Validator;
 
 TEST(Base64Test, KnownVectorsRoundTrip) {
   const std::pair<std::string, std::string> cases[] = {
@@ -41,10 +41,10 @@ TEST(Base64Test, StrictDecodeReportsWhatIsWrong) {
   }
 }
 
-TEST(Utf8Test, AcceptsWellFormedAndPointsAtTheFirstBadByte) {
-  EXPECT_TRUE(Utf8::IsValid(""));
-  EXPECT_TRUE(Utf8::IsValid("plain {\"json\":1}"));
-  EXPECT_TRUE(Utf8::IsValid("\xc3\xa9\xe2\x82\xac\xf0\x9f\x8f\xb0"));  // é € 🏰
+TEST(Utf8ValidatorTest, AcceptsWellFormedAndPointsAtTheFirstBadByte) {
+  EXPECT_TRUE(Utf8Validator::IsValid(""));
+  EXPECT_TRUE(Utf8Validator::IsValid("plain {\"json\":1}"));
+  EXPECT_TRUE(Utf8Validator::IsValid("\xc3\xa9\xe2\x82\xac\xf0\x9f\x8f\xb0"));  // é € 🏰
   const std::pair<std::string, size_t> bad[] = {
       {"ab\xff", 2},            // never a UTF-8 byte
       {"a\xc3", 1},             // cut off
@@ -55,7 +55,7 @@ TEST(Utf8Test, AcceptsWellFormedAndPointsAtTheFirstBadByte) {
   };
   for (const auto& [text, offset] : bad) {
     size_t at = 99;
-    EXPECT_FALSE(Utf8::IsValid(text, &at));
+    EXPECT_FALSE(Utf8Validator::IsValid(text, &at));
     EXPECT_EQ(at, offset);
   }
 }

@@ -8,7 +8,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UiFixture.h"
-#include "platform/ui/Utf8.h"
+#include "platform/ui/Utf8Codec.h"
 
 namespace uitest {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/storage/Utf8.h"
+#include "platform/storage/Utf8Validator.h"
 
 #include <cstdint>
 
 namespace engine {
 
-bool Utf8::IsValid(std::string_view text, size_t* errorOffset) {
+bool Utf8Validator::IsValid(std::string_view text, size_t* errorOffset) {
   size_t i = 0;
   auto fail = [&](size_t at) {
     if (errorOffset) *errorOffset = at;

@@ -1,4 +1,4 @@
-#include "diagnostics/Log.h"
+#include "diagnostics/LogRecord.h"
 
 #include <cstdint>
 #include <stdexcept>

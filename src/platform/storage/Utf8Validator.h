@@ -5,7 +5,7 @@
 
 namespace engine {
 
-class Utf8 {
+class Utf8Validator {
  public:
   // Well-formed UTF-8: no overlong forms, no surrogates, nothing above
   // U+10FFFF, no cut-off sequence. On failure `errorOffset` gets the offset of

@@ -1,6 +1,7 @@
 #pragma once
 // One captured message of the engine log, as the console shows it and the log
-// file stores it.
+// file stores it. The type keeps the console's name for it, Log; the file is
+// named for what it holds, apart from the engine's log (platform/core/Log.h).
 #include <nlohmann/json.hpp>
 #include <string>
 

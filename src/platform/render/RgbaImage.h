@@ -10,10 +10,10 @@
 
 namespace engine {
 
-class Image {
+class RgbaImage {
  public:
-  Image() = default;
-  Image(int width, int height)
+  RgbaImage() = default;
+  RgbaImage(int width, int height)
       : width_(width), height_(height), pixels_(size_t(width) * height * 4, 0) {}
 
   int Width() const { return width_; }
@@ -31,7 +31,7 @@ class Image {
   // False (and a log line naming the file) when it cannot be written.
   bool WritePng(const std::string& path) const;
   // Empty when the file is missing or not a PNG (reported to the log).
-  static std::optional<Image> ReadPng(const std::string& path);
+  static std::optional<RgbaImage> ReadPng(const std::string& path);
 
  private:
   int width_ = 0, height_ = 0;

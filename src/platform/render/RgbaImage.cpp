@@ -1,4 +1,4 @@
-#include "platform/render/Image.h"
+#include "platform/render/RgbaImage.h"
 
 #include <algorithm>
 
@@ -22,27 +22,27 @@
 
 namespace engine {
 
-Vec4 Image::At(int x, int y) const {
+Vec4 RgbaImage::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Vec4(0.0f);
   const uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
   return Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
-void Image::Set(int x, int y, Vec4 rgba) {
+void RgbaImage::Set(int x, int y, Vec4 rgba) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
   for (int i = 0; i < 4; ++i)
     p[i] = static_cast<uint8_t>(std::clamp(rgba[i], 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-void Image::FlipVertically() {
+void RgbaImage::FlipVertically() {
   const size_t row = size_t(width_) * 4;
   for (int y = 0; y < height_ / 2; ++y)
     std::swap_ranges(pixels_.begin() + y * row, pixels_.begin() + (y + 1) * row,
                      pixels_.begin() + (height_ - 1 - y) * row);
 }
 
-bool Image::WritePng(const std::string& path) const {
+bool RgbaImage::WritePng(const std::string& path) const {
   if (Empty()) {
     Log::Error("Screenshot " + path + ": the picture is empty");
     return false;
@@ -54,14 +54,14 @@ bool Image::WritePng(const std::string& path) const {
   return true;
 }
 
-std::optional<Image> Image::ReadPng(const std::string& path) {
+std::optional<RgbaImage> RgbaImage::ReadPng(const std::string& path) {
   int w = 0, h = 0, n = 0;
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
   if (!data) {
     Log::Error("Could not read the PNG file " + path + ": " + stbi_failure_reason());
     return std::nullopt;
   }
-  Image image(w, h);
+  RgbaImage image(w, h);
   std::copy(data, data + size_t(w) * h * 4, image.pixels_.begin());
   stbi_image_free(data);
   return image;

@@ -1,4 +1,4 @@
-#include "platform/ui/Utf8.h"
+#include "platform/ui/Utf8Codec.h"
 
 namespace engine::ui {
 
