@@ -7,7 +7,7 @@
 //   and over the plain taps alone (three enemies, nothing set off);
 // - each level's run-in: its start to its first open input;
 // - how often the combo banner shows (a combo of MinComboToShow or more) and
-//   how often each tier of combo comes, of all turns;
+//   how often each tier of combo (ComboTier) comes, of all turns;
 // - how many of the boards handed to the player hold a fire, lightning or ice
 //   enemy.
 // The last line sums it up. Usage: bench_pace [--seeds N] (default 8).
@@ -26,6 +26,7 @@
 #include "app/bots/PaceWatch.h"
 #include "app/bots/TurnWatch.h"
 #include "app/scenes/MainScene.h"
+#include "core/ComboTier.h"
 #include "core/ContentLoader.h"
 #include "core/GameManager.h"
 #include "core/GameplayConfiguration.h"
@@ -155,15 +156,25 @@ int main(int argc, char** argv) {
   std::printf("\n");
   std::printf("banner (combo >= %d): %.1f %% of turns\n", gameplay.MinComboToShow,
               Share(figures.combos, gameplay.MinComboToShow));
+  int tiers[ComboTier::MEGA + 1] = {};
+  for (int32_t combo : figures.combos) ++tiers[ComboTier::For(combo, gameplay).level];
+  std::printf("tiers, %% of turns:");
+  for (int level = ComboTier::COMBO; level <= ComboTier::MEGA; ++level)
+    std::printf(" %s %.1f", ComboTier::Of(level).title,
+                figures.combos.empty() ? 0.0 : 100.0 * tiers[level] / figures.combos.size());
+  std::printf(" (from %d, %d, %d)\n", gameplay.MinComboToShow, gameplay.MinComboForGreat,
+              gameplay.MinComboForMega);
   const double modifierShare =
       figures.boardStates ? 100.0 * figures.boardsWithModifier / figures.boardStates : 0;
   std::printf("boards with a modifier standing: %d of %d (%.1f %%)\n", figures.boardsWithModifier,
               figures.boardStates, modifierShare);
   std::printf(
       "pace: first hit %.3f/%.3f s, input open %.3f/%.3f s, run-in %.3f/%.3f s (median/max); "
-      "banner %.1f %% of turns; modifier on %.1f %% of boards\n",
+      "banner %.1f %%, top tier %.1f %% of turns; modifier on %.1f %% of boards\n",
       Median(figures.firstHits), Max(figures.firstHits), Median(figures.inputOpens),
       Max(figures.inputOpens), Median(figures.runIns), Max(figures.runIns),
-      Share(figures.combos, gameplay.MinComboToShow), modifierShare);
+      Share(figures.combos, gameplay.MinComboToShow),
+      figures.combos.empty() ? 0.0 : 100.0 * tiers[ComboTier::MEGA] / figures.combos.size(),
+      modifierShare);
   return 0;
 }

@@ -63,6 +63,16 @@ void AudioManager::Play(Sound sound) {
   if (instance) instance->PlaySound(sound);
 }
 
+void AudioManager::Play(Sound sound, float pitchScale) {
+  if (instance) instance->PlaySound(sound, pitchScale);
+}
+
+void AudioManager::PlayRefusedTap() {
+  if (!instance || !instance->audioConfig->Recipes.count(AudioConfiguration::REFUSED_TAP_CLIP))
+    return;
+  engine::Audio::Current().PlayEffect(AudioConfiguration::REFUSED_TAP_CLIP);
+}
+
 float AudioManager::Draw() {
   drawState ^= drawState << 13;
   drawState ^= drawState >> 17;
@@ -70,11 +80,12 @@ float AudioManager::Draw() {
   return static_cast<float>(drawState >> 8) / static_cast<float>(1u << 24);
 }
 
-void AudioManager::PlaySound(Sound sound) {
+void AudioManager::PlaySound(Sound sound, float pitchScale) {
   const AudioConfiguration::Clips* clips = audioConfig->GetSoundArray(static_cast<int>(sound));
   if (!clips || clips->empty()) return;
   const size_t pick = static_cast<size_t>(Draw() * static_cast<float>(clips->size()));
-  const float pitch = PitchFactor(audioConfig->Pitches[static_cast<size_t>(sound)], Draw());
+  const float pitch =
+      pitchScale * PitchFactor(audioConfig->Pitches[static_cast<size_t>(sound)], Draw());
   engine::Audio::Current().PlayEffect((*clips)[pick < clips->size() ? pick : 0], pitch);
 }
 

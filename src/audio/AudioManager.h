@@ -29,10 +29,14 @@ class AudioManager : public engine::Component {
   // `sound` through the live manager; nothing when there is none (tests of a
   // subsystem on its own, tools).
   static void Play(Sound sound);
+  // The same, its pitch raised by `pitchScale` (the combo's tier).
+  static void Play(Sound sound, float pitchScale);
+  // The refused tap's soft sound (AudioConfiguration::REFUSED_TAP_CLIP).
+  static void PlayRefusedTap();
   static AudioManager* Instance() { return instance; }
 
   // One clip of the sound's array, drawn at random, at the sound's pitch.
-  void PlaySound(Sound sound);
+  void PlaySound(Sound sound, float pitchScale = 1);
   // The progress record's musicOn and sfxOn, applied to the mix; the settings
   // call it after every switch.
   void ApplySettings();

@@ -30,6 +30,9 @@ class AudioConfiguration : public Configuration {
   // The music loop; no voices means no music.
   engine::MusicRecipe Music;
   static constexpr const char* MUSIC_CLIP = "music";
+  // The soft sound of a tap the grid refuses (a lone enemy); a recipe of its
+  // own, outside the twenty arrays. No recipe means no sound.
+  static constexpr const char* REFUSED_TAP_CLIP = "refused_tap";
   float MusicVolume = 0.35f;
   float EffectsVolume = 0.7f;
 

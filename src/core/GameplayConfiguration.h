@@ -19,7 +19,12 @@ class GameplayConfiguration : public Configuration {
   float WalkSpeedMultiplier = 1;  // at least 1; same for walking
   float SpawnInterval = 0;        // seconds between enemies leaving a queue
   float FlyightDuration = 0;      // seconds an arrow volley flies
-  int32_t MinComboToShow = 0;
+  int32_t MinComboToShow = 0;     // the combo banner's first tier ("COMBO!")
+  // The banner's higher tiers (ComboTier): at least MinComboToShow, and the
+  // top one at least the middle one. Out of reach until the content sets them.
+  static constexpr int32_t NO_TIER = 100000;
+  int32_t MinComboForGreat = NO_TIER;
+  int32_t MinComboForMega = NO_TIER;
   int32_t MinComboForModifier = 0;
   // A won level's stars from the castle's hit points left, as shares of the
   // most it has: three at ThreeStarsHealth or more, two at TwoStarsHealth or

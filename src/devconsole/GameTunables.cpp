@@ -20,6 +20,8 @@ bool DeclareGameplay() {
           .Field("SpawnInterval", &C::SpawnInterval)
           .Field("FlyightDuration", &C::FlyightDuration)
           .Field("MinComboToShow", &C::MinComboToShow)
+          .Field("MinComboForGreat", &C::MinComboForGreat)
+          .Field("MinComboForMega", &C::MinComboForMega)
           .Field("MinComboForModifier", &C::MinComboForModifier)
           .Field("TwoStarsHealth", &C::TwoStarsHealth)
           .Field("ThreeStarsHealth", &C::ThreeStarsHealth)

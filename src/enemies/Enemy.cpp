@@ -1,5 +1,7 @@
 #include "enemies/Enemy.h"
 
+#include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +26,8 @@ constexpr float kMaxAttackDelay = 0.2f;
 constexpr float kBlowLands = 0.4f;  // after the swing starts
 constexpr float kAttackEnds = 0.9f;
 constexpr float kThawDuration = 0.5f;
+constexpr float kWobbleDegrees = 14.0f;  // the first swing; later ones fade
+constexpr float kWobbleSwings = 3.0f;    // side-to-side swings in the wobble
 const char* const kErode = "_Erode";
 
 void Paint(engine::MeshRenderer* renderer, const engine::MaterialRef& material) {
@@ -206,3 +210,30 @@ void Enemy::ShowThreat(bool shown) {
 }
 
 bool Enemy::ThreatShown() const { return threatMark && threatMark->ActiveSelf(); }
+
+engine::GameObject* Enemy::ActiveModel() const {
+  for (engine::GameObject* model : {stickman, bomberman, electro, ice, viking})
+    if (model && model->ActiveSelf()) return model;
+  return nullptr;
+}
+
+void Enemy::Wobble() {
+  engine::GameObject* model = ActiveModel();
+  if (!model) return;
+  engine::Transform& t = model->transform();
+  // A wobble already swaying ends at rest first, so taps in a row never tilt it for good.
+  engine::Tweens::Kill(t, true);
+  const engine::Quat rest = t.LocalRotation();
+  engine::Transform* swayed = &t;
+  auto phase = std::make_shared<float>(0.0f);
+  engine::Tweens::To<float>(
+      t, [phase] { return *phase; },
+      [phase, swayed, rest](float p) {
+        *phase = p;
+        const float angle =
+            kWobbleDegrees * (1.0f - p) * std::sin(2.0f * 3.14159265f * kWobbleSwings * p);
+        swayed->SetLocalRotation(rest * engine::Euler(0.0f, 0.0f, angle));
+      },
+      1.0f, WOBBLE_SECONDS)
+      .SetEase(engine::Ease::Linear);
+}

@@ -88,6 +88,12 @@ class Enemy : public engine::Component {
   void Freeze();
   // The ice melts over 0.5 s, then the pose moves again.
   void Unfreeze();
+  // The visible model sways side to side and settles (WOBBLE_SECONDS): the
+  // answer to a tap the grid refuses. The enemy neither moves nor changes.
+  void Wobble();
+  static constexpr float WOBBLE_SECONDS = 0.35f;
+  // The model now shown, of the five.
+  engine::GameObject* ActiveModel() const;
 
   // Designers' shortcuts to look at the special kinds on a placed enemy.
   void Kachow() { ChangeType(EnemyType::Lighting); }

@@ -121,6 +121,13 @@ class GridManager : public engine::Component {
   // would find if the next tap thawed the grid and re-packed it without
   // removing anyone. The grid is left as it was. Grid order.
   std::vector<Enemy*> PredictAttackers();
+  // A tap the grid refuses: its enemy wobbles and a soft sound plays; the
+  // board, the input and the bus are left alone.
+  void RefuseTap(GridNode* node);
+  // The combo's tier (ComboTier) felt at the end of the turn: sparks over the
+  // tapped cell and a shake of the view, both growing with the tier.
+  void CelebrateCombo(engine::Vec3 tapped);
+  static constexpr float SHAKE_SECONDS = 0.35f;
   // Each listener's answer to OnCombo: the first "not won" sends the attack
   // and the advance.
   void OnComboAnswer(bool levelWon);

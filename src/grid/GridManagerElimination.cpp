@@ -3,8 +3,12 @@
 // reward modifier, and the report on the bus whose answer lets the enemies
 // strike and advance.
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
 
 #include "audio/AudioManager.h"
+#include "core/ComboTier.h"
 #include "core/GameManager.h"
 #include "core/GameplayConfiguration.h"
 #include "core/LevelsConfiguration.h"
@@ -14,6 +18,7 @@
 #include "grid/GridManager.h"
 #include "grid/ParticleManager.h"
 #include "platform/device/Haptics.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tweens.h"
@@ -26,6 +31,9 @@ constexpr float SECOND_TUTORIAL_DELAY = 1.0f;
 // Until the modifiers have been introduced, a combo this big earns one.
 constexpr int32_t INTRODUCTION_COMBO = 3;
 const engine::Vec3 ABOVE(0, 1, 0);
+// The combo's sparks burst over the tapped cell, at the enemies' heads.
+const engine::Vec3 SPARKS_ABOVE(0, 1.5f, 0);
+constexpr float SHAKE_SWINGS = 5.0f;
 
 int32_t CountNonVikings(const std::vector<GridNode*>& cluster) {
   return static_cast<int32_t>(std::count_if(cluster.begin(), cluster.end(), [](const GridNode* n) {
@@ -50,7 +58,10 @@ engine::Routine GridManager::EliminationSeq(GridNode* node) {
         return n->Enemy &&
                (n->Enemy->Type == EnemyType::Regular || n->Enemy->Type == EnemyType::Viking);
       });
-  if (lone) co_return;
+  if (lone) {
+    RefuseTap(node);
+    co_return;
+  }
 
   comboCount += CountNonVikings(regularCluster);
   Messenger::Broadcast(Message::LockInput, true);
@@ -125,9 +136,43 @@ engine::Routine GridManager::EliminationSeq(GridNode* node) {
     }
   }
 
+  CelebrateCombo(node->Position);
   moved = false;
   Messenger::Broadcast<bool>(Message::OnCombo, comboCount, vikingCombo,
                              [this](bool levelWon) { OnComboAnswer(levelWon); });
+}
+
+void GridManager::RefuseTap(GridNode* node) {
+  if (!node || !node->Enemy) return;
+  node->Enemy->Wobble();
+  AudioManager::PlayRefusedTap();
+}
+
+void GridManager::CelebrateCombo(engine::Vec3 tapped) {
+  const ComboTier& tier = ComboTier::For(comboCount, *gameplayConfig);
+  if (tier.level == ComboTier::NONE) return;
+  particleManager->SpawnComboBurst(tapped + SPARKS_ABOVE, tier.sparks);
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return;
+  // The view swings about wherever the framing puts it: each step moves it by
+  // the change of the swing, so a re-framing during the shake is kept.
+  engine::Transform* view = &camera->transform();
+  const engine::Vec3 right = view->Right(), up = view->Up();
+  const float strength = tier.shake;
+  auto state = std::make_shared<std::pair<float, engine::Vec3>>(0.0f, engine::Vec3(0.0f));
+  engine::Tweens::To<float>(
+      *view, [state] { return state->first; },
+      [state, view, right, up, strength](float p) {
+        state->first = p;
+        const float fade = strength * (1.0f - p) * (1.0f - p);
+        const float turn = 2.0f * 3.14159265f * SHAKE_SWINGS * p;
+        const engine::Vec3 offset =
+            right * (fade * std::sin(turn)) + up * (0.6f * fade * std::sin(1.7f * turn));
+        view->SetPosition(view->Position() + offset - state->second);
+        state->second = offset;
+      },
+      1.0f, SHAKE_SECONDS)
+      .SetEase(engine::Ease::Linear);
 }
 
 void GridManager::OnComboAnswer(bool levelWon) {

@@ -2,9 +2,12 @@
 
 #include "core/AssetsConfiguration.h"
 #include "platform/core/Container.h"
+#include "platform/core/Engine.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tweens.h"
+#include "types/TemplateNames.h"
 
 namespace {
 constexpr float kEffectLifetime = 2.0f;  // real seconds, paused or not
@@ -55,4 +58,13 @@ void ParticleManager::SpawnIceTrail(engine::Vec3 start, engine::Vec3 end) {
 
 void ParticleManager::SpawnHelmetParticle(engine::Vec3 pos) {
   Spawn(assetsConfig->HelmetParticle, pos + kHelmetOffset);
+}
+
+void ParticleManager::SpawnComboBurst(engine::Vec3 pos, int sparks) {
+  // The burst is the game's own effect; a scene built without it shows none.
+  engine::Scene& scene = gameObject().GetScene();
+  if (sparks <= 0 || !scene.GetEngine().Templates().Find(TemplateNames::COMBO_BURST)) return;
+  engine::GameObject* burst = Spawn(TemplateNames::COMBO_BURST, pos);
+  if (auto* particles = burst->GetComponentInChildren<engine::ParticleSystem>())
+    particles->Emit(sparks);
 }

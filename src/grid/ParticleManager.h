@@ -23,6 +23,8 @@ class ParticleManager : public engine::Component {
   void SpawnIceTrail(engine::Vec3 start, engine::Vec3 end);
   // Above and a little in front of a viking's cell.
   void SpawnHelmetParticle(engine::Vec3 pos);
+  // A burst of `sparks` golden sparks at `pos`: a combo's size made visible.
+  void SpawnComboBurst(engine::Vec3 pos, int sparks);
 
   AssetsConfiguration* AssetsConfig() const { return assetsConfig; }
 

@@ -21,6 +21,8 @@ inline constexpr const char* LIGHTNING_EXPLOSION = "LightningExplosion";
 inline constexpr const char* LIGHTNING_STRIKE = "LightningStrike";
 inline constexpr const char* ICE_TRAIL = "IceTrail";
 inline constexpr const char* HELMET_PARTICLE = "HelmetParticle";
+// Golden sparks over a big combo; the grid sets how many.
+inline constexpr const char* COMBO_BURST = "ComboBurst";
 
 // Level objects (castle, turrets, spawn points), by the largest grid they frame:
 // small up to 5 x 7 with two queues, medium up to 6 x 8 with two queues,

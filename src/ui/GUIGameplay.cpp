@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/AudioManager.h"
+#include "core/ComboTier.h"
 #include "core/GameManager.h"
 #include "core/GameplayConfiguration.h"
 #include "core/Level.h"
@@ -17,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -41,6 +43,13 @@ void MoveTo(engine::Component& element, engine::Vec3 world) {
 void SetActive(engine::Component* component, bool active) {
   if (component) component->gameObject().SetActive(active);
 }
+
+// Each tier up the count grows and the title's plate warms: red, purple, gold-orange.
+constexpr float TIER_COUNT_SCALE[] = {1.0f, 1.0f, 1.12f, 1.25f};
+const engine::Vec4 TIER_PLATE[] = {{0.90f, 0.27f, 0.25f, 1},
+                                   {0.90f, 0.27f, 0.25f, 1},
+                                   {0.608f, 0.365f, 0.898f, 1},
+                                   {1.0f, 0.427f, 0.0f, 1}};
 
 bool IsShown(const engine::Component* component) {
   return component && component->gameObject().ActiveSelf();
@@ -208,9 +217,17 @@ void GUIGameplay::Update() {
 }
 
 engine::Routine GUIGameplay::Announce(int32_t combo) {
+  const ComboTier& tier = ComboTier::For(combo, *gameplayConfig);
   comboAnim->gameObject().SetActive(true);
-  AudioManager::Play(Sound::Combo);
-  if (comboTMP) comboTMP->text = "X" + std::to_string(combo);
+  AudioManager::Play(Sound::Combo, tier.pitch);
+  if (comboTMP) {
+    comboTMP->text = "X" + std::to_string(combo);
+    const float size = TIER_COUNT_SCALE[std::clamp(tier.level, 0, ComboTier::MEGA)];
+    comboTMP->transform().SetLocalScale(engine::Vec3(size, size, 1.0f));
+  }
+  if (comboTitleTMP && tier.level != ComboTier::NONE) comboTitleTMP->text = tier.title;
+  if (comboTitlePlate)
+    comboTitlePlate->color = TIER_PLATE[std::clamp(tier.level, 0, ComboTier::MEGA)];
   // Named first: g++ 12 destroys a capturing lambda written inside co_await twice.
   auto finished = [anim = engine::Weak<engine::AnimationPlayer>(comboAnim)] {
     return !anim || !anim->IsPlaying();

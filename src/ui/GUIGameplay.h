@@ -23,6 +23,7 @@ class AnimationPlayer;
 class Animator;
 }  // namespace engine
 namespace engine::ui {
+class Image;
 class RectTransform;
 class Slider;
 class Text;
@@ -62,6 +63,9 @@ class GUIGameplay : public engine::Component {
   engine::AnimationPlayer* GUIAppearAnim = nullptr;
   engine::AnimationPlayer* comboAnim = nullptr;
   engine::ui::Text* comboTMP = nullptr;
+  // The banner's top line and its plate: the combo's tier (ComboTier).
+  engine::ui::Text* comboTitleTMP = nullptr;
+  engine::ui::Image* comboTitlePlate = nullptr;
   engine::Animator* Tutorial1 = nullptr;
   engine::Animator* Tutorial2 = nullptr;
   std::vector<engine::GameObject*> UselessInTutorial;

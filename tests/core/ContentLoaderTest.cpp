@@ -242,6 +242,21 @@ TEST(ContentLoaderTest, EachKindOfProblemIsReportedWithFileAndField) {
          c.Edit("GameplayConfiguration.json", [](Json& j) { j["InputLayerMask"] = 16; });
        },
        gameplay, "InputLayerMask", "must select layer 3"},
+      {"combo tier below the banner",
+       [](auto& c) {
+         c.Edit("GameplayConfiguration.json", [](Json& j) { j["MinComboForGreat"] = 2; });
+       },
+       gameplay, "MinComboForGreat", "at least MinComboToShow (3), is 2"},
+      {"top combo tier below the middle one",
+       [](auto& c) {
+         c.Edit("GameplayConfiguration.json", [](Json& j) { j["MinComboForMega"] = 5; });
+       },
+       gameplay, "MinComboForMega", "at least MinComboForGreat (6), is 5"},
+      {"combo tier missing",
+       [](auto& c) {
+         c.Edit("GameplayConfiguration.json", [](Json& j) { j.erase("MinComboForMega"); });
+       },
+       gameplay, "MinComboForMega", "missing"},
       {"run speed below one",
        [](auto& c) {
          c.Edit("GameplayConfiguration.json", [](Json& j) { j["RunSpeedMultiplier"] = 0.5; });

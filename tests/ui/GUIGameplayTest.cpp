@@ -8,15 +8,19 @@
 #include <vector>
 
 #include "app/templates/ScreenTemplates.h"
+#include "core/ComboTier.h"
+#include "core/ContentLoader.h"
 #include "core/GUIConfiguration.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/Audio.h"
 #include "platform/device/Haptics.h"
 #include "platform/render/Camera.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -189,6 +193,50 @@ TEST_F(HudTest, CombosFromTheThresholdAreAnnouncedOneAfterAnotherInOrder) {
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"X5", "-", "X4", "-"}));
   EXPECT_TRUE(hud.comboQueue.empty());
+}
+
+TEST_F(HudTest, EachBannerNamesItsTierAndItsSoundRisesWithTheTier) {
+  ContentLoader loader = ContentLoader::FromFolder(TAPFORT_DEFAULT_CONTENT_DIR);
+  ASSERT_TRUE(loader.Ok());
+  h.content->Audio = loader.Content()->Audio;
+  h.content->Gameplay->MinComboForGreat = 4;
+  h.content->Gameplay->MinComboForMega = 6;
+  Start(Record(1, true));
+  GUIGameplay& hud = Hud();
+  engine::GameObject& banner = hud.comboAnim->gameObject();
+  const int64_t from = h.Engine().GetTime().frameCount;
+  for (int32_t combo : {3, 7, 4}) hud.UpdateEnemiesLeft(combo, 0);
+
+  // Each banner as shown: its title, its count and its plate's colour.
+  struct Shown {
+    std::string title, count;
+    engine::Vec4 plate;
+  };
+  std::vector<Shown> seen;
+  bool was = false;
+  for (int frame = 0; frame < 300; ++frame) {
+    h.Frames(1);
+    if (banner.ActiveSelf() && !was)
+      seen.push_back({hud.comboTitleTMP->text, hud.comboTMP->text, hud.comboTitlePlate->color});
+    was = banner.ActiveSelf();
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].title, "COMBO!");
+  EXPECT_EQ(seen[1].title, "MEGA COMBO!");
+  EXPECT_EQ(seen[1].count, "X7");
+  EXPECT_EQ(seen[2].title, "GREAT!");
+  EXPECT_NE(seen[0].plate, seen[1].plate);
+  EXPECT_NE(seen[1].plate, seen[2].plate);
+
+  std::vector<float> pitches;
+  for (const auto& e : engine::Audio::Current().StartedEffects())
+    if (e.frame > from && e.clip.rfind("combo", 0) == 0) pitches.push_back(e.pitch);
+  ASSERT_EQ(pitches.size(), 3u);
+  EXPECT_FLOAT_EQ(pitches[0], ComboTier::Of(ComboTier::COMBO).pitch);
+  EXPECT_FLOAT_EQ(pitches[1], ComboTier::Of(ComboTier::MEGA).pitch);
+  EXPECT_FLOAT_EQ(pitches[2], ComboTier::Of(ComboTier::GREAT).pitch);
+  EXPECT_LT(pitches[0], pitches[2]);
+  EXPECT_LT(pitches[2], pitches[1]);
 }
 
 TEST_F(HudTest, TheFirstTutorialFrameGoesWithTheFirstTapAndTheHiddenPartsReturn) {

@@ -115,6 +115,26 @@ void EffectTemplates::DeathPuff(GameObject& root, MatColor color) {
   FadeOut(root, 0.6f);
 }
 
+void EffectTemplates::ComboBurst(GameObject& root) {
+  // Gold and white sparks flung up and out, falling as they fade; no bursts
+  // of its own: the grid emits as many as the combo's tier earns.
+  ParticleSystem::Settings sparks = Burst(0, 3.0f, 6.5f, 0.5f, 1.0f);
+  sparks.bursts.clear();
+  sparks.maxParticles = 200;
+  sparks.direction = Vec3(0, 1, 0);
+  sparks.spreadAngle = 70;
+  sparks.shapeRadius = 0.3f;
+  sparks.gravity = Vec3(0, -9, 0);
+  sparks.drag = 0.8f;
+  sparks.startSize = 0.22f;
+  sparks.endSize = 0.06f;
+  sparks.additive = true;
+  sparks.seed = 11;
+  Colours(sparks, ModelParts::Hex(0xFFE066), ModelParts::Hex(0xFFFFFF, 0));
+  ModelParts::Particles(root, sparks);
+  FadeOut(root, 1.0f);
+}
+
 void EffectTemplates::FireExplosion(GameObject& root) {
   static const engine::MaterialRef flash =
       ModelParts::Material("FireFlash", ModelParts::Hex(0xFFB703), "glow", 2.0f);
@@ -242,4 +262,5 @@ void EffectTemplates::Register(engine::TemplateRegistry& registry) {
                     [](GameObject& root) { LightningStrike(root); });
   registry.Register(TemplateNames::ICE_TRAIL, [](GameObject& root) { IceTrail(root); });
   registry.Register(TemplateNames::HELMET_PARTICLE, [](GameObject& root) { HelmetParticle(root); });
+  registry.Register(TemplateNames::COMBO_BURST, [](GameObject& root) { ComboBurst(root); });
 }

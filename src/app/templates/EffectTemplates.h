@@ -17,6 +17,7 @@ class EffectTemplates {
 
   static void DeathPuff(engine::GameObject& root, MatColor color);
   static void FireExplosion(engine::GameObject& root);
+  static void ComboBurst(engine::GameObject& root);
   static void LightningExplosion(engine::GameObject& root);
   static void LightningStrike(engine::GameObject& root);
   static void IceTrail(engine::GameObject& root);

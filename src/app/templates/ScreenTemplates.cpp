@@ -152,7 +152,9 @@ engine::ui::Slider* HealthBar(GameObject& canvas, GUIGameplay& hud) {
   return slider;
 }
 
-// "COMBO" over a big "X5" on a golden ribbon; pops in, holds, floats away.
+// The tier's title ("COMBO!" … "MEGA COMBO!") over a big "X5" on a golden
+// ribbon; pops in, holds, floats away. The title's plate is wide enough for
+// the longest title.
 void ComboBanner(GameObject& canvas, GUIGameplay& hud) {
   RectTransform* rt = Rect(canvas, ScreenTemplates::COMBO_BANNER, Vec2(0.5f, 0.66f), Vec2(0.0f),
                            Vec2(520.0f, 240.0f));
@@ -171,10 +173,11 @@ void ComboBanner(GameObject& canvas, GUIGameplay& hud) {
         20);
   hud.comboTMP = Shadowed(Label(ribbon->gameObject(), "Count", "X3", 112, kWhite), 6, kGoldDark);
   RectTransform* title =
-      Rect(banner, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -18.0f), Vec2(360.0f, 70.0f));
+      Rect(banner, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -18.0f), Vec2(440.0f, 70.0f));
   Image* titleBack = Paint(*title, kEnemyRed, Image::Shape::RoundedRectangle, 35);
   Outline(*titleBack, 5, kWhite);
-  Shadowed(Label(title->gameObject(), "Label", "COMBO!", 48, kWhite));
+  hud.comboTitlePlate = titleBack;
+  hud.comboTitleTMP = Shadowed(Label(title->gameObject(), "Label", "COMBO!", 48, kWhite));
 
   auto* anim = banner.AddComponent<engine::AnimationPlayer>();
   engine::AnimationClip clip;

@@ -44,6 +44,8 @@ const std::vector<ContentRange>& ContentRanges::All() {
       R{"GameplayConfiguration", "SpawnInterval", 0, seconds},
       R{"GameplayConfiguration", "FlyightDuration", 0, seconds, true},
       R{"GameplayConfiguration", "MinComboToShow", 1, many},
+      R{"GameplayConfiguration", "MinComboForGreat", 1, many},
+      R{"GameplayConfiguration", "MinComboForMega", 1, many},
       R{"GameplayConfiguration", "MinComboForModifier", 1, many},
       R{"GameplayConfiguration", "TwoStarsHealth", 0, 1},
       R{"GameplayConfiguration", "ThreeStarsHealth", 0, 1},

@@ -25,8 +25,20 @@ void GameplayReader::Read(ContentReading& reading) {
   r.Float(*json, "", "WalkSpeedMultiplier", g->WalkSpeedMultiplier);
   r.Float(*json, "", "SpawnInterval", g->SpawnInterval);
   r.Float(*json, "", "FlyightDuration", g->FlyightDuration);
-  r.Int(*json, "", "MinComboToShow", g->MinComboToShow);
   r.Int(*json, "", "MinComboForModifier", g->MinComboForModifier);
+  // The tiers climb: a higher tier never takes a smaller combo than the one
+  // below. Checked only between values that were read well.
+  const bool show = r.Int(*json, "", "MinComboToShow", g->MinComboToShow);
+  const bool great = r.Int(*json, "", "MinComboForGreat", g->MinComboForGreat);
+  const bool mega = r.Int(*json, "", "MinComboForMega", g->MinComboForMega);
+  if (show && great && g->MinComboForGreat < g->MinComboToShow)
+    r.Problem("MinComboForGreat", "must be at least MinComboToShow (" +
+                                      std::to_string(g->MinComboToShow) + "), is " +
+                                      std::to_string(g->MinComboForGreat));
+  if (great && mega && g->MinComboForMega < g->MinComboForGreat)
+    r.Problem("MinComboForMega", "must be at least MinComboForGreat (" +
+                                     std::to_string(g->MinComboForGreat) + "), is " +
+                                     std::to_string(g->MinComboForMega));
   // Optional: content written before the stars keeps the defaults.
   r.Float(*json, "", "TwoStarsHealth", g->TwoStarsHealth, false);
   r.Float(*json, "", "ThreeStarsHealth", g->ThreeStarsHealth, false);

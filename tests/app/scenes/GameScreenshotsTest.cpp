@@ -25,6 +25,7 @@
 #include "app/bots/TurnWatch.h"
 #include "app/scenes/MainScene.h"
 #include "app/templates/ScreenTemplates.h"
+#include "core/ComboTier.h"
 #include "core/ContentLoader.h"
 #include "core/GameContent.h"
 #include "core/GameManager.h"
@@ -48,8 +49,10 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RgbaImage.h"
 #include "platform/storage/Paths.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -322,6 +325,58 @@ TEST_F(GameScreenshots, ATurnWithAComboBanner) {
   ExpectHud(img);
   EXPECT_GT(Share(img, RectOf(banner->gameObject()), Gold), 0.2f) << "the banner";
   EXPECT_EQ(Hud().comboTMP->text.substr(0, 1), "X");
+}
+
+// A combo of the top tier on the largest level, in a phone and a desktop
+// window: the banner names the tier on its orange plate, the sparks fly over
+// the tapped cell and the view is mid-shake. (The tiers start at 2 here, so
+// the best cluster always earns the top one.)
+TEST_F(GameScreenshots, ATopTierComboInAPhoneAndADesktopWindow) {
+  REQUIRE_DISPLAY();
+  int largest = -1;
+  {
+    ContentLoader loader = ContentLoader::FromFolder(engine::Paths::ResourcesPath());
+    ASSERT_TRUE(loader.Ok());
+    const auto& levels = loader.Content()->Levels->Levels;
+    for (size_t i = 0; i < levels.size() && largest < 0; ++i)
+      if (levels[i]->Level == TemplateNames::LEVEL_LARGE) largest = static_cast<int>(i);
+  }
+  ASSERT_GE(largest, 0) << "no level uses the largest grid";
+  struct WindowShape {
+    const char* name;
+    int width, height;
+  };
+  for (const WindowShape& shape : {WindowShape{"mega_combo_360x800", 360, 800},
+                                   WindowShape{"mega_combo_1280x720", 1280, 720}}) {
+    SCOPED_TRACE(shape.name);
+    engine::Random::InitState(11);
+    Start(
+        Record(largest),
+        [](GameContent& c) {
+          c.Gameplay->MinComboToShow = 2;
+          c.Gameplay->MinComboForGreat = 2;
+          c.Gameplay->MinComboForMega = 2;
+        },
+        shape.width, shape.height);
+    TapBestCluster();
+    engine::AnimationPlayer* banner = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          banner = Hud().comboAnim;
+          return banner->gameObject().ActiveSelf() && banner->Time() > 0.25f;
+        },
+        600));
+    const engine::RgbaImage img = Shot(shape.name);
+    ExpectRich(img);
+    EXPECT_EQ(Hud().comboTitleTMP->text, ComboTier::Of(ComboTier::MEGA).title);
+    EXPECT_GT(Share(img, RectOf(banner->gameObject()), Gold, shape.width), 0.2f) << "the banner";
+    EXPECT_GT(Share(img, RectOf(Hud().comboTitlePlate), Orange, shape.width), 0.3f)
+        << "the top tier's plate";
+    engine::GameObject* burst = engine->Scenes().ActiveScene()->Find(TemplateNames::COMBO_BURST);
+    ASSERT_NE(burst, nullptr) << "the sparks";
+    EXPECT_GT(burst->GetComponentInChildren<engine::ParticleSystem>()->ParticleCount(), 0);
+    Stop();
+  }
 }
 
 TEST_F(GameScreenshots, TheSecondTutorial) {
