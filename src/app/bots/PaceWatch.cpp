@@ -81,9 +81,10 @@ void PaceWatch::AfterFrame() {
 }
 
 void PaceWatch::OnInputOpen() {
+  // A resumed level opens without a wave: its first release ends a turn, not a run-in.
   if (!levelOpened) {
     levelOpened = true;
-    runIns.push_back(watch.LevelSeconds());
+    if (watch.Turns() == 0) runIns.push_back(watch.LevelSeconds());
   }
   if (timing && !turns.back().inputOpen) {
     turns.back().inputOpen = engine::Time::RealNow() - tapAt;

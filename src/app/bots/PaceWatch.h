@@ -38,7 +38,8 @@ class PaceWatch {
   void AfterFrame();
 
   const std::vector<Turn>& Turns() const { return turns; }
-  // Seconds from each level's Gameplay to its first open input.
+  // Seconds from each level's Gameplay to its first open input (a resumed
+  // level, open from the start, has none).
   const std::vector<double>& RunIns() const { return runIns; }
   // The boards handed to the player (input open in Gameplay), and how many of
   // them had a fire, lightning or ice enemy on the grid.
