@@ -62,6 +62,7 @@ void Enemy::SetMaterial(MatColor color) {
 }
 
 void Enemy::SetRandomMaterial() {
+  gray = false;  // a waiting enemy shows its fighting colour as it leaves its queue
   auto [body, head] = assetsConfig->GetRandomMat();
   Paint(regularBody, body);
   Paint(regularHead, head);
