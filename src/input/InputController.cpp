@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-// "Tap" performs when a press is released within the tap time; "Position"
-// follows the pointer from the first frame it is enabled.
+// "Tap" performs when a press is released within half a second (a finger on a
+// phone often rests that long); "Position" follows the pointer from the first
+// frame it is enabled.
 const char* const InputController::MAP_TEXT = R"json({
   "name": "InputController",
   "maps": [
@@ -17,7 +18,7 @@ const char* const InputController::MAP_TEXT = R"json({
           "id": "a3c2e6f4-1d2b-4f7a-8e39-6b8f0c2d4a11",
           "expectedControlType": "Button",
           "processors": "",
-          "interactions": "Tap",
+          "interactions": "Tap(duration=0.5)",
           "initialStateCheck": false
         },
         {

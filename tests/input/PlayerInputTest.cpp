@@ -220,12 +220,17 @@ TEST_F(TapFixture, AnEnemyOutsideTheLayerMaskLetsTheRayThroughToTheOneBehind) {
   EXPECT_EQ(tapped, (std::vector<std::string>{"shield"}));
 }
 
-TEST_F(TapFixture, OnlyAPressReleasedWithinTheTapTimeCounts) {
-  runner.Hold(Screen(Vec3(-2, 1.5f, 0)), 0.25);
+// Half a second: a finger on a phone often rests a while before it lifts.
+TEST_F(TapFixture, OnlyAPressReleasedWithinHalfASecondCounts) {
+  runner.Hold(Screen(Vec3(-2, 1.5f, 0)), 0.6);
   runner.RunFrames(2);
   EXPECT_TRUE(tapped.empty()) << "held too long";
-  runner.Hold(Screen(Vec3(-2, 1.5f, 0)), 0.15);
-  EXPECT_EQ(tapped, (std::vector<std::string>{"enemy 0"}));
+  for (double held : {0.15, 0.3, 0.45}) {
+    tapped.clear();
+    runner.Hold(Screen(Vec3(-2, 1.5f, 0)), held);
+    runner.RunFrames(2);
+    EXPECT_EQ(tapped, (std::vector<std::string>{"enemy 0"})) << "held " << held << " s";
+  }
 }
 
 TEST_F(TapFixture, TheRayGoesThroughThePointerWhereItIsReleased) {
