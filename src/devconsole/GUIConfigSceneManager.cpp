@@ -1,5 +1,6 @@
 #include "devconsole/GUIConfigSceneManager.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "devconsole/GUIConfigSO.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 
 namespace KIVExtensions::ConfigGUI {
@@ -22,7 +24,10 @@ namespace {
 // Above every screen of the game, so the console is always one tap away.
 constexpr int kOverlaySortingOrder = 1000;
 
-// A small "DEV" button in the top-right corner, on a canvas of its own.
+void PlaceOverlay(engine::GameObject& overlay);
+
+// A small "DEV" button in the top-right corner, on a canvas of its own
+// (placed and sized by PlaceOverlay).
 engine::GameObject* BuildOverlay(engine::Scene& scene, engine::Transform& parent) {
   using namespace engine::ui;
   RectTransform* overlay =
@@ -32,8 +37,6 @@ engine::GameObject* BuildOverlay(engine::Scene& scene, engine::Transform& parent
   RectTransform* face = RectTransform::CreateObject(scene, "Button", &overlay->transform());
   face->SetAnchors(engine::Vec2(1, 1), engine::Vec2(1, 1));
   face->SetPivot(engine::Vec2(1, 1));
-  face->SetSizeDelta(engine::Vec2(96, 56));
-  face->SetAnchoredPosition(engine::Vec2(-20, -20));
   auto* image = face->gameObject().AddComponent<Image>();
   image->shape = Image::Shape::RoundedRectangle;
   image->cornerRadius = 14;
@@ -44,11 +47,30 @@ engine::GameObject* BuildOverlay(engine::Scene& scene, engine::Transform& parent
   caption->Stretch();
   auto* label = caption->gameObject().AddComponent<Text>();
   label->text = "DEV";
-  label->fontSize = 26;
   label->bold = true;
   label->alignment = TextAnchor::MiddleCenter;
   label->wrap = false;
+  PlaceOverlay(overlay->gameObject());
   return &overlay->gameObject();
+}
+
+// Inside the safe area's top-right corner, and compact: its size follows the
+// screen's shorter side as the game's gear does, and stays below the gear's.
+void PlaceOverlay(engine::GameObject& overlay) {
+  using namespace engine::ui;
+  engine::GameObject* faceObject = overlay.FindChild("Button");
+  auto* face = faceObject ? faceObject->GetComponent<RectTransform>() : nullptr;
+  if (!face) return;
+  const float width = static_cast<float>(Screen::Width());
+  const float height = static_cast<float>(Screen::Height());
+  const float shorter = std::max(1.0f, std::min(width, height));
+  const Rect safe = Screen::SafeArea();
+  const float right = std::max(0.0f, width - (safe.xMin + safe.width));
+  const float top = std::max(0.0f, height - (safe.yMin + safe.height));
+  const float margin = shorter * 0.02f;
+  face->SetSizeDelta(engine::Vec2(shorter * 0.1f, shorter * 0.065f));
+  face->SetAnchoredPosition(engine::Vec2(-(right + margin), -(top + margin)));
+  if (auto* label = faceObject->GetComponentInChildren<Text>()) label->fontSize = shorter * 0.032f;
 }
 
 }  // namespace
@@ -122,6 +144,13 @@ void GUIConfigSceneManager::OnDisable() {
     engine_->Scenes().RemoveActiveSceneChangedListener(sceneSubscription_);
   logSubscription_ = 0;
   sceneSubscription_ = 0;
+}
+
+void GUIConfigSceneManager::Update() {
+  engine::GameObject* overlay = overlayButton.Get();
+  if (!overlay || instance != this || engine::ui::Screen::Shape() == overlayShape) return;
+  overlayShape = engine::ui::Screen::Shape();
+  PlaceOverlay(*overlay);
 }
 
 void GUIConfigSceneManager::OnDestroy() {

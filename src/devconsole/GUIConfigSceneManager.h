@@ -60,6 +60,8 @@ class GUIConfigSceneManager : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  // Keeps the DEV button in the safe area's top-right corner as the screen changes.
+  void Update() override;
 
  private:
   void OnActiveSceneChanged(const std::string& sceneName);
@@ -67,6 +69,7 @@ class GUIConfigSceneManager : public engine::Component {
   static inline GUIConfigSceneManager* instance = nullptr;
   std::unique_ptr<LogSave> logSave;
   engine::Weak<engine::GameObject> overlayButton;
+  int overlayShape = -1;  // the screen's shape the button was placed for
   std::function<JsonDateTime()> clock_ = &JsonDateTime::Now;
   engine::Engine* engine_ = nullptr;
   int logSubscription_ = 0;

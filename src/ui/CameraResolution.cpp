@@ -91,8 +91,13 @@ CameraResolution::View CameraResolution::FrameGrid(int columns, int rows, float 
   return view;
 }
 
+void CameraResolution::Update() {
+  if (shapeSet >= 0 && engine::ui::Screen::Shape() != shapeSet) Set();
+}
+
 void CameraResolution::Set() {
   if (!cam) return;
+  shapeSet = engine::ui::Screen::Shape();
   const engine::Vec2Int grid = levelsConfig ? levelsConfig->GridSize : engine::Vec2Int(0, 0);
   const float width = static_cast<float>(engine::ui::Screen::Width());
   const float height = static_cast<float>(engine::ui::Screen::Height());

@@ -1,5 +1,6 @@
 #pragma once
-// Sizes the gameplay camera to the screen whenever a level starts. Once the
+// Sizes the gameplay camera to the screen whenever a level starts, and again
+// when the screen changes shape after that (a phone turned mid-level). Once the
 // level's grid size is known it frames that grid: the columns fill the safe
 // width with a little to spare (so a fingertip gets a wide column on a
 // narrow phone), the top of the castle shows below the front row and the
@@ -61,6 +62,7 @@ class CameraResolution : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
 
   void Set();
   void StartTutorial() { Set(); }
@@ -87,4 +89,5 @@ class CameraResolution : public engine::Component {
   static const ListenerSet<CameraResolution> LISTENERS;
 
   LevelsConfiguration* levelsConfig = nullptr;  // the level's grid size; none in bare scenes
+  int shapeSet = -1;  // the screen's shape of the last Set(), -1 before the first
 };

@@ -20,6 +20,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UITweens.h"
@@ -103,8 +104,16 @@ void GUIGameplay::KeepAboveSlider(engine::Component& element) {
 }
 
 void GUIGameplay::PlaceSlider(Level* level) {
-  if (slider && level) MoveTo(*slider, level->CastlePosition());
+  if (slider && level) {
+    MoveTo(*slider, level->CastlePosition());
+    sliderShape = engine::ui::Screen::Shape();
+  }
   ShowHitPoints();
+}
+
+void GUIGameplay::LateUpdate() {
+  if (sliderShape >= 0 && engine::ui::Screen::Shape() != sliderShape)
+    PlaceSlider(gameManager->CurrentLevel);
 }
 
 void GUIGameplay::ShowHitPoints() {

@@ -80,6 +80,9 @@ class GUIGameplay : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  // After the camera has followed a change of the screen's shape: the bar
+  // goes back over the castle.
+  void LateUpdate() override;
 
   // Start handlers: tutorial level, fresh level, resumed level.
   void HideGUI();
@@ -117,4 +120,5 @@ class GUIGameplay : public engine::Component {
   GameManager* gameManager = nullptr;
   engine::RoutineId announcement;
   int32_t threat = 0;
+  int sliderShape = -1;  // the screen's shape the bar was placed for, -1 before
 };

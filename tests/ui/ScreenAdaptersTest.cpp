@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
 #include "app/scenes/MainScene.h"
 #include "app/templates/LevelTemplates.h"
+#include "app/templates/ScreenTemplates.h"
+#include "app/templates/SettingsTemplates.h"
 #include "core/GUIConfiguration.h"
 #include "core/Messenger.h"
 #include "core/MessengerInternal.h"
@@ -102,7 +105,7 @@ TEST_F(AdapterScene, TheCameraSizeFollowsTheScreenFrom9By16To9By19AndAHalf) {
   EXPECT_EQ(camera->OrthographicSize(), 3.0f);
 }
 
-TEST_F(AdapterScene, APanelTakesTheSafeAreaAsItsAnchorsOnce) {
+TEST_F(AdapterScene, APanelTakesTheSafeAreaAsItsAnchorsAndFollowsItsChanges) {
   struct Case {
     const char* name;
     engine::ui::Rect safe;
@@ -133,11 +136,14 @@ TEST_F(AdapterScene, APanelTakesTheSafeAreaAsItsAnchorsOnce) {
     EXPECT_EQ(panel->OffsetMin(), Vec2(4, 6)) << "offsets stay";
     EXPECT_EQ(panel->OffsetMax(), Vec2(-4, -6));
 
-    // Applied once: a later change of the safe area leaves it.
-    screen.safeY = 200;
+    // A later change (the phone turned, a notch moved) is followed at the next frame.
+    screen.safeY = 96;
     runner.RunFrames(1);
-    EXPECT_NEAR(panel->AnchorMin().y, c.min.y, 1e-5f);
+    EXPECT_NEAR(panel->AnchorMin().y, 0.1f, 1e-5f);
+    EXPECT_EQ(panel->OffsetMin(), Vec2(4, 6)) << "offsets stay";
     engine.SetScreenSize(540, 960);
+    runner.RunFrames(1);
+    EXPECT_NEAR(panel->AnchorMin().y, 0.0f, 1e-5f) << "back to the whole screen";
   }
 }
 
@@ -231,6 +237,75 @@ TEST(MainSceneCamera, TheGridIsFramedInsideTheSafeArea) {
   const float gridTop = 540.0f + (5.0f * std::sin(glm::radians(50.0f)) - wide.up) * widePpu;
   const float queueTop = gridTop + CameraResolution::QUEUE_BAND * widePpu;
   EXPECT_NEAR(queueTop, 1080.0f - 150.0f, 1.0f) << "the queues reach up to the pill's band";
+}
+
+// A phone turned mid-level: the safe area, the camera and every HUD element
+// are laid out again as a fresh start in the new shape lays them out.
+struct Shape {
+  int width, height;
+  engine::ui::Rect safe;
+};
+
+void Apply(engine::Engine& engine, const Shape& shape) {
+  engine.SetScreenSize(shape.width, shape.height, false);
+  engine::ScreenState& screen = engine.Screen();
+  screen.safeX = shape.safe.xMin;
+  screen.safeY = shape.safe.yMin;
+  screen.safeWidth = shape.safe.width;
+  screen.safeHeight = shape.safe.height;
+}
+
+// Each element's rectangle on the screen, whole pixels; the camera's size.
+std::string Layout(engine::Scene& scene) {
+  std::string out;
+  for (const char* name : {"SafeArea", ScreenTemplates::ENEMIES_PANEL, ScreenTemplates::LEVEL_PILL,
+                           ScreenTemplates::HEALTH_BAR, SettingsTemplates::GEAR_BUTTON}) {
+    engine::GameObject* object = scene.Find(name);
+    auto* rect = object ? object->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rect) {
+      out += std::string(name) + " missing\n";
+      continue;
+    }
+    const engine::ui::Rect r = rect->ScreenRect();
+    char line[160];
+    std::snprintf(line, sizeof line, "%s %.0f %.0f %.0f %.0f\n", name, r.xMin, r.yMin, r.width,
+                  r.height);
+    out += line;
+  }
+  if (engine::Camera* camera = engine::Camera::Main()) {
+    const Vec3 at = camera->transform().Position();
+    char line[160];
+    std::snprintf(line, sizeof line, "camera %.3f at %.3f %.3f %.3f\n", camera->OrthographicSize(),
+                  at.x, at.y, at.z);
+    out += line;
+  }
+  return out;
+}
+
+TEST(MainSceneLayout, TurnedMidLevelTheHudIsLaidOutAsAFreshStartInTheNewShape) {
+  const Shape portrait{540, 1170, {0, 34, 540, 1064}};
+  const Shape landscape{1170, 540, {64, 20, 1042, 520}};
+  PlayerProgress p;
+  p.Level = 1;
+  p.TutorialDone = true;
+  p.FirstTutorialShown = true;
+  auto layoutAfter = [&p](const Shape& first, const Shape* turnedTo) {
+    testsupport::MainSceneHarness h;
+    h.WriteProgress(p);
+    h.Load();
+    Apply(h.Engine(), first);
+    h.Frames(120);
+    if (turnedTo) {
+      Apply(h.Engine(), *turnedTo);
+      h.Frames(2);
+    }
+    return Layout(*h.Engine().Scenes().ActiveScene());
+  };
+  const std::string fresh = layoutAfter(landscape, nullptr);
+  EXPECT_EQ(layoutAfter(portrait, &landscape), fresh) << "portrait turned to landscape";
+  EXPECT_NE(layoutAfter(portrait, nullptr), fresh) << "the two shapes lay out alike: no test";
+  EXPECT_EQ(layoutAfter(landscape, &portrait), layoutAfter(portrait, nullptr))
+      << "landscape turned to portrait";
 }
 
 }  // namespace

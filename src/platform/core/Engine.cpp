@@ -42,6 +42,19 @@ void Engine::SetScreenSize(int width, int height, bool resetSafeArea) {
   }
 }
 
+void Engine::NoteScreenShape() {
+  const std::array<float, 6> now{static_cast<float>(screen_.width),
+                                 static_cast<float>(screen_.height),
+                                 screen_.safeX,
+                                 screen_.safeY,
+                                 screen_.safeWidth,
+                                 screen_.safeHeight};
+  if (now == lastShape_) return;
+  if (shapeSeen_) ++screen_.shape;
+  shapeSeen_ = true;
+  lastShape_ = now;
+}
+
 int Engine::AddFrameSystem(FrameStage stage, std::function<void()> step) {
   int id = nextSystemId_++;
   systems_[id] = System{stage, std::move(step)};
@@ -61,6 +74,7 @@ void Engine::RunSystems(FrameStage stage) {
 }
 
 void Engine::Tick(double realDeltaSeconds) {
+  NoteScreenShape();
   scenes_->ProcessPendingLoad();
   time_.frameCount += 1;
   time_.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);

@@ -7,6 +7,7 @@
 //   pending scene load → clock → input systems → Start → Update → routines →
 //   frame systems (tweens, animation, HTTP, ...) → LateUpdate → destruction →
 //   late systems. (The windowed loop draws after Tick returns.)
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,10 @@ struct ScreenState {
   float safeX = 0, safeY = 0, safeWidth = 540, safeHeight = 960;
   int refreshRate = 60;
   float dpiScale = 1;  // framebuffer pixels per window point
+  // Counts the changes of size or safe area seen at the start of a frame (a
+  // phone turned, a window resized): what lays itself out once redoes it
+  // when this moves.
+  int shape = 0;
 };
 
 class Engine {
@@ -73,9 +78,13 @@ class Engine {
   template <class T>
   static inline char ServiceKey = 0;
   void RunSystems(FrameStage stage);
+  // Moves screen_.shape when the size or the safe area differ from the last frame's.
+  void NoteScreenShape();
 
   TimeState time_;
   ScreenState screen_;
+  std::array<float, 6> lastShape_{};
+  bool shapeSeen_ = false;
   TemplateRegistry templates_;
   RoutineScheduler routines_;
   std::unique_ptr<SceneManager> scenes_;

@@ -17,6 +17,7 @@ int Screen::Width() { return State().width; }
 int Screen::Height() { return State().height; }
 int Screen::RefreshRate() { return State().refreshRate; }
 float Screen::DpiScale() { return State().dpiScale; }
+int Screen::Shape() { return State().shape; }
 
 Rect Screen::SafeArea() {
   const ScreenState& s = State();

@@ -13,6 +13,9 @@ class Screen {
   static Rect SafeArea();
   static int RefreshRate();
   static float DpiScale();
+  // Moves at each change of size or safe area (a turn of the phone, a resized
+  // window): a layout done once is done again when it differs from the last seen.
+  static int Shape();
   // The safe area as anchors (0..1 of the screen): what a panel that fits
   // itself into the safe area sets as its anchorMin and anchorMax.
   static Vec2 SafeAnchorMin();
