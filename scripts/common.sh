@@ -8,7 +8,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config libglfw3-dev libgles-dev libegl-dev l
           nlohmann-json3-dev libstb-dev fonts-dejavu-core libcurl4-openssl-dev libgtest-dev
           libbenchmark-dev libcpp-httplib-dev xvfb xauth libgl1-mesa-dri libglx-mesa0
           clang-format clang-14 libclang-rt-14-dev emscripten nodejs chromium fonttools
-          libopenal-dev libopenal1 zlib1g-dev ffmpeg)
+          libopenal-dev libopenal1 zlib1g-dev ffmpeg python3-brotli)
 
 # emscripten's tools find their node modules (acorn) here.
 export NODE_PATH=/usr/share/nodejs

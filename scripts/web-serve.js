@@ -1,6 +1,8 @@
 // A static server for the web build's site on 127.0.0.1: the right types
-// (.wasm as application/wasm, for streaming compilation), and the service
-// worker and page always re-checked, so a new build is seen.
+// (.wasm as application/wasm, for streaming compilation), the service
+// worker and page always re-checked, so a new build is seen, and a file's
+// compressed twin (name.br, else name.gz, written by the build) sent with its
+// Content-Encoding to a browser that accepts it.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -12,7 +14,28 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.json': 'application/json',
 };
 
-function serve(root, port, host = '127.0.0.1') {
+// The encodings an Accept-Encoding header takes (those not weighted q=0).
+function accepted(header) {
+  const out = new Set();
+  for (const part of (header || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) === 0)) out.add(name);
+  }
+  return out;
+}
+
+// The twin to send for `file`: [path, encoding], or null for the file itself.
+function twin(file, header) {
+  const takes = accepted(header);
+  for (const [ext, encoding] of [['.br', 'br'], ['.gz', 'gzip']]) {
+    if (takes.has(encoding) && fs.existsSync(file + ext)) return [file + ext, encoding];
+  }
+  return null;
+}
+
+// `onRequest(path, status, bytes, encoding)` hears of each answer (tests).
+function serve(root, port, host = '127.0.0.1', onRequest = null) {
   const base = path.resolve(root);
   const server = http.createServer((req, res) => {
     let name;
@@ -28,18 +51,42 @@ function serve(root, port, host = '127.0.0.1') {
       res.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (err, body) => {
-      if (err) {
+    const packed = twin(file, req.headers['accept-encoding']);
+    const sent = packed ? packed[0] : file;
+    fs.stat(sent, (err, stat) => {
+      if (err || !stat.isFile()) {
         res.writeHead(404, {'Content-Type': 'text/plain'}).end('not found');
+        if (onRequest) onRequest(name, 404, 0, '');
         return;
       }
       const ext = path.extname(file);
       const fresh = ext === '.html' || path.basename(file) === 'sw.js';
-      res.writeHead(200, {
+      // As any static server: a tag of the file as sent, so a check is answered without it.
+      const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${packed ? '-' + packed[1] : ''}"`;
+      const headers = {
         'Content-Type': TYPES[ext] || 'application/octet-stream',
         'Cache-Control': fresh ? 'no-cache' : 'public, max-age=0, must-revalidate',
+        'ETag': tag,
+        'Last-Modified': stat.mtime.toUTCString(),
+        'Vary': 'Accept-Encoding',
+      };
+      if (packed) headers['Content-Encoding'] = packed[1];
+      if (req.headers['if-none-match'] === tag) {
+        res.writeHead(304, headers).end();
+        if (onRequest) onRequest(name, 304, 0, packed ? packed[1] : '');
+        return;
+      }
+      fs.readFile(sent, (readErr, body) => {
+        if (readErr) {
+          res.writeHead(500, {'Content-Type': 'text/plain'}).end('cannot read');
+          if (onRequest) onRequest(name, 500, 0, '');
+          return;
+        }
+        headers['Content-Length'] = body.length;
+        res.writeHead(200, headers);
+        res.end(body);
+        if (onRequest) onRequest(name, 200, body.length, packed ? packed[1] : '');
       });
-      res.end(body);
     });
   });
   return new Promise((resolve, reject) => {
@@ -48,7 +95,7 @@ function serve(root, port, host = '127.0.0.1') {
   });
 }
 
-module.exports = {serve};
+module.exports = {serve, accepted};
 
 if (require.main === module) {
   const args = process.argv.slice(2);

@@ -11,14 +11,22 @@
 //   lose nothing; the context lost (WEBGL_lose_context) stops the frames,
 //   offers a reload when it stays away, and once restored the next frames
 //   are drawn, not blank; rotating the phone re-sizes the canvas; the page
-//   frozen and resumed saves on freeze and the time away does not count; a new
+//   frozen and resumed saves on freeze and the time away does not count; a
+//   press of 400 ms is a tap; a reload straight after a turn resumes its
+//   board; colour-blind shapes on every enemy of a later wave; a win under a
+//   1,000-byte storage quota is told to the player and, the quota restored,
+//   the next save lands; of two tabs one plays, and the one that takes over
+//   starts from the newer progress while the other writes nothing; a new
 //   build over the cached one is offered as an update and then runs alone;
-//   without WebGL2 the page says so.
-// Usage: node phone-test.js SITE_DIR
+//   a first visit fetches each file once, compressed; without WebGL2 the
+//   page says so.
+// Usage: node phone-test.js SITE_DIR (PHONE_CASES=regex runs the matching cases
+// only; PHONE_DEBUG=1 echoes the page's storage and warning lines).
 'use strict';
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 const {serve} = require('../../scripts/web-serve');
 const {PHONE, check, failureCount, sleep, chromiumArgs, probe, until, status} = require('./harness');
@@ -107,6 +115,80 @@ function nextBuild(dir) {
   const next = text.replace(/const CACHE = '([^']*)'/, "const CACHE = '$1-next'");
   if (next === text) throw new Error('sw.js names no cache');
   fs.writeFileSync(sw, next);
+  // Its compressed twins too, as the build writes them.
+  fs.writeFileSync(sw + '.gz', zlib.gzipSync(next, {level: 9}));
+  fs.writeFileSync(sw + '.br', zlib.brotliCompressSync(next));
+}
+
+// A progress code: `won` levels in, tutorial done: version 1, won, done,
+// flags (tutorials, music, sound, haptics, and `more`), 40 coins, 2
+// tutorials, under a CRC-32.
+function progressCode(won, more = 0) {
+  const bytes = [1, won, won, 2 | 8 | 16 | 32 | more, 80, 4];
+  let crc = ~0;
+  for (const b of bytes) {
+    crc ^= b;
+    for (let k = 0; k < 8; ++k) crc = (crc >>> 1) ^ (0xEDB88320 & -(crc & 1));
+  }
+  crc = ~crc >>> 0;
+  bytes.push(crc >>> 24, (crc >>> 16) & 255, (crc >>> 8) & 255, crc & 255);
+  return 'TF1-' + Buffer.from(bytes).toString('base64')
+      .replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+const COLOUR_BLIND = 64;
+
+// Imports a progress code `won` levels in (probe answer returned). The level
+// starts again from it at the next frame; until then the running level, if
+// the page went, would save its own record over the code's.
+async function importProgress(page, won, more = 0) {
+  const frames = (await clock(page)).frames;
+  const answer = await probe(page, 'import ' + progressCode(won, more));
+  if (answer !== 'imported') return answer;
+  await until('the level to start again from the code', async () =>
+    (await clock(page)).frames >= frames + 2 && status(await probe(page, 'status')).level === won, 20);
+  await until('the import to reach IndexedDB', async () => !(await storage(page)).busy, 20);
+  return answer;
+}
+
+// The progress record as IndexedDB holds it (its level), or null.
+function storedLevel(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
+      const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/data/kivpp');
+      get.onerror = () => resolve(null);
+      get.onsuccess = () => {
+        const entry = get.result;
+        db.close();
+        if (!entry || !entry.contents) return resolve(null);
+        try {
+          resolve(JSON.parse(atob(new TextDecoder().decode(entry.contents).trim())).Level);
+        } catch (e) {
+          resolve(null);
+        }
+      };
+    };
+  }));
+}
+
+const shown = (page, id) => page.evaluate((i) => {
+  const e = document.getElementById(i);
+  return e && !e.hidden ? e.textContent : '';
+}, id);
+
+// The board once it holds still (the wave has run in and nothing moves).
+async function stillBoard(page) {
+  let last = '';
+  return until('the board to hold still', async () => {
+    const now = await probe(page, 'board');
+    const still = now && now === last;
+    last = now;
+    if (!still) await sleep(300);
+    return still ? now : '';
+  }, 30);
 }
 
 // The cases, in order. Each gets {page, client, base, browser}.
@@ -184,22 +266,8 @@ const CASES = [
 
   ['the progress code round-trips; a bad one changes nothing', async ({page}) => {
     await until('the game', () => probe(page, 'status'), 60);
-    // A record five levels in, tutorial done: version 1, won 5, done 5,
-    // flags (tutorials, music, sound, haptics), 40 coins, 2 tutorials, under a CRC-32.
-    const code = await page.evaluate(() => {
-      const bytes = [1, 5, 5, 2 | 8 | 16 | 32, 80, 4];
-      let crc = ~0;
-      for (const b of bytes) {
-        crc ^= b;
-        for (let k = 0; k < 8; ++k) crc = (crc >>> 1) ^ (0xEDB88320 & -(crc & 1));
-      }
-      crc = ~crc >>> 0;
-      bytes.push(crc >>> 24, (crc >>> 16) & 255, (crc >>> 8) & 255, crc & 255);
-      return 'TF1-' + btoa(String.fromCharCode(...bytes))
-          .replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-    });
-    const imported = await probe(page, 'import ' + code);
-    await until('the import to reach IndexedDB', async () => !(await storage(page)).busy, 20);
+    const code = progressCode(5);
+    const imported = await importProgress(page, 5);
     await page.reload({waitUntil: 'load'});
     let s = status(await until('the game', () => probe(page, 'status'), 60));
     const exported = await probe(page, 'export');
@@ -317,6 +385,131 @@ const CASES = [
         `time each (the wall clock's ${(expected * 1000).toFixed(1)} ms, capped at 100)`);
   }],
 
+  ['a press of 400 ms is a tap', async ({page, client}) => {
+    await page.reload({waitUntil: 'load'});
+    const {turns, tries} = await tapUntilTurn(page, async (finger) => {
+      await touch(client, 'touchStart', [finger]);
+      await sleep(400);
+      await touch(client, 'touchEnd', []);
+    });
+    check(turns === 1, `a finger resting 400 ms on the cluster takes ${turns} turn(s) (tap ${tries})`);
+  }],
+
+  ['a reload straight after a turn resumes that turn\'s board', async ({page, client}) => {
+    await page.reload({waitUntil: 'load'});
+    const {turns} = await tapUntilTurn(page, (finger) => Promise.all([
+      touch(client, 'touchStart', [finger]), touch(client, 'touchEnd', [])]));
+    const board = await stillBoard(page);
+    await page.reload({waitUntil: 'load'});  // at once: no hiding first, no wait
+    await playable(page);
+    const again = await stillBoard(page);
+    check(turns === 1 && again === board,
+        `after a turn the board resumes as it was (${board.split('\n').length - 1} rows)` +
+        (again === board ? '' : `:\n${board}  came back as\n${again}`));
+  }],
+
+  ['colour-blind shapes on every enemy of a later wave', async ({page, client}) => {
+    const imported = await importProgress(page, 5, COLOUR_BLIND);
+    const first = (await probe(page, 'badges')).split(' ').map(Number);
+    const {turns} = await tapUntilTurn(page, (finger) => Promise.all([
+      touch(client, 'touchStart', [finger]), touch(client, 'touchEnd', [])]));
+    await stillBoard(page);
+    const [coloured, badged] = (await probe(page, 'badges')).split(' ').map(Number);
+    check(imported === 'imported' && turns === 1 && coloured > 0 && badged === coloured,
+        `shapes on: at the start ${first[1]} of ${first[0]}; after a turn's wave ` +
+        `${badged} of ${coloured} coloured enemies wear theirs`);
+    // Back to the progress the later cases expect (shapes off).
+    await importProgress(page, 5);
+  }],
+
+  ['a quota of 1,000 bytes during a win: the player is told; restored, the next save lands', async ({page, client, base}) => {
+    const origin = new URL(base).origin;
+    const level = (await playable(page)).level;
+    const refused = Number(await probe(page, 'refused'));
+    await client.send('Storage.overrideQuotaForOrigin', {origin, quotaSize: 1000});
+    // The browser applies a new quota to an origin that has written lately
+    // within half a minute or so: a write of the test's own shows when.
+    const enforced = await until('the quota to hold', () => page.evaluate(() => new Promise((done) => {
+      const open = indexedDB.open('tapfort-quota-probe', 1);
+      open.onupgradeneeded = () => open.result.createObjectStore('s');
+      open.onerror = () => done(false);
+      open.onsuccess = () => {
+        const tx = open.result.transaction(['s'], 'readwrite');
+        tx.objectStore('s').put(new Uint8Array(4096), 'k');
+        tx.oncomplete = () => { open.result.close(); setTimeout(() => done(false), 1500); };
+        tx.onabort = () => { open.result.close(); done(tx.error && tx.error.name === 'QuotaExceededError'); };
+      };
+    })), 60).catch(() => false);
+    const won = await probe(page, 'win');
+    const told = await until('the player to be told',
+        async () => (/progress/.test(await shown(page, 'notice')) ? shown(page, 'notice') : ''), 15)
+        .catch(() => '');
+    // Not stuck: each refused copy ends and the next is tried.
+    const copies = (await storage(page)).copies;
+    const idle = await until('the next copy', async () => (await storage(page)).copies > copies + 1, 20)
+        .then(() => true, () => false);
+    const refusals = Number(await probe(page, 'refused')) - refused;
+    const during = await storedLevel(page);
+    await client.send('Storage.overrideQuotaForOrigin', {origin});
+    // The next save: the page hidden, as when the player switches apps.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+      Object.defineProperty(document, 'visibilityState', {value: 'visible', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const after = await until('the save to land', async () => {
+      const l = await storedLevel(page);
+      return l === level + 1 ? l : null;
+    }, 15).catch(() => storedLevel(page));
+    check(enforced && won === 'won' && told !== '' && idle && refusals > 0 && during === level &&
+        after === level + 1,
+        `a win (level ${level} → ${level + 1}) under a 1,000-byte quota (held: ${enforced}): ${refusals} write(s) ` +
+        `refused, IndexedDB kept level ${during}, copies tried again: ${idle}, the player read "${told}"; ` +
+        `quota restored, the next save put level ${after} in IndexedDB`);
+  }],
+
+  ['two tabs: one plays; the one that takes over starts from the newer progress', async ({page, base}) => {
+    await page.reload({waitUntil: 'load'});
+    const level = (await playable(page)).level;
+    const other = await page.browser().newPage();
+    try {
+      await other.goto(base, {waitUntil: 'load'});
+
+      const offer = await until('the second tab\'s offer', () => shown(other, 'elsewhere'), 10)
+          .catch(() => '');
+      const started = await other.evaluate(() => !!(window.Module && Module.calledRun));
+      // The first tab wins a level meanwhile; the second takes over.
+      const won = await probe(page, 'win');
+      await until('the win to be saved', async () => !(await storage(page)).busy, 20);
+      await other.click('#play-here');
+      const taken = (await playable(other)).level;
+      const firstOffer = await until('the first tab\'s offer', () => shown(page, 'elsewhere'), 10)
+          .catch(() => '');
+      // The second wins too; the first, behind, tries to save an older record.
+      await probe(other, 'win');
+      await until('the second\'s win to be saved', async () => !(await storage(other)).busy, 20);
+      const stale = await probe(page, 'import ' + progressCode(1));
+      await sleep(500);
+      const kept = await storedLevel(other);
+      // The first tab takes over again: a fresh start on the newest progress.
+      await page.bringToFront();  // a tab in the back draws no frames: a click would wait
+      await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#play-here')]);
+      const back = (await playable(page)).level;
+      const secondOffer = await until('the second tab\'s offer again', () => shown(other, 'elsewhere'), 10)
+          .catch(() => '');
+      check(/open in another tab/.test(offer) && !started && won === 'won' && taken === level + 1 &&
+          firstOffer !== '' && kept === level + 2 && back === level + 2 && secondOffer !== '',
+          `the second tab says "${offer}" and waits (game started: ${started}); after the first ` +
+          `won level ${level} it takes over on level ${taken}; the first, told too, writes ` +
+          `nothing (it tried "${stale}", IndexedDB kept level ${kept}); taken back, level ${back}`);
+    } finally {
+      await other.close();
+    }
+    // Back to the progress the later cases expect.
+    await importProgress(page, 5);
+  }],
+
   ['a new build is offered as an update, then runs alone', async ({page, site}) => {
     await until('the service worker to control the page',
         () => page.evaluate(() => !!navigator.serviceWorker.controller), 30);
@@ -354,6 +547,7 @@ async function main() {
     page.on('console', (m) => {
       if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
       if (/high-water mark/.test(m.text())) console.log(`     ${m.text()}`);
+      if (process.env.PHONE_DEBUG && /tapfort|warn|Progress|progress/.test(m.text())) console.log(`     console: ${m.text()}`);
     });
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
     const client = await page.target().createCDPSession();
@@ -372,6 +566,42 @@ async function main() {
     console.log(`     WebAssembly memory at the end: ${(Number(await probe(page, 'heap')) / 1048576).toFixed(0)} MiB`);
   } finally {
     await browser.close();
+  }
+
+  // The first visit on a plain static server (scripts/web's): every file is
+  // fetched once, page and offline copy together, and sent compressed.
+  {
+    const answers = [];
+    const logged = await serve(siteDir, 0, '127.0.0.1', (name, code, bytes, encoding) =>
+      answers.push({name, code, bytes, encoding}));
+    const first = await launch();
+    try {
+      const page = await first.newPage();
+      await page.goto(`http://127.0.0.1:${logged.address().port}/`, {waitUntil: 'load'});
+      await until('the game', () => probe(page, 'status'), 60);
+      const copied = await until('the offline copy', () => page.evaluate(async () => {
+        if (!navigator.serviceWorker.controller) return 0;
+        const keys = await caches.keys();
+        return keys.length === 1 ? (await (await caches.open(keys[0])).keys()).length : 0;
+      }), 30).catch(() => 0);
+      await sleep(500);
+      const fetched = {};
+      for (const a of answers) if (a.code === 200) fetched[a.name] = (fetched[a.name] || 0) + 1;
+      const twice = Object.keys(fetched).filter((n) => fetched[n] > 1);
+      const bytes = answers.reduce((sum, a) => sum + a.bytes, 0);
+      const big = answers.filter((a) => /\.(wasm|data|js)$/.test(a.name) && a.name !== '/sw.js');
+      const plain = big.filter((a) => a.encoding === '').map((a) => a.name);
+      const sizes = big.map((a) => `${a.name.slice(1)} ${a.bytes} (${a.encoding || 'plain'})`).join(', ');
+      const worker = fs.readFileSync(path.join(siteDir, 'sw.js'), 'utf8');
+      const kept = (/const FILES = \[([^\]]*)\]/.exec(worker) || ['', ''])[1].split(',').length;
+      check(copied === kept && twice.length === 0 && big.length === 3 && plain.length === 0,
+          `first visit: ${answers.length} requests, ${bytes.toLocaleString('en')} bytes on the ` +
+          `wire, ${Object.keys(fetched).length} files each fetched once` +
+          (twice.length ? ` but ${twice.join(', ')} more` : '') + `; ${copied} of ${kept} kept offline; ${sizes}`);
+    } finally {
+      await first.close();
+      logged.close();
+    }
   }
 
   const bare = await launch(['--disable-webgl2']);

@@ -16,6 +16,8 @@
 #include "core/GameplayConfiguration.h"
 #include "devconsole/GUIConfigStorage.h"
 #include "diagnostics/StartupLog.h"
+#include "enemies/ColorMark.h"
+#include "enemies/Enemy.h"
 #include "grid/GridManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
@@ -242,4 +244,33 @@ std::string GameProgram::Status() {
   const int level = game ? game->Progress.Level : watch_->LevelIndex();
   return std::to_string(level) + " " + outcomes[static_cast<int>(watch_->LevelOutcome())] + " " +
          std::to_string(watch_->Turns()) + best;
+}
+
+std::string GameProgram::Board() {
+  if (!watch_) watch_ = std::make_unique<TurnWatch>(*engine_);
+  GridManager* grid = watch_->Grid();
+  return grid ? BoardDump::Rows(*grid) : "";
+}
+
+std::string GameProgram::Badges() {
+  if (!watch_) watch_ = std::make_unique<TurnWatch>(*engine_);
+  GridManager* grid = watch_->Grid();
+  int coloured = 0, shown = 0;
+  for (GridNode* node : grid ? grid->GridToList() : std::vector<GridNode*>{}) {
+    const Enemy* e = node->Enemy;
+    if (!e || e->Color == MatColor::None || e->Type == EnemyType::Fire || e->Type == EnemyType::Ice)
+      continue;
+    ++coloured;
+    const ColorMark* mark = e->GetComponent<ColorMark>();
+    shown += mark && mark->Shown() && mark->ShownColor() == e->Color;
+  }
+  return std::to_string(coloured) + " " + std::to_string(shown);
+}
+
+std::string GameProgram::WinLevel() {
+  if (!watch_) watch_ = std::make_unique<TurnWatch>(*engine_);
+  GameManager* game = watch_->Game();
+  if (!game || game->GetGameState() != GameState::Gameplay) return "";
+  game->OnLevelWin();
+  return "won";
 }

@@ -61,6 +61,14 @@ class GameProgram {
   // driver: levels won so far (the one in play), waiting/playing/won/lost, turns
   // played in this level, and a cell of the best cluster when there is one.
   std::string Status();
+  // Test builds: the board as --dump-board prints it, "" before there is one.
+  std::string Board();
+  // Test builds: "coloured shown" — the coloured enemies on the grid (those a
+  // colour-blind shape is for) and how many of them wear their shape.
+  std::string Badges();
+  // Test builds: the level in play won through the game's own win (the banner,
+  // the progress saved); "won", or "" when no level is in play.
+  std::string WinLevel();
 
  private:
   int Fail(const std::string& message, bool usage);

@@ -83,7 +83,10 @@ WebGame* game = nullptr;
 // the phone test also asks for the clock ("clock" → "frames seconds"), whether
 // the picture is drawn ("picture" → 1, or 0 while the GL context is lost), the
 // memory ("heap" → bytes), and moves the progress as a code ("export" → the
-// code; "import CODE" → "imported", the level starting again from it).
+// code; "import CODE" → "imported", the level starting again from it); the
+// board ("board" → the rows of --dump-board), the colour-blind shapes
+// ("badges" → "coloured shown"), a win of the level in play ("win" → "won"),
+// and the storage's refused writes so far ("refused" → a count).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tapfort_probe(const char* what, int x, int y) {
   static std::string answer;
   answer.clear();
@@ -92,6 +95,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tapfort_probe(const char* what, int 
   try {
     if (question == "cell") answer = game->Program().CellOnScreen(x, y);
     if (question == "status") answer = game->Program().Status();
+    if (question == "board") answer = game->Program().Board();
+    if (question == "badges") answer = game->Program().Badges();
+    if (question == "win") answer = game->Program().WinLevel();
+    if (question == "refused") answer = std::to_string(engine::WebStorage::WritesRefused());
     if (question == "frames")
       answer = std::to_string(game->Program().GetEngine().GetTime().frameCount);
     if (question == "clock")  // frames and the game's real-time clock, in seconds
@@ -133,7 +140,9 @@ int main(int argc, char** argv) {
   engine::Paths::SetApplicationName("tapfort");
   engine::Paths::SetResourcesPath("/content");  // the site's .data
   engine::Paths::SetPersistentDataPath("/data");
-  engine::WebStorage::Mount("/data");
+  // The progress record is written through at every save, so a reload at any
+  // moment resumes the last saved turn.
+  engine::WebStorage::Mount("/data", {PlayerProgressHelper::SaveFilePath()});
   auto loop = std::make_unique<WebGame>(std::vector<std::string>(argv + 1, argv + argc));
   game = loop.get();
   engine::BrowserLoop::Run(std::move(loop), [] { return engine::WebStorage::Ready(); });

@@ -14,25 +14,18 @@ EM_JS(void, tapfort_vibrate, (int ms), {
   if (navigator.vibrate) try { navigator.vibrate(ms); } catch (e) {}
 });
 
+// The page's notice line (index.html), or the console where there is none.
 EM_JS(void, tapfort_notice, (const char* text), {
   var message = UTF8ToString(text);
-  var box = document.getElementById('notice');
-  if (!box) { console.log('tapfort: ' + message); return; }
-  box.textContent = message;
-  box.hidden = false;
-  clearTimeout(Module.tapfortNoticeTimer);
-  Module.tapfortNoticeTimer = setTimeout(function() { box.hidden = true; }, 3000);
+  if (Module.tapfortNotice) Module.tapfortNotice(message);
+  else console.log('tapfort: ' + message);
 });
 
 EM_JS(void, tapfort_share, (const char* title, const char* text), {
   var t = UTF8ToString(title), body = UTF8ToString(text);
   function say(m) {
-    var box = document.getElementById('notice');
-    if (!box) { console.log('tapfort: ' + m); return; }
-    box.textContent = m;
-    box.hidden = false;
-    clearTimeout(Module.tapfortNoticeTimer);
-    Module.tapfortNoticeTimer = setTimeout(function() { box.hidden = true; }, 3000);
+    if (Module.tapfortNotice) Module.tapfortNotice(m);
+    else console.log('tapfort: ' + m);
   }
   function copy() {
     if (navigator.clipboard && navigator.clipboard.writeText) {
@@ -62,12 +55,13 @@ void Motor(HapticStrength strength) {
 
 void WebDevice::Install() {
   Haptics::SetMotor(&Motor);
-  // The console's "share the log": the page's share sheet, else its clipboard.
+  // The console's sharing (the log, the progress code): the page's share
+  // sheet, else its clipboard; the page says how it went.
   Share::SetSheet([](const std::string& text) {
-    tapfort_share("tapfort log", text.c_str());
+    tapfort_share("tapfort", text.c_str());
     ShareResult result;
     result.ok = true;
-    result.message = "Sharing the log…";
+    result.message = "handed to the browser to share or copy";
     return result;
   });
 }

@@ -3,12 +3,21 @@
 // visit); the caches of other builds are deleted when this one takes over.
 // A new build installs beside the old one and waits until the page asks it
 // to take over (the player chose "Reload to update").
+//
+// The page registers the worker once the game runs, so on the first visit the
+// build's files are in the browser's HTTP cache: the copy takes them from
+// there ('force-cache') instead of fetching them again. They are named by the
+// build (tapfort.wasm?v=...), so an older build's file never stands in. The
+// page itself and the other unnamed files are fetched afresh for an update.
 'use strict';
 const CACHE = 'tapfort-@BUILD@';
 const FILES = [@FILES@];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: 'reload'})))));
+  const update = !!self.registration.active;
+  const mode = (file) => (!update || /\?v=/.test(file) ? 'force-cache' : 'reload');
+  event.waitUntil(caches.open(CACHE).then((cache) =>
+    cache.addAll(FILES.map((f) => new Request(f, {cache: mode(f)})))));
 });
 
 self.addEventListener('activate', (event) => {
@@ -24,8 +33,11 @@ self.addEventListener('message', (event) => {
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  // The page under its own name is the folder's page.
+  const key = url.pathname.endsWith('/index.html') ? new URL('./', url).href : request;
   event.respondWith(
     caches.open(CACHE).then((cache) =>
-      cache.match(request, {ignoreSearch: true}).then((hit) => hit || fetch(request))));
+      cache.match(key, {ignoreSearch: true}).then((hit) => hit || fetch(request))));
 });
