@@ -440,7 +440,11 @@ void GUIConfig::ShareLog() {
   std::vector<Log> logs;
   if (auto* manager = GUIConfigSceneManager::Instance())
     logs.assign(manager->LOG().begin(), manager->LOG().end());
-  const engine::ShareResult result = engine::Share::ShareText(ShareText(logs));
+  // Each entry's header opens with a line feed; the text handed out starts
+  // with the first entry, not a blank line.
+  std::string text = ShareText(logs);
+  if (!text.empty() && text.front() == '\n') text.erase(0, 1);
+  const engine::ShareResult result = engine::Share::ShareText(text);
   if (shareMessage) shareMessage->text = result.message;
   if (!result.ok) engine::Log::Warning("Share log: " + result.message);
 }

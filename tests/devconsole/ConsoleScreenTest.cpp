@@ -207,15 +207,41 @@ TEST_F(ConsoleScreenTest, ExportWritesItsOwnFileAndShowsTheCodeInItsRow) {
     EXPECT_EQ(entry.LogString.find(code), std::string::npos) << entry.LogString;
 }
 
-TEST_F(ConsoleScreenTest, AMethodButtonRunsOnEveryClick) {
+// The methods that destroy data ask on their button first; a second tap runs
+// them and the button says what they did; a question left alone lapses.
+TEST_F(ConsoleScreenTest, ADestructiveMethodAsksFirstAndSaysWhatItDid) {
   StartGame();
   ClickDev();
-  const int before = PlayerProgressHelper::ReadPlayerProgress().Level;
+  auto level = [] { return PlayerProgressHelper::ReadPlayerProgress().Level; };
+  auto shownStartingWith = [this](const std::string& start) {
+    for (auto* text : game.Scene().FindObjectsOfType<engine::ui::Text>())
+      if (text->gameObject().ActiveInHierarchy() && text->text.rfind(start, 0) == 0) return true;
+    return false;
+  };
+  const int before = level();
   ClickButton("Skip To Next Level");
-  ClickButton("Skip To Next Level");
-  EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress().Level, before + 2);
+  EXPECT_EQ(level(), before) << "the first tap only asks";
+  ClickButton("Count this level as won? Tap again");
+  EXPECT_EQ(level(), before + 1);
+  EXPECT_TRUE(shownStartingWith("level " + std::to_string(before + 1) + " counted as won"));
+
   ClickButton("Reset To First Level");
-  EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress().Level, 0);
+  runner->RunSeconds(Types::MethodType::ASK_SECONDS + 0.5);
+  ASSERT_NE(Named("Reset To First Level"), nullptr) << "the question lapsed";
+  ClickButton("Reset To First Level");
+  EXPECT_EQ(level(), before + 1) << "a lapsed question is asked again, not run";
+  ClickButton("Go back to level 1? Tap again");
+  EXPECT_EQ(level(), 0);
+  EXPECT_NE(Named("progress reset to level 1"), nullptr);
+  runner->RunSeconds(Types::MethodType::SAID_SECONDS + 0.5);
+  EXPECT_NE(Named("Reset To First Level"), nullptr) << "then the name again";
+
+  ASSERT_TRUE(game.data.Has("kivpp"));
+  ClickButton("Clear All Game Files");
+  EXPECT_TRUE(game.data.Has("kivpp")) << "the first tap only asks";
+  ClickButton("Delete the progress and settings? Tap again");
+  EXPECT_FALSE(game.data.Has("kivpp"));
+  EXPECT_NE(Named("All data cleared!"), nullptr);
 }
 
 TEST_F(ConsoleScreenTest, TheLogViewListsSortsAndShares) {
@@ -246,7 +272,10 @@ TEST_F(ConsoleScreenTest, TheLogViewListsSortsAndShares) {
 
   ClickButton("Share");
   const std::string shared = game.data.Read(engine::Share::FILE_NAME);
-  EXPECT_EQ(shared, GUIConfig::ShareText({captured.begin(), captured.end()}));
+  // The entries as ShareText writes them, but for the first header's line
+  // feed: the shared text starts with the first entry.
+  EXPECT_EQ("\n" + shared, GUIConfig::ShareText({captured.begin(), captured.end()}));
+  EXPECT_EQ(shared.rfind("[", 0), 0u) << shared.substr(0, 40);
   EXPECT_NE(shared.find("\n[Warning ("), std::string::npos);
   EXPECT_NE(shared.find(")]:a warning from the game"), std::string::npos);
   auto* message = game.Scene().Find("ShareMessage")->GetComponent<engine::ui::Text>();

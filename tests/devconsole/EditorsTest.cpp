@@ -297,8 +297,9 @@ TEST_F(LogTextTest, TheShareButtonSharesTheCapturedLogExactly) {
     engine::Log::Warning("low");
     engine::Log::Info("hello");
     ASSERT_EQ(engine::ui::EventSystem::Current()->Click(*share), share);
+    // Each header opens with a line feed but the first: no blank first line.
     EXPECT_EQ(data.Read("shared-log.txt"),
-              "\n[Exception (04/03/2026 15:07:01)]:boom\n at Fire()"
+              "[Exception (04/03/2026 15:07:01)]:boom\n at Fire()"
               "\n[Warning (04/03/2026 15:07:02)]:low"
               "\n[Log (04/03/2026 15:07:03)]: hello");
   }
