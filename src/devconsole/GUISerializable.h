@@ -8,7 +8,9 @@
 //     return GUISerializableTable<GameplayConfiguration>()
 //       .Field("SpawnInterval", &GameplayConfiguration::SpawnInterval)
 //       .Field("InputLayerMask", &GameplayConfiguration::InputLayerMask, VariableType::Conflict)
-//       .Method("ClearAllGameFiles", &GameplayConfiguration::ClearAllGameFiles)
+//       .Method("ExportProgress", &GameplayConfiguration::ExportProgress)
+//       .DestructiveMethod("ClearAllGameFiles", &GameplayConfiguration::ClearAllGameFiles,
+//                          "Delete the progress and settings? Tap again")
 //       .Register();
 //   }
 //
@@ -169,6 +171,14 @@ class GUISerializableTable {
     return *this;
   }
 
+  // A method that destroys data: its button asks `question` before it runs.
+  template <class... Args>
+  GUISerializableTable& DestructiveMethod(const char* name, void (C::*method)(Args...),
+                                          const char* question) {
+    Method(name, method);
+    members_.methods.back().Confirm = question;
+    return *this;
+  }
   // `reads`: the fields the method takes as its input (see TunableMethod).
   template <class... Args>
   GUISerializableTable& Method(const char* name, void (C::*method)(Args...),

@@ -26,7 +26,8 @@ bool DeclareGameplay() {
           .Field("TwoStarsHealth", &C::TwoStarsHealth)
           .Field("ThreeStarsHealth", &C::ThreeStarsHealth)
           .Field("PlayerProgressCode", &C::PlayerProgressCode)
-          .Method("ClearAllGameFiles", &C::ClearAllGameFiles)
+          .DestructiveMethod("ClearAllGameFiles", &C::ClearAllGameFiles,
+                             "Delete the progress and settings? Tap again")
           .Method("ExportProgress", &C::ExportProgress)
           .Method("ImportProgress", &C::ImportProgress, {"PlayerProgressCode"})
           .Register();
@@ -49,8 +50,10 @@ bool DeclareLevels() {
                           std::to_string(index);
                  })
           .Field("MaxHP", &C::MaxHP, VariableType::Conflict)
-          .Method("SkipToNextLevel", &C::SkipToNextLevel)
-          .Method("ResetToFirstLevel", &C::ResetToFirstLevel)
+          .DestructiveMethod("SkipToNextLevel", &C::SkipToNextLevel,
+                             "Count this level as won? Tap again")
+          .DestructiveMethod("ResetToFirstLevel", &C::ResetToFirstLevel,
+                             "Go back to level 1? Tap again")
           .Register();
 }
 
