@@ -16,7 +16,10 @@
 //   board; colour-blind shapes on every enemy of a later wave; a win under a
 //   1,000-byte storage quota is told to the player and, the quota restored,
 //   the next save lands; of two tabs one plays, and the one that takes over
-//   starts from the newer progress while the other writes nothing; a new
+//   starts from the newer progress while the other writes nothing; a phone
+//   turned mid-level lays its HUD out as a fresh start in that shape; a
+//   console field is typed through the page's input element and a
+//   destructive console method asks first; a new
 //   build over the cached one is offered as an update and then runs alone;
 //   a first visit fetches each file once, compressed; without WebGL2 the
 //   page says so.
@@ -508,6 +511,101 @@ const CASES = [
     }
     // Back to the progress the later cases expect.
     await importProgress(page, 5);
+  }],
+
+  ['turned mid-level, the HUD is laid out as a fresh start in that shape', async ({page, client}) => {
+    // A notch: on the top in portrait, on the left once turned (where the
+    // browser can be told so).
+    const notch = async (insets) => client.send('Emulation.setSafeAreaInsetsOverride', {insets})
+        .then(() => true, () => false);
+    const hud = () => until('the HUD', () => probe(page, 'hud'), 20);
+    await notch({top: 40});
+    await page.reload({waitUntil: 'load'});
+    await playable(page);
+    const portrait = await hud();
+    await page.setViewport({...PHONE, width: 844, height: 390});
+    const notched = await notch({left: 40});
+    await until('the canvas to follow', () => page.evaluate(() =>
+      document.getElementById('canvas').clientWidth === 844), 10);
+    await sleep(1000);
+    const turned = await hud();
+    await page.reload({waitUntil: 'load'});
+    await playable(page);
+    const fresh = await hud();
+    await page.setViewport(PHONE);
+    await notch({});
+    check(turned === fresh && turned !== portrait,
+        `portrait with a 40 px notch turned to 844×390 (notch told: ${notched}) lays the HUD ` +
+        `out as a fresh start there` + (turned === fresh ? '' : `:\n${turned}  against\n${fresh}`));
+  }],
+
+  ['the console by touch: a field typed through the page\'s input; a destructive method asks first', async ({page, client}) => {
+    await page.reload({waitUntil: 'load'});
+    await playable(page);
+    const height = await page.evaluate(() => document.getElementById('canvas').clientHeight);
+    const tapAt = async (answer) => {
+      const [x, y] = answer.split(' ').map(Number);
+      await Promise.all([touch(client, 'touchStart', [{x, y: height - y, id: 1}]),
+        touch(client, 'touchEnd', [])]);
+    };
+    await tapAt(await until('the DEV button', () => probe(page, 'button DEV'), 20));
+    const field = await until('a field of the console', () => probe(page, 'field at'), 20);
+    await tapAt(field);
+    const focused = await until('the page\'s input to take the focus', () => page.evaluate(() =>
+      document.activeElement && document.activeElement.id === 'tapfort-text'), 10).catch(() => false);
+    const before = await probe(page, 'field');
+    await client.send('Input.insertText', {text: '42'});  // as a phone's keyboard commits text
+    const typed = await until('the text to arrive', async () => {
+      const now = await probe(page, 'field');
+      return now === before + '42' ? now : '';
+    }, 10).catch(() => probe(page, 'field'));
+    for (const type of ['keyDown', 'keyUp']) {
+      await client.send('Input.dispatchKeyEvent',
+          {type, key: 'Backspace', code: 'Backspace', windowsVirtualKeyCode: 8});
+    }
+    const deleted = await until('the deletion', async () => {
+      const now = await probe(page, 'field');
+      return now === before + '4' ? now : '';
+    }, 10).catch(() => probe(page, 'field'));
+    for (const type of ['keyDown', 'keyUp']) {
+      await client.send('Input.dispatchKeyEvent',
+          {type, key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27});
+    }
+    const let_go = await until('the input to let go', () => page.evaluate(() =>
+      !document.activeElement || document.activeElement.id !== 'tapfort-text'), 10).catch(() => false);
+    check(focused && typed === before + '42' && deleted === before + '4' && let_go &&
+        (await probe(page, 'field')) === 'none',
+        `a console field tapped focuses the page's input (${focused}); "42" typed there reads ` +
+        `"${typed}" (was "${before}"), a Backspace "${deleted}"; Escape lets go (${let_go})`);
+
+    // Skip To Next Level: the first tap only asks.
+    const code = await probe(page, 'export');
+    let at = '';
+    for (let i = 0; i < 40; ++i) {
+      at = await probe(page, 'button Skip To Next Level');
+      // Into the middle of the form, clear of the bars above and below it.
+      const y = at ? Number(at.split(' ')[1]) : -1;
+      if (y > height * 0.3 && y < height * 0.7) break;
+      // The game takes each wheel event as one notch (some 20 CSS px here);
+      // they go to the canvas at once, as a mouse wheel would send them.
+      const notches = at ? Math.min(20, Math.ceil(Math.abs(height / 2 - y) / 20)) : 20;
+      await page.evaluate((n, dy) => {
+        const canvas = document.getElementById('canvas');
+        for (let k = 0; k < n; ++k) {
+          canvas.dispatchEvent(new WheelEvent('wheel', {deltaY: dy, clientX: 195,
+            clientY: canvas.clientHeight / 2, bubbles: true, cancelable: true}));
+        }
+      }, notches, y <= height * 0.3 ? 100 : -100);
+      await sleep(400);
+    }
+    await tapAt(at);
+    const asked = await until('the question', () => probe(page, 'button Count this level as won? Tap again'), 10)
+        .then(() => true, () => false);
+    const after = await probe(page, 'export');
+    check(asked && after === code,
+        `"Skip To Next Level" tapped once asks "Count this level as won? Tap again" (${asked}) ` +
+        `and the progress stays (${after === code})`);
+    await page.reload({waitUntil: 'load'});
   }],
 
   ['a new build is offered as an update, then runs alone', async ({page, site}) => {

@@ -12,6 +12,8 @@
 #include "app/bots/LevelTuner.h"
 #include "app/bots/TurnWatch.h"
 #include "app/scenes/MainScene.h"
+#include "app/templates/ScreenTemplates.h"
+#include "app/templates/SettingsTemplates.h"
 #include "core/GameManager.h"
 #include "core/GameplayConfiguration.h"
 #include "devconsole/GUIConfigStorage.h"
@@ -23,9 +25,16 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/scene/Scene.h"
 #include "platform/storage/FileError.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Paths.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -273,4 +282,73 @@ std::string GameProgram::WinLevel() {
   if (!game || game->GetGameState() != GameState::Gameplay) return "";
   game->OnLevelWin();
   return "won";
+}
+
+namespace {
+
+std::string CentreOf(const engine::ui::RectTransform& rect) {
+  const engine::Vec2 c = rect.ScreenCenter();
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f %.1f", c.x, c.y);
+  return text;
+}
+
+bool OnScreen(const engine::ui::Rect& r) {
+  return r.xMin >= 0 && r.yMin >= 0 &&
+         r.xMax() <= static_cast<float>(engine::ui::Screen::Width()) &&
+         r.yMax() <= static_cast<float>(engine::ui::Screen::Height());
+}
+
+}  // namespace
+
+std::string GameProgram::ButtonAt(const std::string& caption) {
+  std::vector<engine::Scene*> scenes;
+  engine_->Scenes().ForEachScene([&scenes](engine::Scene& s) { scenes.push_back(&s); });
+  for (engine::Scene* s : scenes) {
+    for (auto* text : s->FindObjectsOfType<engine::ui::Text>()) {
+      if (text->text != caption || !text->gameObject().ActiveInHierarchy()) continue;
+      auto* button = text->gameObject().GetComponentInParent<engine::ui::Button>();
+      auto* rect = button ? button->GetComponent<engine::ui::RectTransform>() : nullptr;
+      if (rect) return CentreOf(*rect);
+    }
+  }
+  return "";
+}
+
+std::string GameProgram::FieldAt() {
+  engine::Scene* scene = engine_->Scenes().ActiveScene();
+  if (!scene) return "";
+  for (auto* field : scene->FindObjectsOfType<engine::ui::InputField>()) {
+    auto* rect = field->GetComponent<engine::ui::RectTransform>();
+    if (field->gameObject().ActiveInHierarchy() && field->IsInteractable() && rect &&
+        OnScreen(rect->ScreenRect()))
+      return CentreOf(*rect);
+  }
+  return "";
+}
+
+std::string GameProgram::FocusedField() {
+  if (engine::ui::EventSystem* events = engine::ui::EventSystem::Current())
+    if (engine::GameObject* selected = events->CurrentSelectedGameObject())
+      if (auto* field = selected->GetComponent<engine::ui::InputField>())
+        if (field->IsFocused()) return field->text();
+  return "none";
+}
+
+std::string GameProgram::HudLayout() {
+  engine::Scene* scene = engine_->Scenes().ActiveScene();
+  if (!scene) return "";
+  std::string out;
+  for (const char* name : {"SafeArea", ScreenTemplates::ENEMIES_PANEL, ScreenTemplates::LEVEL_PILL,
+                           ScreenTemplates::HEALTH_BAR, SettingsTemplates::GEAR_BUTTON}) {
+    engine::GameObject* object = scene->Find(name);
+    auto* rect = object ? object->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rect) continue;
+    const engine::ui::Rect r = rect->ScreenRect();
+    char line[160];
+    std::snprintf(line, sizeof line, "%s %.0f %.0f %.0f %.0f\n", name, r.xMin, r.yMin, r.width,
+                  r.height);
+    out += line;
+  }
+  return out;
 }

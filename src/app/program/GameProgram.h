@@ -69,6 +69,16 @@ class GameProgram {
   // Test builds: the level in play won through the game's own win (the banner,
   // the progress saved); "won", or "" when no level is in play.
   std::string WinLevel();
+  // Test builds: where the shown button with this caption is, as "x y" (its
+  // centre in screen pixels, origin bottom-left), "" when none is shown.
+  std::string ButtonAt(const std::string& caption);
+  // Test builds: the centre of the first text field wholly on the screen, as
+  // "x y", and the focused field's text ("none" when no field has the focus).
+  std::string FieldAt();
+  std::string FocusedField();
+  // Test builds: the HUD's rectangles on the screen, one "name x y w h" line
+  // each (whole pixels), for comparing layouts.
+  std::string HudLayout();
 
  private:
   int Fail(const std::string& message, bool usage);

@@ -86,7 +86,10 @@ WebGame* game = nullptr;
 // code; "import CODE" → "imported", the level starting again from it); the
 // board ("board" → the rows of --dump-board), the colour-blind shapes
 // ("badges" → "coloured shown"), a win of the level in play ("win" → "won"),
-// and the storage's refused writes so far ("refused" → a count).
+// the storage's refused writes so far ("refused" → a count); where a shown
+// button is ("button CAPTION" → "x y"), where the first text field on the
+// screen is ("field at" → "x y"), the focused field's text ("field"), and the
+// HUD's rectangles ("hud" → "name x y w h" lines).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tapfort_probe(const char* what, int x, int y) {
   static std::string answer;
   answer.clear();
@@ -99,6 +102,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tapfort_probe(const char* what, int 
     if (question == "badges") answer = game->Program().Badges();
     if (question == "win") answer = game->Program().WinLevel();
     if (question == "refused") answer = std::to_string(engine::WebStorage::WritesRefused());
+    if (question.rfind("button ", 0) == 0) answer = game->Program().ButtonAt(question.substr(7));
+    if (question == "field at") answer = game->Program().FieldAt();
+    if (question == "field") answer = game->Program().FocusedField();
+    if (question == "hud") answer = game->Program().HudLayout();
     if (question == "frames")
       answer = std::to_string(game->Program().GetEngine().GetTime().frameCount);
     if (question == "clock")  // frames and the game's real-time clock, in seconds

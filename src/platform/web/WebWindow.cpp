@@ -9,6 +9,9 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/Utf8Codec.h"
 #include "platform/web/BrowserLoop.h"
@@ -72,14 +75,59 @@ EM_JS(void, tapfort_web_install, (), {
     var code = Module.tapfortKeys[keyName(e.code).toLowerCase()];
     if (code) queue.push(kind, 0, 0, 0, 0, code);
   }
+  // Text typing: an input element out of sight, focused while a text field of
+  // the game is (a phone's keyboard opens for it). It holds one space, so a
+  // deletion has something to delete and is seen; what it receives goes to the
+  // game and it is set back to the space.
+  var typing = document.createElement('input');
+  typing.id = 'tapfort-text';
+  typing.type = 'text';
+  typing.autocomplete = 'off';
+  typing.spellcheck = false;
+  typing.setAttribute('autocapitalize', 'off');
+  typing.setAttribute('autocorrect', 'off');
+  typing.setAttribute('enterkeyhint', 'done');
+  typing.setAttribute('aria-hidden', 'true');
+  // 16px: a phone zooms the page into a smaller one.
+  typing.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;border:0;' +
+    'padding:0;margin:0;font-size:16px;pointer-events:none;transform:translateX(-200%)';
+  document.body.appendChild(typing);
+  function rest() { typing.value = ' '; typing.setSelectionRange(1, 1); }
+  function press(name) {
+    var code = Module.tapfortKeys[name];
+    if (code) queue.push(4, 0, 0, 0, 0, code, 5, 0, 0, 0, 0, code);
+  }
+  typing.addEventListener('input', function(e) {
+    if (/^delete/.test(String(e.inputType))) {
+      press('backspace');
+    } else {
+      var v = typing.value;
+      Array.from(v.charAt(0) === ' ' ? v.slice(1) : v).forEach(function(c) {
+        var cp = c.codePointAt(0);
+        if (cp >= 32) queue.push(6, 0, 0, 0, 0, cp);
+      });
+    }
+    rest();
+  });
+  Module.tapfortTextEntry = function(on) {
+    if (on) { rest(); typing.focus({preventScroll: true}); }
+    else typing.blur();
+  };
   window.addEventListener('keydown', function(e) {
+    // Typed into the input element: its input event carries the text and the
+    // deletions (a phone's keyboard sends no usable key for them).
+    var mine = e.target === typing;
+    if (mine && e.key === 'Backspace') return;
     if (!e.repeat) key(4, e);
-    if (e.key && e.key.length <= 2 && !e.ctrlKey && !e.metaKey) {
+    if (!mine && e.key && e.key.length <= 2 && !e.ctrlKey && !e.metaKey) {
       var cp = e.key.codePointAt(0);
       if (cp >= 32) queue.push(6, 0, 0, 0, 0, cp);
     }
   });
-  window.addEventListener('keyup', function(e) { key(5, e); });
+  window.addEventListener('keyup', function(e) {
+    if (e.target === typing && e.key === 'Backspace') return;
+    key(5, e);
+  });
   // The page hidden (another tab, the home screen, a locked phone) or left.
   document.addEventListener('visibilitychange', function() {
     _tapfort_web_hidden(document.visibilityState === 'hidden' ? 1 : 0);
@@ -123,6 +171,10 @@ EM_JS(int, tapfort_web_box, (double* out), {
   if (!b) return 0;
   for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = b[i];
   return 1;
+});
+
+EM_JS(void, tapfort_web_text_entry, (int on), {
+  if (Module.tapfortTextEntry) Module.tapfortTextEntry(!!on);
 });
 
 EM_JS(int, tapfort_web_take, (float* out, int max), {
@@ -186,6 +238,17 @@ void WebWindow::Attach(Engine& engine) {
 void WebWindow::Poll() {
   UpdateSize();
   DeliverInput();
+  FollowTextEntry();
+}
+
+void WebWindow::FollowTextEntry() {
+  bool wanted = false;
+  if (ui::EventSystem* events = ui::EventSystem::Current())
+    if (GameObject* selected = events->CurrentSelectedGameObject())
+      if (auto* field = selected->GetComponent<ui::InputField>()) wanted = field->IsFocused();
+  if (wanted == textEntry_) return;
+  textEntry_ = wanted;
+  tapfort_web_text_entry(wanted ? 1 : 0);
 }
 
 void WebWindow::UpdateSize() {

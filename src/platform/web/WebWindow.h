@@ -9,7 +9,10 @@
 //  - takes the safe area from the page's env(safe-area-inset-*);
 //  - delivers pointer events: touches as the touch screen (the first finger
 //    only, tracked by its identifier, so a second finger neither cancels nor
-//    doubles it), the mouse as the mouse; keys and typed text.
+//    doubles it), the mouse as the mouse; keys and typed text;
+//  - while a text field of the UI has the focus, focuses an input element of
+//    the page kept out of sight, so a phone opens its keyboard; what is typed
+//    there (and its deletions) reaches the field as typed text and keys.
 // Its listeners sit on the canvas and stop the page's own handling of
 // touches there (scrolling, pinch zoom, pull-to-refresh, the long-press menu).
 // The page being hidden or left is an application pause (which saves) and a
@@ -48,6 +51,8 @@ class WebWindow {
   void UpdateSize();
   void DeliverInput();
   void Pointer(int kind, int id, bool touch, Vec2 point, int button);
+  // Focuses or lets go the page's input element as a UI text field is focused.
+  void FollowTextEntry();
 
   int context_ = 0;
   Engine* engine_ = nullptr;
@@ -55,6 +60,7 @@ class WebWindow {
   Vec2Int backing_{0, 0};
   int touchId_ = -1;  // the finger that drives the game; -1: none down
   bool hidden_ = false;
+  bool textEntry_ = false;  // the page's input element has the focus
 };
 
 }  // namespace engine
