@@ -518,7 +518,17 @@ const CASES = [
     // browser can be told so).
     const notch = async (insets) => client.send('Emulation.setSafeAreaInsetsOverride', {insets})
         .then(() => true, () => false);
-    const hud = () => until('the HUD', () => probe(page, 'hud'), 20);
+    // Read once it holds still (the screen's own appear animation done).
+    const hud = async () => {
+      let last = '';
+      return until('the HUD to hold still', async () => {
+        const now = await probe(page, 'hud');
+        const still = now && now === last;
+        last = now;
+        if (!still) await sleep(400);
+        return still ? now : '';
+      }, 20);
+    };
     await notch({top: 40});
     await page.reload({waitUntil: 'load'});
     await playable(page);
