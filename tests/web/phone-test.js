@@ -139,6 +139,7 @@ function progressCode(won, more = 0) {
       .replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 const COLOUR_BLIND = 64;
+const FIRST_TUTORIAL_SHOWN = 1;
 
 // Imports a progress code `won` levels in (probe answer returned). The level
 // starts again from it at the next frame; until then the running level, if
@@ -269,8 +270,10 @@ const CASES = [
 
   ['the progress code round-trips; a bad one changes nothing', async ({page}) => {
     await until('the game', () => probe(page, 'status'), 60);
-    const code = progressCode(5);
-    const imported = await importProgress(page, 5);
+    // The pointing hand already shown: otherwise the level's first wave shows
+    // it and sets that flag before the reload, and the code comes back changed.
+    const code = progressCode(5, FIRST_TUTORIAL_SHOWN);
+    const imported = await importProgress(page, 5, FIRST_TUTORIAL_SHOWN);
     await page.reload({waitUntil: 'load'});
     let s = status(await until('the game', () => probe(page, 'status'), 60));
     const exported = await probe(page, 'export');
