@@ -609,42 +609,25 @@ void GlRenderer::DrawBlobs(const DrawQueue& queue, const View& view) {
 
   const glm::mat4 viewProj = view.projection * view.view;
 
-  // 1. Gather the light left in alpha alone, the minimum of 1 - darkness:
-  // the frame was cleared to alpha 1 and opaque meshes write 1, so nothing
-  // needs clearing, and overlapping blobs (the parts of one figure, a crowd)
-  // never stack up. The stencil marks every sample a blob reached.
-  GL(glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE));
+  // One pass: the blending multiplies the colour under each blob by the
+  // light the blob leaves, where the ground shows (the depth test hides it
+  // under what stands on it); alpha stays. Two blobs that overlap darken
+  // each other's part: the draw queue leaves out a blob another one covers,
+  // so that is the seam between neighbours, where both are faint.
   GL(glDepthMask(GL_FALSE));
   GL(glEnable(GL_BLEND));
-  GL(glBlendEquation(GL_MIN));
-  GL(glEnable(GL_STENCIL_TEST));
-  GL(glStencilFunc(GL_ALWAYS, 1, 0xFF));
-  GL(glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE));
+  GL(glBlendEquation(GL_FUNC_ADD));
+  GL(glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE));
   GlProgram& shadow = gpu_->blobProgram;
   shadow.Use();
   SetMat4(shadow.Uniform("uViewProj"), viewProj);
   GL(glUniform1f(shadow.Uniform("uHeight"), DrawQueue::SHADOW_PLANE_HEIGHT));
-  GL(glUniform1f(shadow.Uniform("uDarken"), 0.0f));
   GL(glBindVertexArray(gpu_->blobVao.Id()));
   GL(glDrawArraysInstanced(GL_TRIANGLES, 0, kBlobVertices, static_cast<GLsizei>(blobs.size())));
-
-  // 2. Darken the colour of the marked samples by it and make alpha 1 again,
-  // drawing the same quads: each marked sample once (its mark is taken away),
-  // so the darkening touches the blobs' own pixels and no others.
-  GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
-  GL(glDisable(GL_DEPTH_TEST));
-  GL(glStencilFunc(GL_EQUAL, 1, 0xFF));
-  GL(glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO));
-  GL(glBlendEquation(GL_FUNC_ADD));
-  GL(glBlendFuncSeparate(GL_ZERO, GL_DST_ALPHA, GL_ONE, GL_ZERO));
-  GL(glUniform1f(shadow.Uniform("uDarken"), 1.0f));
-  GL(glDrawArraysInstanced(GL_TRIANGLES, 0, kBlobVertices, static_cast<GLsizei>(blobs.size())));
-  stats_.drawCalls += 2;
-  stats_.triangles += static_cast<int>(blobs.size()) * (kBlobVertices / 3) * 2;
+  stats_.drawCalls += 1;
+  stats_.triangles += static_cast<int>(blobs.size()) * (kBlobVertices / 3);
   stats_.blobs = static_cast<int>(blobs.size());
 
-  GL(glDisable(GL_STENCIL_TEST));
-  GL(glEnable(GL_DEPTH_TEST));
   GL(glDepthMask(GL_TRUE));
   GL(glDisable(GL_BLEND));
 }

@@ -106,10 +106,10 @@ void main() {
 }
 )";
 
-// Blob shadows: the light a blob leaves (1 - its darkness) gathered in the
-// target's alpha with the minimum, so overlapping blobs never stack up.
-// Each blob is an octagon around the circle where its darkness still shows
-// (its reach), so the pixels of a square's corners are never touched.
+// Blob shadows: the light a blob leaves (1 - its darkness), by which the
+// blending multiplies the colour under it, in one pass. Each blob is an octagon around the circle
+// where its darkness still shows (its reach), so the pixels of a square's corners are never
+// touched.
 const char* const kBlobVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;  // of the octagon around the unit circle
 layout(location = 1) in vec4 iBlob;    // centre x, centre z, radius, strength
@@ -127,19 +127,15 @@ void main() {
 }
 )";
 
-// Both passes of the blobs in one program: gathering (uDarken 0) gives the
-// light a blob leaves; darkening (uDarken 1) gives alpha 1, which the
-// blending puts back while it darkens by the alpha gathered.
 const char* const kBlobFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
 in float vStrength;
-uniform float uDarken;
 out vec4 fragColor;
 void main() {
   float d = length(vCorner);
   float a = vStrength * (1.0 - smoothstep(0.1, 1.0, d));
-  fragColor = vec4(0.0, 0.0, 0.0, uDarken > 0.5 ? 1.0 : 1.0 - a);
+  fragColor = vec4(vec3(1.0 - a), 1.0);
 }
 )";
 

@@ -50,8 +50,10 @@ class DrawQueue {
   // How far from its centre a blob still darkens anything that shows.
   static float BlobReach(const Blob& blob);
   // Whether `over` darkens every point that `under` darkens at least as much
-  // (to within what shows): as the darkest blob at a point is the one drawn,
-  // `under` then adds nothing to the picture. Reads the reach of `under`.
+  // (to within what shows): `under` is then left out, so that where blobs
+  // overlap the darkest one shows (the renderer multiplies the ground by each
+  // blob it draws, and would darken such a point twice). Reads the reach of
+  // `under`.
   static bool BlobCovers(const Blob& over, const Blob& under);
   struct Sprite {
     Vec3 position;

@@ -362,10 +362,11 @@ TEST_F(RenderTest, TheFrameIsAntiAliasedBelowPixelRatioTwoUnlessForced) {
         between += p.r > 0.08f && p.r <= 0.92f;
       }
     EXPECT_GT(red, fb.x * fb.y / 10) << "the cube is there";
-    if (c.smooth && multisampled > 1)
+    if (c.smooth && multisampled > 1) {
       EXPECT_GT(between, 200) << "its edges blend into the background";
-    else if (!c.smooth)
+    } else if (!c.smooth) {
       EXPECT_EQ(between, 0) << "every pixel is the cube's or the background's";
+    }
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -478,6 +479,38 @@ TEST_F(RenderTest, AnOutlineDrawsItsRingAndLeavesItsMiddleAlone) {
   }
   EXPECT_NEAR(at(21.5f, 130).r, 1.0f, 0.02f) << "the ring at the round end";
   EXPECT_NEAR(at(30.2f, 110.2f).r, 1.0f, 0.02f) << "and where it curves round";
+}
+
+// A blob shadow multiplies the ground's colour by the light it leaves,
+// 1 - its darkness, along its whole curve: the same frame drawn with and
+// without the blobs, compared at points from the floating ball's blob centre
+// to its rim.
+TEST_F(RenderTest, ABlobMultipliesTheGroundByTheLightItLeaves) {
+  REQUIRE_DISPLAY();
+  REQUIRE_WINDOW(360, 540);
+  GlRenderer renderer;
+  ASSERT_NO_FATAL_FAILURE(StartScene(renderer));
+  DrawQueue queue;
+  queue.Build(engine_.Service<RenderWorld>(), camera_->CullingMask());
+  const DrawQueue::Blob* ball = nullptr;
+  for (const auto& b : queue.Blobs())
+    if (glm::length(b.center - Vec3(0, 0, -2.5f)) < 0.01f) ball = &b;
+  ASSERT_NE(ball, nullptr);
+  const RgbaImage shaded = Draw(renderer);
+  renderer.SetPasses(GlRenderer::kAllPasses & ~GlRenderer::kBlobs);
+  const RgbaImage bare = Draw(renderer);
+  for (const float share : {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f}) {
+    SCOPED_TRACE(share);
+    const float distance = share * ball->reach;
+    const auto p = PixelOf(*camera_, shaded, ball->center + Vec3(-distance, 0, 0));
+    const float light = 1.0f - DrawQueue::BlobDarkness(*ball, distance);
+    for (int channel = 0; channel < 3; ++channel)
+      EXPECT_NEAR(shaded.At(p.x, p.y)[channel], bare.At(p.x, p.y)[channel] * light, 4.0f / 255)
+          << "channel " << channel;
+  }
+  const auto centre = PixelOf(*camera_, shaded, ball->center);
+  EXPECT_LT(shaded.At(centre.x, centre.y).r, bare.At(centre.x, centre.y).r * 0.8f)
+      << "the centre is dark";
 }
 
 TEST_F(RenderTest, ReleasedRendererMakesItsObjectsAgainAndDrawsTheSamePicture) {
