@@ -13,6 +13,11 @@
 //   moment after the tap on the biggest cluster of the largest level with
 //   the most to draw (a full grid, ten-deep queues, the volley, the falling
 //   enemies and their puffs), the game's update included;
+// - BM_Idle: a settled board of the largest level at 60 frames a second as
+//   the window loop runs it (frames at rest left out), the same board with
+//   every frame drawn (as before frames at rest were left out), and the bare
+//   window at 60 frames a second, turn about, a second each a round: the
+//   process's processor time (the driver's raster threads included);
 // - BM_Start: the bare window (bench_bare_window, a program that links GLFW
 //   and GL alone) and the game as programs of their own, turn about: the
 //   time from the process's start to its first presented frame (the game's
@@ -26,7 +31,8 @@
 //   the tutorial level, of a mid level and of the largest level (draw calls,
 //   triangles, instances), which says more than the CPU time on a noisy box.
 // The last line holds the ratios: the busiest frame against the bare frame of
-// the same samples and against the bare 4x frame, at ratio 1 and 3; first
+// the same samples and against the bare 4x frame, at ratio 1 and 3; the idle
+// game's processor time against the bare window's; first
 // frame / bare first frame and the game's first frame / bare first frame,
 // resident memory above the bare window's, headless memory, and the busiest
 // frame's draw calls and triangles.
@@ -46,6 +52,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchReport.h"
@@ -185,6 +192,23 @@ class Battlefield {
     game->Tick(1.0 / 60.0);
     return true;
   }
+  // Until the board settles and waits for a tap, and a second more.
+  bool Settle() {
+    for (int i = 0; i < 60 * 60 && !watch->Settled(); ++i) game->Tick(1.0 / 60.0);
+    Advance(60);
+    return watch->Settled();
+  }
+  // One frame as the window loop makes it: a frame at rest is neither drawn
+  // nor shown. Whether it was drawn.
+  bool LoopFrame(double dt) {
+    window.PollEvents();
+    game->Tick(dt);
+    const bool drawn = renderer.RenderEngine(*game, window.FramebufferSize(),
+                                             engine::Vec2(kFloorWidth, kFloorHeight));
+    if (drawn) window.SwapBuffers();
+    return drawn;
+  }
+  void SetSkipFramesAtRest(bool skip) { renderer.SetSkipFramesAtRest(skip); }
   // What there is to draw now: meshes and particles.
   size_t Load() {
     engine::DrawQueue queue;
@@ -564,6 +588,79 @@ void BM_LevelFigures(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFigures)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The whole process's processor time, the driver's raster threads included.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// `frame` at 60 frames a second for `seconds`, paced as the window loop
+// paces them: the processor time it took, in ms.
+template <class Frame>
+double CpuAt60(double seconds, Frame&& frame) {
+  using Clock = std::chrono::steady_clock;
+  const auto step =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
+  const double c0 = ProcessCpuMs();
+  auto next = Clock::now();
+  const auto end =
+      next + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  while (next < end) {
+    frame();
+    next += step;
+    std::this_thread::sleep_until(next);
+  }
+  return ProcessCpuMs() - c0;
+}
+
+struct IdleFigures {
+  double bareMs = 0, gameMs = 0, drawAllMs = 0, drawnShare = 0;
+} idle;
+
+void BM_Idle(benchmark::State& state) {
+  Battlefield field;
+  std::string error;
+  if (!field.Open(Battlefield::Which::Largest, error) || !field.Settle()) {
+    state.SkipWithError(error.empty() ? "the board does not settle" : error.c_str());
+    return;
+  }
+  engine::GlWindow bareWindow;
+  BareScene bare;
+  if (!bareWindow.Open(HiddenWindow(1), &error) ||
+      !bare.Init(bareWindow.FramebufferSize().x, bareWindow.FramebufferSize().y, error, 4)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<double> bareMs, gameMs, drawAllMs;
+  int frames = 0, drawn = 0;
+  for (auto _ : state) {
+    bareMs.push_back(CpuAt60(1.0, [&] {
+      bareWindow.MakeCurrent();
+      bareWindow.PollEvents();
+      bare.Draw();
+      bareWindow.SwapBuffers();
+    }));
+    field.MakeCurrent();
+    field.SetSkipFramesAtRest(true);
+    gameMs.push_back(CpuAt60(1.0, [&] {
+      ++frames;
+      drawn += field.LoopFrame(1.0 / 60.0) ? 1 : 0;
+    }));
+    field.SetSkipFramesAtRest(false);
+    drawAllMs.push_back(CpuAt60(1.0, [&] { field.LoopFrame(1.0 / 60.0); }));
+    state.SetIterationTime(gameMs.back() * 1e-3);
+  }
+  idle = {Median(bareMs), Median(gameMs), Median(drawAllMs),
+          frames ? static_cast<double>(drawn) / frames : 0.0};
+  state.counters["bare_cpu_ms_per_s"] = idle.bareMs;
+  state.counters["game_cpu_ms_per_s"] = idle.gameMs;
+  state.counters["draw_all_cpu_ms_per_s"] = idle.drawAllMs;
+  state.counters["frames_drawn_share"] = idle.drawnShare;
+  bareWindow.MakeCurrent();  // the bare scene goes in its own context
+}
+BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
 bool HasDisplay() {
   const char* d = std::getenv("DISPLAY");
   return d && *d;
@@ -588,13 +685,16 @@ int main(int argc, char** argv) {
     std::printf(
         "busiest frame / bare frame of the same samples = %.2f at ratio 1 (%d samples, goal <= "
         "3.3), %.2f at ratio 3 (%d samples, goal <= 3.0); / bare 4x frame = %.2f at ratio 1, "
-        "%.2f at ratio 3 (goal <= 1.3); first frame / bare first frame = %.3f "
+        "%.2f at ratio 3 (goal <= 1.3); idle CPU at 60 fps / bare window = %.2f (goal <= 1.0; "
+        "%.2f drawing every frame, %.0f %% of frames drawn); first frame / bare first frame = %.3f "
         "(goal <= 1.05; the game's is its launch frame), first game frame / bare first frame = "
         "%.3f; resident memory above the bare window = %.1f MB (goal <= 12), headless "
         "%.1f MB (goal <= 16); busiest frame: %d draw calls (goal <= 40), %d triangles, %d "
         "instances\n",
         frames[1].SameSamples(), frames[1].samples, frames[3].SameSamples(), frames[3].samples,
         frames[1].Against4x(), frames[3].Against4x(),
+        idle.bareMs > 0 ? idle.gameMs / idle.bareMs : 0.0,
+        idle.bareMs > 0 ? idle.drawAllMs / idle.bareMs : 0.0, idle.drawnShare * 100,
         start.bareFirstMs > 0 ? start.gameFirstMs / start.bareFirstMs : 0.0,
         start.bareFirstMs > 0 ? start.gameSceneMs / start.bareFirstMs : 0.0,
         start.gameMB - start.bareMB, start.headlessMB, busiest.drawCalls, busiest.triangles,

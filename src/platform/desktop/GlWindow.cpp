@@ -165,6 +165,7 @@ bool GlWindow::Open(const Options& options, std::string* error) {
   glfwSetWindowIconifyCallback(window_,
                                [](GLFWwindow* w, int i) { Self(w)->OnIconify(i == GLFW_TRUE); });
   glfwSetWindowCloseCallback(window_, [](GLFWwindow* w) { Self(w)->OnClose(); });
+  glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) { Self(w)->OnRefresh(); });
   return true;
 }
 
@@ -218,6 +219,12 @@ void GlWindow::SetSwapInterval(int interval) {
   glfwSwapInterval(interval);
 }
 
+bool GlWindow::TakeRedraw() {
+  const bool redraw = redraw_;
+  redraw_ = false;
+  return redraw;
+}
+
 bool GlWindow::CloseRequested() const { return !window_ || glfwWindowShouldClose(window_); }
 
 Vec2Int GlWindow::WindowSize() const {
@@ -239,6 +246,7 @@ int GlWindow::RefreshRate() const {
 }
 
 void GlWindow::OnResize() {
+  redraw_ = true;
   if (!engine_) return;
   Vec2Int points = WindowSize();
   Vec2Int pixels = FramebufferSize();

@@ -56,6 +56,9 @@ class GlWindow {
   // 0: as fast as possible, 1: every display refresh, ...
   void SetSwapInterval(int interval);
   bool CloseRequested() const;
+  // Whether the window's picture must be drawn again whatever the game
+  // shows (it was exposed or resized) since the last call.
+  bool TakeRedraw();
 
   Vec2Int WindowSize() const;       // points
   Vec2Int FramebufferSize() const;  // pixels
@@ -74,6 +77,7 @@ class GlWindow {
   void OnFocus(bool focused);
   void OnIconify(bool iconified);
   void OnClose();
+  void OnRefresh() { redraw_ = true; }
 
  private:
   void UpdatePause();
@@ -85,6 +89,7 @@ class GlWindow {
   bool focused_ = true;
   bool iconified_ = false;
   bool paused_ = false;
+  bool redraw_ = true;
   int swapInterval_ = -1;
   Vec2 cursor_{0.0f};
 };

@@ -85,11 +85,14 @@ void Frames(Engine& engine, GlWindow& window, GlRenderer& renderer,
     result.frames += 1;
 
     Vec2Int points = window.WindowSize();
-    renderer.RenderEngine(engine, window.FramebufferSize(), Vec2(points));
+    if (window.TakeRedraw()) renderer.RedrawNext();
+    // A frame at rest is not drawn: the window keeps the picture it shows.
+    const bool drawn = renderer.RenderEngine(engine, window.FramebufferSize(), Vec2(points));
     const bool shoot = shotFrame > 0 && result.frames >= shotFrame;
     RgbaImage shot;
     if (shoot) shot = renderer.ReadPixels();
-    window.SwapBuffers();
+    if (drawn) window.SwapBuffers();
+    result.framesDrawn += drawn ? 1 : 0;
     if (result.frames == 1) {
       result.secondsToFirstGameFrame = SecondsSinceProcessStart();
       LogLaunchFrame(result);
@@ -109,8 +112,13 @@ void Frames(Engine& engine, GlWindow& window, GlRenderer& renderer,
     }
     if (options.maxFrames > 0 && result.frames >= options.maxFrames) break;
 
-    // Without vertical sync, hold the target frame rate ourselves.
-    if (time.vSyncCount <= 0 && time.targetFrameRate > 0) {
+    // Without vertical sync, or when no swap waited for it, hold the frame
+    // rate ourselves.
+    if (!drawn && time.vSyncCount > 0) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(
+          static_cast<double>(time.vSyncCount) / std::max(1, window.RefreshRate())));
+      nextFrame = Clock::now();
+    } else if (time.vSyncCount <= 0 && time.targetFrameRate > 0) {
       nextFrame += std::chrono::duration_cast<Clock::duration>(
           std::chrono::duration<double>(1.0 / time.targetFrameRate));
       const auto after = Clock::now();
@@ -158,6 +166,7 @@ WindowedRunResult RunWindowed(const std::function<Engine*()>& load,
     return result;
   }
   renderer.SetAntiAliasing(options.antiAliasing);
+  renderer.SetSkipFramesAtRest(options.skipFramesAtRest);
   result.ok = true;
   Frames(*engine, window, renderer, options, result);
   return result;

@@ -37,16 +37,20 @@ struct WindowedRunOptions {
   std::string screenshotPath;  // PNG; empty: no screenshot
   double fixedStep = 0;        // seconds a frame; 0: the real time that passed
   AntiAliasing antiAliasing = AntiAliasing::ByPixelRatio;
+  // A frame that looks like the last one drawn is not drawn (the window
+  // keeps its picture); game time, sound and timers run on all the same.
+  bool skipFramesAtRest = true;
   // Runs one frame of `dt` seconds in place of engine.Tick(dt) (a bot that
   // ticks the frames of its taps itself); empty: engine.Tick.
   std::function<void(double dt)> tick;
 };
 
 struct WindowedRunResult {
-  bool loaded = false;  // there was a game to run (the load gave one)
-  bool ok = false;      // loaded, the window opened and the renderer started
-  std::string error;    // why not, or why the screenshot failed
-  int64_t frames = 0;   // frames run
+  bool loaded = false;      // there was a game to run (the load gave one)
+  bool ok = false;          // loaded, the window opened and the renderer started
+  std::string error;        // why not, or why the screenshot failed
+  int64_t frames = 0;       // frames run
+  int64_t framesDrawn = 0;  // of them, those not at rest
   // From the start of the process to the first frame shown (the launch
   // frame), and to the game's first frame, in seconds.
   double secondsToFirstFrame = -1;

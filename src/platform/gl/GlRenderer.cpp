@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/gl/GlCheck.h"
+#include "platform/input/InputState.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/storage/Paths.h"
@@ -125,7 +126,10 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() = default;
 
-void GlRenderer::Release() { gpu_.reset(); }
+void GlRenderer::Release() {
+  gpu_.reset();
+  still_.Forget();  // a target made again holds no picture
+}
 
 // ---- Set-up and release ----
 
@@ -396,7 +400,7 @@ GLuint GlRenderer::NamedTexture(const std::string& name) {
 
 // ---- The frame ----
 
-void GlRenderer::RenderEngine(Engine& engine, Vec2Int framebuffer, Vec2 windowPoints) {
+bool GlRenderer::RenderEngine(Engine& engine, Vec2Int framebuffer, Vec2 windowPoints) {
   DrawQueue& queue = queue_;
   View view;
   if (Camera* camera = Camera::Main()) {
@@ -409,7 +413,19 @@ void GlRenderer::RenderEngine(Engine& engine, Vec2Int framebuffer, Vec2 windowPo
     queue = DrawQueue();
   }
   engine.Service<ui::UISystem>().BuildDrawList(uiList_);
+  if (skipAtRest_) {
+    const uint64_t fed = engine.Service<InputState>().EventsFed();
+    if (fed != inputSeen_) still_.Forget();
+    inputSeen_ = fed;
+    const StillFrame::Frame frame{&queue,          &uiList_,    view.projection * view.view,
+                                  view.clearColor, framebuffer, windowPoints};
+    if (gpu_ && still_.AtRest(frame)) return false;
+    Render(queue, view, &uiList_, framebuffer, windowPoints);
+    if (gpu_) still_.Keep();
+    return gpu_ != nullptr;
+  }
   Render(queue, view, &uiList_, framebuffer, windowPoints);
+  return gpu_ != nullptr;
 }
 
 void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::DrawList* overlay,

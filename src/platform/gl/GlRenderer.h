@@ -21,6 +21,7 @@
 #include "platform/render/AntiAliasing.h"
 #include "platform/render/DrawQueue.h"
 #include "platform/render/RgbaImage.h"
+#include "platform/render/StillFrame.h"
 #include "platform/ui/DrawList.h"
 
 namespace engine {
@@ -73,8 +74,18 @@ class GlRenderer {
 
   // The engine's scenes from Camera::Main() (only the clear colour and the
   // overlay without one), at `framebuffer` pixels for a screen of
-  // `windowPoints`; then shown in the window's framebuffer.
-  void RenderEngine(Engine& engine, Vec2Int framebuffer, Vec2 windowPoints);
+  // `windowPoints`; then shown in the window's framebuffer. False when the
+  // frame was at rest and left out (see SetSkipFramesAtRest): nothing was
+  // drawn, and the window's picture is still the one to show.
+  bool RenderEngine(Engine& engine, Vec2Int framebuffer, Vec2 windowPoints);
+
+  // Whether RenderEngine leaves out a frame that looks like the last one
+  // drawn (see StillFrame): the windowed loops turn it on; off, every frame
+  // is drawn. Any input the engine was fed, a new size and a context made
+  // again draw the next frame whatever it shows.
+  void SetSkipFramesAtRest(bool skip) { skipAtRest_ = skip; }
+  // The next frame is drawn whatever it shows (the window was exposed).
+  void RedrawNext() { still_.Forget(); }
   void Render(const DrawQueue& queue, const View& view, const ui::DrawList* overlay,
               Vec2Int framebuffer, Vec2 windowPoints);
 
@@ -131,6 +142,9 @@ class GlRenderer {
   ui::DrawList uiList_;
   Stats stats_;
   unsigned passes_ = kAllPasses;
+  bool skipAtRest_ = false;
+  StillFrame still_;
+  uint64_t inputSeen_ = 0;  // the engine's input events when the last frame was drawn
   AntiAliasing antiAliasing_ = AntiAliasing::ByPixelRatio;
 };
 

@@ -34,21 +34,19 @@ InputState::Event InputState::Pointer(EventKind kind, Vec2 position, bool touch)
 }
 
 void InputState::PointerDown(Vec2 p, bool touch) {
-  pending_.push_back(Pointer(EventKind::PointerDown, p, touch));
+  Queue(Pointer(EventKind::PointerDown, p, touch));
 }
 void InputState::PointerMove(Vec2 p, bool touch) {
-  pending_.push_back(Pointer(EventKind::PointerMove, p, touch));
+  Queue(Pointer(EventKind::PointerMove, p, touch));
 }
-void InputState::PointerUp(Vec2 p, bool touch) {
-  pending_.push_back(Pointer(EventKind::PointerUp, p, touch));
-}
+void InputState::PointerUp(Vec2 p, bool touch) { Queue(Pointer(EventKind::PointerUp, p, touch)); }
 
 void InputState::MouseButton(int button, bool down) {
   Event e;
   e.kind = EventKind::MouseButton;
   e.button = button;
   e.down = down;
-  pending_.push_back(e);
+  Queue(e);
 }
 
 void InputState::Key(KeyCode key, bool down) {
@@ -56,14 +54,14 @@ void InputState::Key(KeyCode key, bool down) {
   e.kind = EventKind::Key;
   e.key = key;
   e.down = down;
-  pending_.push_back(e);
+  Queue(e);
 }
 
 void InputState::Text(const std::string& utf8) {
   Event e;
   e.kind = EventKind::Text;
   e.text = utf8;
-  pending_.push_back(e);
+  Queue(e);
 }
 
 bool InputState::MouseButtonHeld(int b) const { return ValidButton(b) && buttons_[b]; }

@@ -38,6 +38,9 @@ class InputState {
   void Key(KeyCode key, bool down);
   void Text(const std::string& utf8);
   int PendingEvents() const { return static_cast<int>(pending_.size()); }
+  // Every event fed so far, counted: a renderer that leaves out frames at
+  // rest draws again after any input.
+  uint64_t EventsFed() const { return eventsFed_; }
 
   // Game side.
   Vec2 MousePosition() const { return pointer_; }
@@ -74,6 +77,10 @@ class InputState {
     std::string text;
   };
   static Event Pointer(EventKind kind, Vec2 position, bool touch);
+  void Queue(const Event& event) {
+    ++eventsFed_;
+    pending_.push_back(event);
+  }
   void Apply(const Event& event, double time);
   void SetPosition(InputDevice device, Vec2 position, double time);
   void SetButton(InputDevice device, int button, bool down, double time);
@@ -82,6 +89,7 @@ class InputState {
   Engine& engine_;
   int systemId_ = 0;
   std::vector<Event> pending_;
+  uint64_t eventsFed_ = 0;
   float tapTime_ = DEFAULT_TAP_TIME;
 
   // What the direct queries see (touch counts as the left mouse button).

@@ -35,6 +35,7 @@ bool WebView::Open(Engine& engine, std::string* error) {
   window_.Attach(engine);
   emscripten_set_webglcontextlost_callback("#canvas", this, EM_FALSE, &ContextLost);
   emscripten_set_webglcontextrestored_callback("#canvas", this, EM_FALSE, &ContextRestored);
+  renderer_.SetSkipFramesAtRest(true);  // a frame not drawn leaves the canvas as it is
   return renderer_.Init(error);
 }
 

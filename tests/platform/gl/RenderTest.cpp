@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -692,6 +693,81 @@ TEST_F(RenderTest, FramesStopWhileTheContextIsLostAndDrawAgainAfterItsRestore) {
       for (int x = 0; x < after.Width(); x += 4)
         if (glm::length(after.At(x, y) - background) > 0.1f) ++differing;
     EXPECT_GT(differing, after.Width() * after.Height() / 16 / 50);
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A frame that looks like the last one drawn is left out and the picture
+// stays; the game ticks on. Moves add up from where a thing was last drawn
+// until they reach a quarter of a pixel; a new colour, input, a new size, a
+// context made again and an exposed window each draw the next frame.
+TEST_F(RenderTest, AFrameAtRestIsNotDrawnAndInputResizeAndARestoredContextDrawAgain) {
+  REQUIRE_DISPLAY();
+  REQUIRE_WINDOW(240, 320);
+  GlRenderer renderer;
+  ASSERT_NO_FATAL_FAILURE(StartScene(renderer));
+  renderer.SetSkipFramesAtRest(true);
+  const Vec2Int fb = window_.FramebufferSize();
+  const Vec2 points(window_.WindowSize());
+  Vec2Int size = fb;
+  // The moment held still: the frame's update runs, nothing moves by itself.
+  auto frame = [&] {
+    engine_.Tick(0.0);
+    return renderer.RenderEngine(engine_, size, points);
+  };
+  ASSERT_TRUE(frame()) << "the first frame is drawn";
+  const RgbaImage first = renderer.ReadPixels();
+  const int64_t ticked = engine_.GetTime().frameCount;
+  EXPECT_FALSE(frame());
+  EXPECT_FALSE(frame());
+  EXPECT_EQ(engine_.GetTime().frameCount, ticked + 2) << "the game ticks on";
+  EXPECT_EQ(renderer.ReadPixels().Pixels(), first.Pixels()) << "the picture stays";
+
+  GameObject* ball = scene().Find("Floating");
+  ASSERT_NE(ball, nullptr);
+  // World units a pixel at the ball, across the screen.
+  const Vec3 at = ball->transform().Position();
+  const float unit = glm::length(Vec2(camera_->WorldToScreenPoint(at + Vec3(1, 0, 0))) -
+                                 Vec2(camera_->WorldToScreenPoint(at))) *
+                     static_cast<float>(fb.x) / static_cast<float>(camera_->PixelWidth());
+  ASSERT_GT(unit, 1.0f);
+  auto nudge = [&](float pixelsAcross) {
+    return [&, pixelsAcross] {
+      ball->transform().SetPosition(ball->transform().Position() + Vec3(pixelsAcross / unit, 0, 0));
+    };
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    bool drawn;
+  };
+  const Change changes[] = {
+      {"the ball a tenth of a pixel on", nudge(0.1f), false},
+      {"another tenth: two from where it was drawn", nudge(0.1f), false},
+      {"another tenth: three, seen", nudge(0.1f), true},
+      {"a tenth from there", nudge(0.1f), false},
+      {"nothing", [] {}, false},
+      {"the ball's colour",
+       [&] { ball->GetComponent<MeshRenderer>()->Material()->SetColor(Vec4(0.9f, 0.8f, 0.1f, 1)); },
+       true},
+      {"a pointer move", [] { Input::FeedPointerMove(Vec2(5, 5)); }, true},
+      {"nothing after it", [] {}, false},
+      {"a new size", [&] { size = fb - Vec2Int(2, 2); }, true},
+      {"the size again", [&] { size = fb; }, true},
+      {"a context made again",
+       [&] {
+         renderer.Release();
+         std::string error;
+         ASSERT_TRUE(renderer.Init(&error)) << error;
+       },
+       true},
+      {"the window exposed", [&] { renderer.RedrawNext(); }, true},
+      {"nothing at the end", [] {}, false},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    EXPECT_EQ(frame(), c.drawn);
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
