@@ -47,6 +47,7 @@ bool ParseInsets(const std::string& text, LaunchOptions::SafeAreaInsets& out) {
 }  // namespace
 
 bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+  bool framesAtRestGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](std::string& out) {
@@ -142,6 +143,14 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
       recordSound = v;
     } else if (arg == "--mute") {
       mute = true;
+    } else if (arg == "--frames-at-rest") {
+      if (!value(v)) return false;
+      if (v != "skip" && v != "draw") {
+        error = "--frames-at-rest wants skip or draw, not '" + v + "'";
+        return false;
+      }
+      skipFramesAtRest = v == "skip";
+      framesAtRestGiven = true;
     } else if (arg == "--dump-board") {
       dumpBoard = true;
     } else if (arg == "--taps") {
@@ -247,6 +256,10 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
   }
   if (screenshot && headless) {
     error = "--screenshot needs the window: drop --headless";
+    return false;
+  }
+  if (framesAtRestGiven && headless) {
+    error = "--frames-at-rest is about the window's frames: drop --headless";
     return false;
   }
   if (safeArea && (int64_t(safeArea->left) + safeArea->right >= width ||
@@ -356,7 +369,8 @@ std::string LaunchOptions::Usage(const std::string& program) {
          "        [--plot FILE.png] [--processes P]]\n"
          "       [--tune LEVEL --target LOW-HIGH [--knob NAME] [--bot greedy|skilled]\n"
          "        [--seeds A-B] [--processes P]]\n"
-         "       [--record-sound FILE | --mute] [--check-content] [--help]\n"
+         "       [--frames-at-rest skip|draw] [--record-sound FILE | --mute] [--check-content]\n"
+         "       [--help]\n"
          "  --data-dir DIR     where progress, analytics and logs are kept\n"
          "  --content-dir DIR  the configuration and level files (default: the built-in content)\n"
          "  --size WxH         window size in pixels (default 540x960)\n"
@@ -365,6 +379,8 @@ std::string LaunchOptions::Usage(const std::string& program) {
          "  --headless         no window; a fixed 1/60 s step\n"
          "  --frames N         quit after N frames\n"
          "  --screenshot FILE  (window) write the last frame to FILE as a PNG, then quit\n"
+         "  --frames-at-rest skip|draw  (window) skip (default): a frame that looks like the\n"
+         "                     last one drawn is not drawn again; draw: every frame is drawn\n"
          "  --safe-area L,R,T,B  pixels a notch takes from the left, right, top and bottom\n"
          "  --record-sound FILE  the sound into a WAV file instead of the speakers\n"
          "  --mute             no sound (the window plays through the sound device otherwise)\n"

@@ -29,6 +29,9 @@ class LaunchOptions {
     int left = 0, right = 0, top = 0, bottom = 0;
   };
   std::optional<SafeAreaInsets> safeArea;
+  // --frames-at-rest skip|draw (window): whether a frame that looks like the
+  // last one drawn is left out (skip, the default) or drawn all the same.
+  bool skipFramesAtRest = true;
   // --record-sound FILE: the game's sound goes to a WAV file, mixed in step
   // with the game's clock, instead of the sound device.
   std::optional<std::string> recordSound;

@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
   windowed.width = options.width;
   windowed.height = options.height;
   windowed.maxFrames = options.frames.value_or(0);
+  windowed.skipFramesAtRest = options.skipFramesAtRest;
   if (options.screenshot) {
     windowed.screenshotPath = *options.screenshot;
     // A picture of a given frame is the same picture every run (with --seed).

@@ -169,6 +169,10 @@ WindowedRunResult RunWindowed(const std::function<Engine*()>& load,
   renderer.SetSkipFramesAtRest(options.skipFramesAtRest);
   result.ok = true;
   Frames(*engine, window, renderer, options, result);
+  char line[96];
+  std::snprintf(line, sizeof line, "Frames run %lld, drawn %lld (the others were at rest)",
+                static_cast<long long>(result.frames), static_cast<long long>(result.framesDrawn));
+  Log::Info(line);
   return result;
 }
 

@@ -1,8 +1,11 @@
-// The window's options on the command line: a screenshot file and a
-// simulated notch, what they accept and what they refuse.
+// The window's options on the command line: a screenshot file, a simulated
+// notch and whether frames at rest are drawn, what they accept and what they
+// refuse.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,12 +50,66 @@ TEST(WindowOptions, RefusesWhatCannotBeUsedAndSaysWhy) {
       {{"--safe-area", "0,0,a,0"}, "'0,0,a,0'"},
       {{"--safe-area", "300,240,0,0"}, "leaves nothing of the 540x960"},
       {{"--size", "200x400", "--safe-area", "0,0,250,150"}, "leaves nothing of the 200x400"},
+      {{"--frames-at-rest"}, "needs a value"},
+      {{"--frames-at-rest", "off"}, "skip or draw, not 'off'"},
+      {{"--headless", "--frames-at-rest", "draw"}, "drop --headless"},
   };
   for (const Case& c : cases) {
     LaunchOptions o;
     std::string error;
     EXPECT_FALSE(o.Parse(c.args, error)) << c.args.back();
     EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+  }
+}
+
+TEST(WindowOptions, FramesAtRestAreSkippedUnlessToldToDrawThem) {
+  const struct Case {
+    std::vector<std::string> args;
+    bool skip;
+  } cases[] = {
+      {{}, true},
+      {{"--frames-at-rest", "skip"}, true},
+      {{"--frames-at-rest", "draw"}, false},
+      {{"--frames-at-rest", "draw", "--frames-at-rest", "skip"}, true},
+  };
+  for (const Case& c : cases) {
+    LaunchOptions o;
+    std::string error;
+    ASSERT_TRUE(o.Parse(c.args, error)) << error;
+    EXPECT_EQ(o.skipFramesAtRest, c.skip) << (c.args.empty() ? "no option" : c.args.back());
+  }
+}
+
+// The program on a screen that holds still (the settings): left to itself it
+// draws its first frame and leaves out the rest; told to draw, it draws each.
+TEST(WindowOptions, TheProgramDrawsFramesAtRestOnlyWhenToldTo) {
+  if (!testsupport::HasXvfb()) GTEST_SKIP() << "no Xvfb";
+  struct Case {
+    const char* mode;
+    bool everyFrame;
+  };
+  for (const Case c : {Case{"skip", false}, Case{"draw", true}}) {
+    SCOPED_TRACE(c.mode);
+    testsupport::ScratchDir scratch;
+    const std::string log = scratch.File("log");
+    const std::string command = testsupport::XvfbRunPrefix() + std::string(TAPFORT_BINARY) +
+                                " --data-dir " + scratch.File("data") +
+                                " --scene GUIConfiguratorSettingsScene --mute --frames 90" +
+                                " --frames-at-rest " + c.mode + " > " + log + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string said = text.str();
+    const size_t at = said.find("Frames run 90, drawn ");
+    ASSERT_NE(at, std::string::npos) << said;
+    const int drawn = std::atoi(said.c_str() + at + std::string("Frames run 90, drawn ").size());
+    if (c.everyFrame) {
+      EXPECT_EQ(drawn, 90);
+    } else {
+      EXPECT_GE(drawn, 1) << "the first frame is drawn";
+      EXPECT_LT(drawn, 10) << "and the still screen after it is not";
+    }
   }
 }
 
