@@ -657,6 +657,8 @@ async function main() {
     const page = await browser.newPage();
     page.on('console', (m) => {
       if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
+      // The browser's word on a GL call it refused (a warning, once per kind).
+      if (/GL_INVALID_|GL_OUT_OF_MEMORY|WebGL: [A-Z_]+:/.test(m.text())) problems.push(`GL error: ${m.text()}`);
       if (/high-water mark/.test(m.text())) console.log(`     ${m.text()}`);
       if (process.env.PHONE_DEBUG && /tapfort|warn|Progress|progress/.test(m.text())) console.log(`     console: ${m.text()}`);
     });

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -112,8 +113,9 @@ struct GlRenderer::Gpu {
   // The driver's shader compiler is let go once the warm-up has made every
   // program it wants; a program made after that brings it back for a while.
   bool compilerReleased = false;
-  // Whether the window takes the frame's target in one blit (found on
-  // the first frame), and whether the resolved copy holds the last frame.
+  // Whether the window takes the frame's target in one blit (told by the
+  // window's buffer on the first frame), and whether the resolved copy holds
+  // the last frame.
   enum class Direct { Unknown, Yes, No } directPresent = Direct::Unknown;
   bool resolved = false;
   std::map<const Mesh*, GpuMesh> meshes;
@@ -805,22 +807,48 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
 
 // ---- Presenting ----
 
+bool GlRenderer::PresentsDirectly(int targetSamples, const WindowBuffer& window) {
+  // A blit cannot write samples, and one that resolves them cannot change
+  // the format: the target is RGBA8.
+  if (window.samples > 0) return false;
+  if (targetSamples == 0) return true;
+  return window.red == 8 && window.green == 8 && window.blue == 8 && window.alpha == 8;
+}
+
+namespace {
+
+// The window's colour buffer as the driver describes it.
+GlRenderer::WindowBuffer WindowColourBuffer() {
+  GlRenderer::WindowBuffer window;
+  GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
+  GL(glGetIntegerv(GL_SAMPLES, &window.samples));
+  const std::pair<GLenum, int*> sizes[] = {{GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &window.red},
+                                           {GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE, &window.green},
+                                           {GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, &window.blue},
+                                           {GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &window.alpha}};
+  for (const auto& [name, bits] : sizes)
+    GL(glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_BACK, name, bits));
+  return window;
+}
+
+}  // namespace
+
 void GlRenderer::Present(Vec2Int size) {
   Gpu& gpu = *gpu_;
   gpu.resolved = false;
-  // Straight from the frame's target into the window where the driver
-  // can (same format), through the resolved copy where it cannot.
-  if (gpu.directPresent != Gpu::Direct::No) {
-    if (gpu.directPresent == Gpu::Direct::Unknown) GlCheckErrors("(before presenting)", "", 0);
+  // Straight from the frame's target into the window where the window's
+  // buffer allows it, through the resolved copy where it does not (a browser
+  // warns in its console of every refused blit, so none is tried).
+  if (gpu.directPresent == Gpu::Direct::Unknown)
+    gpu.directPresent =
+        PresentsDirectly(gpu.samples, WindowColourBuffer()) ? Gpu::Direct::Yes : Gpu::Direct::No;
+  if (gpu.directPresent == Gpu::Direct::Yes) {
     GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.msaaFbo.Id()));
     GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    if (gpu.directPresent == Gpu::Direct::Unknown)
-      gpu.directPresent = glGetError() == GL_NO_ERROR ? Gpu::Direct::Yes : Gpu::Direct::No;
-    if (gpu.directPresent == Gpu::Direct::Yes) {
-      GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
-      return;
-    }
+    GL(glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                         GL_NEAREST));
+    GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+    return;
   }
   Resolve(size);
   GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.resolveFbo.Id()));

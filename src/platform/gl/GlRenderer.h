@@ -65,6 +65,14 @@ class GlRenderer {
   // Samples per pixel for a frame of `pixelRatio` framebuffer pixels a window
   // point, when the driver takes at most `maxSamples` (0: no multisampling).
   static int SamplesFor(AntiAliasing mode, float pixelRatio, int maxSamples);
+  // The window's colour buffer: samples (0: one a pixel) and bits per channel.
+  struct WindowBuffer {
+    int samples = 0;
+    int red = 0, green = 0, blue = 0, alpha = 0;
+  };
+  // Whether a frame's target of `targetSamples` (RGBA8) is shown in one blit
+  // into `window`, rather than resolved into a copy first.
+  static bool PresentsDirectly(int targetSamples, const WindowBuffer& window);
 
   // Lets go of every GPU object: before the context goes away, or after it
   // was lost (a browser may take it). Init makes them again; meshes, the font

@@ -372,6 +372,27 @@ TEST_F(RenderTest, TheFrameIsAntiAliasedBelowPixelRatioTwoUnlessForced) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A browser logs every blit it refuses: the frame is shown in one blit only
+// where the window's buffer can take it, through the resolved copy elsewhere.
+TEST(RenderPresent, TheFrameGoesStraightToTheWindowOnlyWhereABlitCanTakeIt) {
+  struct Case {
+    const char* name;
+    int targetSamples;
+    GlRenderer::WindowBuffer window;
+    bool direct;
+  };
+  const Case cases[] = {
+      {"one sample into RGBA8", 0, {0, 8, 8, 8, 8}, true},
+      {"one sample into RGB8 (a canvas without alpha)", 0, {0, 8, 8, 8, 0}, true},
+      {"4 samples resolved into RGBA8", 4, {0, 8, 8, 8, 8}, true},
+      {"4 samples into RGB8: formats differ", 4, {0, 8, 8, 8, 0}, false},
+      {"4 samples into RGB565", 4, {0, 5, 6, 5, 0}, false},
+      {"into a multisampled window", 0, {4, 8, 8, 8, 8}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GlRenderer::PresentsDirectly(c.targetSamples, c.window), c.direct) << c.name;
+}
+
 // The path a lost context takes: every GPU object let go, then made again
 // from nothing, meshes uploaded again, and the same picture drawn.
 // Text and an image in one overlay: each run of quads reads its own texture
