@@ -5,21 +5,26 @@
 // - the first hit after a tap and the time to the next open input, median and
 //   maximum over all turns (a turn that ends the level has no next input),
 //   and over the plain taps alone (three enemies, nothing set off);
-// - each level's run-in: its start to its first open input;
+// - each level's run-in: its start to its first open input, and the levels
+//   whose run-in is slowest (each at its slowest over the seeds);
 // - how often the combo banner shows (a combo of MinComboToShow or more) and
 //   how often each tier of combo (ComboTier) comes, of all turns;
 // - how many of the boards handed to the player hold a fire, lightning or ice
 //   enemy.
-// The last line sums it up. Usage: bench_pace [--seeds N] (default 8).
+// The last line sums it up. Usage: bench_pace [--seeds N] [--content-dir DIR]
+// (default 8 seeds on the game's own content).
 #include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/bots/AutoPlayer.h"
@@ -44,6 +49,7 @@ constexpr int MAX_PLAYS = 150;
 
 struct Figures {
   std::vector<double> firstHits, inputOpens, runIns;
+  std::map<std::string, double> slowestRunIn;  // by level
   // The same for the plain taps: three enemies, nothing set off.
   std::vector<double> plainFirstHits, plainInputOpens;
   std::vector<int32_t> combos;
@@ -81,7 +87,11 @@ void PlayCampaign(const std::shared_ptr<GameContent>& content, uint32_t seed, Fi
         if (turn.inputOpen) figures.plainInputOpens.push_back(*turn.inputOpen);
       }
     }
-    figures.runIns.insert(figures.runIns.end(), pace.RunIns().begin(), pace.RunIns().end());
+    for (const PaceWatch::RunIn& runIn : pace.RunIns()) {
+      figures.runIns.push_back(runIn.seconds);
+      double& slowest = figures.slowestRunIn[runIn.level];
+      slowest = std::max(slowest, runIn.seconds);
+    }
     figures.boardStates += pace.BoardStates();
     figures.boardsWithModifier += pace.BoardsWithModifier();
     figures.plays += bot->LevelsPlayed();
@@ -115,8 +125,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--seeds") == 0 && i + 1 < argc) {
       seeds = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--content-dir") == 0 && i + 1 < argc) {
+      engine::Paths::SetResourcesPath(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: bench_pace [--seeds N]\n");
+      std::fprintf(stderr, "usage: bench_pace [--seeds N] [--content-dir DIR]\n");
       return 2;
     }
   }
@@ -151,6 +163,13 @@ int main(int argc, char** argv) {
       Max(figures.plainInputOpens), figures.plainInputOpens.size());
   std::printf("level start to first open input: median %.3f s, max %.3f s (%zu levels)\n",
               Median(figures.runIns), Max(figures.runIns), figures.runIns.size());
+  std::vector<std::pair<double, std::string>> slow;
+  for (const auto& [level, seconds] : figures.slowestRunIn) slow.emplace_back(seconds, level);
+  std::sort(slow.begin(), slow.end(), std::greater<>());
+  std::printf("slowest run-ins:");
+  for (size_t i = 0; i < slow.size() && i < 12; ++i)
+    std::printf(" %s %.3f", slow[i].second.c_str(), slow[i].first);
+  std::printf("\n");
   std::printf("combo of at least N, %% of turns:");
   for (int32_t n = 2; n <= 20; ++n) std::printf(" %d:%.1f", n, Share(figures.combos, n));
   std::printf("\n");

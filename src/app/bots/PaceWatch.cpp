@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "app/bots/TurnWatch.h"
+#include "core/GameManager.h"
+#include "core/LevelData.h"
 #include "core/ListenerSet.h"
 #include "enemies/Enemy.h"
 #include "grid/GridManager.h"
@@ -84,7 +86,11 @@ void PaceWatch::OnInputOpen() {
   // A resumed level opens without a wave: its first release ends a turn, not a run-in.
   if (!levelOpened) {
     levelOpened = true;
-    if (watch.Turns() == 0) runIns.push_back(watch.LevelSeconds());
+    if (watch.Turns() == 0) {
+      const GameManager* game = watch.Game();
+      runIns.push_back({game && game->CurrentLevelData ? game->CurrentLevelData->Name() : "",
+                        watch.LevelSeconds()});
+    }
   }
   if (timing && !turns.back().inputOpen) {
     turns.back().inputOpen = engine::Time::RealNow() - tapAt;

@@ -7,6 +7,7 @@
 // simulated real time, sampled once per frame by AfterFrame.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,10 @@ class PaceWatch {
     int32_t combo = 0;                // OnCombo's count
     int32_t vikings = 0;
   };
+  struct RunIn {
+    std::string level;  // the level's name ("Level_60")
+    double seconds = 0;
+  };
 
   // Takes the watch's onInputReleased (and gives it back when destroyed).
   explicit PaceWatch(TurnWatch& watch);
@@ -40,7 +45,7 @@ class PaceWatch {
   const std::vector<Turn>& Turns() const { return turns; }
   // Seconds from each level's Gameplay to its first open input (a resumed
   // level, open from the start, has none).
-  const std::vector<double>& RunIns() const { return runIns; }
+  const std::vector<RunIn>& RunIns() const { return runIns; }
   // The boards handed to the player (input open in Gameplay), and how many of
   // them had a fire, lightning or ice enemy on the grid.
   int BoardStates() const { return boardStates; }
@@ -58,7 +63,7 @@ class PaceWatch {
 
   TurnWatch& watch;
   std::vector<Turn> turns;
-  std::vector<double> runIns;
+  std::vector<RunIn> runIns;
   int boardStates = 0;
   int boardsWithModifier = 0;
   // The turn being timed: its tap's time and the grid's enemies then.

@@ -64,8 +64,9 @@ TEST(PaceWatchTest, ALevelsRunInLastsFromItsStartToItsFirstOpenInput) {
   PaceWatch pace(h.Watch());
   RunUntilOpen(h, pace);
   ASSERT_EQ(pace.RunIns().size(), 1u);
-  EXPECT_NEAR(pace.RunIns()[0], h.Watch().LevelSeconds(), kFrame);
-  EXPECT_GT(pace.RunIns()[0], 0.0);
+  EXPECT_EQ(pace.RunIns()[0].level, "Pace");
+  EXPECT_NEAR(pace.RunIns()[0].seconds, h.Watch().LevelSeconds(), kFrame);
+  EXPECT_GT(pace.RunIns()[0].seconds, 0.0);
   EXPECT_EQ(pace.BoardStates(), 1);
 }
 
