@@ -14,6 +14,7 @@
 #include "enemies/Enemy.h"
 #include "grid/GridManager.h"
 #include "input/PlayerInput.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/physics/Physics.h"
@@ -21,7 +22,10 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIEventHandler.h"
+#include "platform/ui/UISystem.h"
 #include "ui/GUIManager.h"
 #include "ui/GUIScreen.h"
 #include "ui/LevelButton.h"
@@ -35,6 +39,18 @@ constexpr float AIM_HEIGHTS[] = {0.25f, 0.0f, 0.4f, 0.1f};
 
 bool IsModifier(EnemyType type) {
   return type == EnemyType::Fire || type == EnemyType::Lighting || type == EnemyType::Ice;
+}
+
+// A point where a control of the interface would take the tap (the pause
+// button over the entry row, say): a player sees the button and taps the
+// enemy elsewhere, or another one.
+bool TakenByInterface(engine::Vec2 point) {
+  if (!engine::Engine::HasCurrent()) return false;
+  engine::GameObject* hit =
+      engine::Engine::Current().Service<engine::ui::UISystem>().Raycast(point);
+  return hit &&
+         (engine::ui::EventSystem::FindHandler(hit, engine::ui::UIEventHandler::PointerClick) ||
+          engine::ui::EventSystem::FindHandler(hit, engine::ui::UIEventHandler::PointerDown));
 }
 }  // namespace
 
@@ -75,6 +91,7 @@ std::optional<engine::Vec2> AutoPlayer::AimAt(const Enemy& enemy, int layerMask)
     if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= width || screen.y >= height)
       continue;
     const engine::Vec2 point(screen.x, screen.y);
+    if (TakenByInterface(point)) continue;
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(camera->ScreenPointToRay(point), PlayerInput::RAY_LENGTH,
                                   layerMask, hit))
