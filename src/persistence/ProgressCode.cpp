@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/storage/Base64.h"
 
@@ -77,7 +80,35 @@ class PayloadReader {
     out = UnZigZag(v);
     return true;
   }
+  // A name written against the one before it: how many of its first
+  // characters it shares with `previous`, then the rest. With `stars`, the
+  // shared count carries the stars in its two low bits.
+  bool Name(const char* what, const std::string& previous, std::string& out, int32_t* stars,
+            std::string& problem) {
+    uint32_t head = 0, rest = 0;
+    if (!Varint(what, head, problem)) return false;
+    if (stars) {
+      *stars = static_cast<int32_t>(head & 3);
+      head >>= 2;
+      if (*stars == 0) return Fail(what, "has no stars", problem);
+    }
+    if (head > previous.size()) return Fail(what, "shares more than the name before it", problem);
+    if (!Varint(what, rest, problem)) return false;
+    if (rest == 0) return Fail(what, "is empty or the same as the name before it", problem);
+    if (rest > bytes_.size() - at_) return Fail(what, "is cut short", problem);
+    out = previous.substr(0, head);
+    out.append(bytes_.substr(at_, rest));
+    at_ += rest;
+    if (!std::all_of(out.begin() + head, out.end(), IsNameCharacter))
+      return Fail(what, "has a character no name has", problem);
+    // Exactly as much shared as there is, so every record has one code.
+    if (head < previous.size() && out[head] == previous[head])
+      return Fail(what, "shares less than the name before it", problem);
+    return true;
+  }
   bool AtEnd() const { return at_ == bytes_.size(); }
+
+  static bool IsNameCharacter(char c) { return c >= 0x20 && c <= 0x7E; }
 
  private:
   bool Fail(const char* what, const char* why, std::string& problem) {
@@ -89,6 +120,26 @@ class PayloadReader {
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool IsName(const std::string& name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), PayloadReader::IsNameCharacter);
+}
+
+size_t Shared(const std::string& a, const std::string& b) {
+  return static_cast<size_t>(
+      std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first -
+      a.begin());
+}
+
+void PutName(std::string& out, const std::string& previous, const std::string& name,
+             int32_t stars) {
+  const size_t shared = Shared(previous, name);
+  uint32_t head = static_cast<uint32_t>(shared);
+  if (stars > 0) head = (head << 2) | static_cast<uint32_t>(stars);
+  PutVarint(out, head);
+  PutVarint(out, static_cast<uint32_t>(name.size() - shared));
+  out.append(name, shared, std::string::npos);
+}
 
 }  // namespace
 
@@ -107,6 +158,30 @@ std::string ProgressCode::Encode(const PlayerProgress& p) {
   payload.push_back(static_cast<char>(flags));
   PutVarint(payload, ZigZag(std::max(p.currency, 0)));
   PutVarint(payload, ZigZag(std::max(p.finishedTutorials, 0)));
+  // The stars and the cards seen follow only when there are any, so a record
+  // without them has the code it had before they existed. Names a code
+  // cannot hold (empty, or beyond plain printable ASCII, which no level or
+  // card has) are left out, so that every code exported imports.
+  std::vector<std::pair<std::string, int32_t>> stars;
+  for (const auto& [level, best] : p.BestStars)
+    if (best > 0 && IsName(level)) stars.emplace_back(level, std::min(best, 3));
+  std::vector<std::string> seen;
+  for (const std::string& thing : p.Introduced)
+    if (IsName(thing) && std::find(seen.begin(), seen.end(), thing) == seen.end())
+      seen.push_back(thing);
+  if (stars.empty() && seen.empty()) return Seal(payload);
+  PutVarint(payload, static_cast<uint32_t>(stars.size()));
+  std::string previous;
+  for (const auto& [level, best] : stars) {
+    PutName(payload, previous, level, best);
+    previous = level;
+  }
+  PutVarint(payload, static_cast<uint32_t>(seen.size()));
+  previous.clear();
+  for (const std::string& thing : seen) {
+    PutName(payload, previous, thing, 0);
+    previous = thing;
+  }
   return Seal(payload);
 }
 
@@ -191,6 +266,41 @@ std::optional<PlayerProgress> ProgressCode::Decode(std::string_view code,
   if (!r.Signed("coins", p.currency, problem) ||
       !r.Signed("finished tutorials", p.finishedTutorials, problem))
     return std::nullopt;
+  // A code from before the stars and the cards seen ends here: it has none.
+  p.BestStars.clear();
+  p.Introduced.clear();
+  if (!r.AtEnd()) {
+    uint32_t levels = 0, things = 0;
+    if (!r.Varint("count of levels with stars", levels, problem)) return std::nullopt;
+    std::string previous;
+    for (uint32_t i = 0; i < levels; ++i) {
+      std::string level;
+      int32_t stars = 0;
+      if (!r.Name("level with stars", previous, level, &stars, problem)) return std::nullopt;
+      if (!previous.empty() && level <= previous) {
+        problem = "the code's levels with stars are out of order (\"" + level + "\" after \"" +
+                  previous + "\")";
+        return std::nullopt;
+      }
+      p.BestStars[level] = stars;
+      previous = std::move(level);
+    }
+    if (!r.Varint("count of cards seen", things, problem)) return std::nullopt;
+    previous.clear();
+    for (uint32_t i = 0; i < things; ++i) {
+      std::string thing;
+      if (!r.Name("card seen", previous, thing, nullptr, problem)) return std::nullopt;
+      if (!p.Introduce(thing)) {
+        problem = "the code's cards seen name \"" + thing + "\" twice";
+        return std::nullopt;
+      }
+      previous = std::move(thing);
+    }
+    if (levels == 0 && things == 0) {
+      problem = "the code's stars and cards seen are written but empty";
+      return std::nullopt;
+    }
+  }
   if (!r.AtEnd()) {
     problem = "the code has bytes after its last value";
     return std::nullopt;

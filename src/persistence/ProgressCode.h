@@ -6,11 +6,17 @@
 //
 // The payload holds what a player would miss: levels won, levels done, the
 // tutorial flags, coins, finished tutorials and the settings' switches
-// (music, sound effects, vibration, colour-blind shapes). The snapshot of an interrupted level is
-// left out (a code stays a couple of dozen characters; the level restarts). Decoding checks
-// everything (prefix, alphabet, checksum, version, every value's range, nothing left over) and
-// gives a record only when all of it holds: coins and finished tutorials are never negative,
-// and no more levels are done than won (what the game itself keeps to).
+// (music, sound effects, vibration, colour-blind shapes), then, when there are
+// any, the best stars of each level won and the first-time cards seen. Each
+// name is written as how much it shares with the one before (the levels in
+// order of name), so a level's stars cost about three bytes. A code made
+// before the stars existed ends after the finished tutorials and still
+// imports, with no stars and no card seen. The snapshot of an interrupted
+// level is left out (the level restarts). Decoding checks everything (prefix,
+// alphabet, checksum, version, every value's range, nothing left over) and
+// gives a record only when all of it holds: coins and finished tutorials are
+// never negative, no more levels are done than won (what the game itself
+// keeps to), stars are 1 to 3, and no name is empty, repeated or out of order.
 #include <optional>
 #include <string>
 #include <string_view>

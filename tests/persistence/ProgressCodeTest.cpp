@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,21 @@ PlayerProgress Base() {
   base.appQuitTime = 1064954887.5;
   base.IsLevelSaved = true;
   base.GameData = std::make_shared<GameData>("Level_04", 7, 12, 0);
+  base.BestStars = {{"Level_01", 3}, {"Level_02", 1}};
+  base.Introduced = {"Barricades"};
   return base;
+}
+
+// A record that has won `levels` levels ("Level_01", ...), with 1, 2, 3, 1, ...
+// stars, and has seen `cards`.
+PlayerProgress Starred(int32_t levels, std::vector<std::string> cards) {
+  PlayerProgress p = Record(levels, levels, 40, 2, true);
+  for (int32_t i = 1; i <= levels; ++i) {
+    const std::string number = std::to_string(i);
+    p.BestStars["Level_" + std::string(number.size() < 2 ? 1 : 0, '0') + number] = 1 + (i - 1) % 3;
+  }
+  p.Introduced = std::move(cards);
+  return p;
 }
 
 void ExpectCarried(const PlayerProgress& from, const PlayerProgress& to) {
@@ -55,6 +70,8 @@ void ExpectCarried(const PlayerProgress& from, const PlayerProgress& to) {
   EXPECT_EQ(to.sfxOn, from.sfxOn);
   EXPECT_EQ(to.hapticOn, from.hapticOn);
   EXPECT_EQ(to.colorBlindShapes, from.colorBlindShapes);
+  EXPECT_EQ(to.BestStars, from.BestStars);
+  EXPECT_EQ(to.Introduced, from.Introduced);
 }
 
 constexpr int32_t INT_MIN32 = std::numeric_limits<int32_t>::min();
@@ -86,6 +103,48 @@ TEST(ProgressCodeTest, RecordsSurviveTheTripAndTheCodeStaysShortAndUrlSafe) {
     EXPECT_EQ(decoded->appQuitTime, Base().appQuitTime);
     EXPECT_FALSE(decoded->IsLevelSaved);
     EXPECT_EQ(decoded->GameData, nullptr);
+  }
+}
+
+// The stars and the cards seen travel too, in the order the cards came; a
+// code written before they existed (or by a record without them) still
+// imports, with none of either whatever the device had.
+TEST(ProgressCodeTest, StarsAndCardsSeenTravelAndCodesWithoutThemStillImport) {
+  PlayerProgress prefixes = Record(4, 4, 0, 0, false);
+  // Names that are prefixes of each other, and a lone one.
+  prefixes.BestStars = {{"Level_1", 2}, {"Level_10", 3}, {"Level_100", 1}, {"Tutorial", 3}};
+  prefixes.Introduced = {"Ice"};
+  struct Case {
+    std::string name;
+    PlayerProgress record;
+    std::string code;  // as a game once wrote it, or empty: Encode(record)
+    size_t maxLength;
+  };
+  const std::vector<Case> cases = {
+      {"a code from before the stars", Record(9, 7, 120, 2, true), "TF1-AQkHVfABBPlVIAo", 40},
+      {"a code with stars and a card", Starred(2, {"Fire"}),
+       "TF1-AQICVVAEAgEITGV2ZWxfMDEeATIBAARGaXJlWpCZlg", 60},
+      {"one level, no card", Starred(1, {}), "", 60},
+      {"cards, no stars", Starred(0, {"Vikings", "Barricades", "FiveColours", "Fire"}), "", 80},
+      {"names within names", prefixes, "", 80},
+      // The whole curve won: three bytes, four characters a level.
+      {"120 levels and every card",
+       Starred(120,
+               {"Barricades", "Vikings", "FourColours", "FiveColours", "Fire", "Lightning", "Ice"}),
+       "", 640},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string code = c.code.empty() ? ProgressCode::Encode(c.record) : c.code;
+    EXPECT_LE(code.size(), c.maxLength) << code;
+    // Codes once written stay what the game makes of their record.
+    if (!c.code.empty()) {
+      EXPECT_EQ(ProgressCode::Encode(c.record), c.code);
+    }
+    std::string problem;
+    auto decoded = ProgressCode::Decode(code, Base(), problem);
+    ASSERT_TRUE(decoded) << problem;
+    ExpectCarried(c.record, *decoded);
   }
 }
 
@@ -138,7 +197,7 @@ TEST(ProgressCodeTest, BadCodesAreNamed) {
       {sealed({2, 5, 5, 0, 0, 0}), "version 2, this game reads version 1"},
       {sealed({1}), "levels won is missing"},
       {sealed({1, 5, 5, 0, 0}), "finished tutorials is missing"},
-      {sealed({1, 5, 5, 0, 0, 0, 0}), "bytes after its last value"},
+      {sealed({1, 5, 5, 0, 0, 0, 0}), "count of cards seen is missing"},
       {sealed({1, 5, 5, 128, 0, 0}), "unknown bits"},
       {sealed({1, 0x85, 0x00, 5, 0, 0, 0}), "levels won is not in its shortest form"},
       {sealed({1, 0x81, 0x94, 0xEB, 0xDC, 0x03, 0, 0, 0, 0}), "levels won is out of range"},
@@ -149,6 +208,22 @@ TEST(ProgressCodeTest, BadCodesAreNamed) {
       {sealed({1, 5, 5, 0, 1, 0}), "coins are negative (-1)"},
       {sealed({1, 5, 5, 0, 0, 1}), "finished tutorials are negative (-1)"},
       {sealed({1, 5, 6, 0, 0, 0}), "more levels done (6) than won (5)"},
+      // The stars (each name: shared characters << 2 | stars, length of the
+      // rest, the rest) and the cards seen (shared, length, rest).
+      {sealed({1, 5, 5, 0, 0, 0, 0, 0}), "written but empty"},
+      {sealed({1, 5, 5, 0, 0, 0, 1}), "level with stars is missing"},
+      {sealed({1, 5, 5, 0, 0, 0, 1, 0, 1, 'A', 0}), "level with stars has no stars"},
+      {sealed({1, 5, 5, 0, 0, 0, 1, 5, 1, 'A', 0}), "shares more than the name before it"},
+      {sealed({1, 5, 5, 0, 0, 0, 1, 1, 0, 0}), "is empty or the same as the name before it"},
+      {sealed({1, 5, 5, 0, 0, 0, 1, 1, 5, 'A', 0}), "level with stars is cut short"},
+      {sealed({1, 5, 5, 0, 0, 0, 1, 1, 1, 0x01, 0}), "has a character no name has"},
+      {sealed({1, 5, 5, 0, 0, 0, 1, 1, 1, 0xC3, 0}), "has a character no name has"},
+      {sealed({1, 5, 5, 0, 0, 0, 2, 1, 2, 'A', 'B', 1, 2, 'A', 'C', 0}),
+       "shares less than the name before it"},
+      {sealed({1, 5, 5, 0, 0, 0, 2, 1, 1, 'B', 1, 1, 'A', 0}), "out of order (\"A\" after \"B\")"},
+      {sealed({1, 5, 5, 0, 0, 0, 1, 1, 1, 'A'}), "count of cards seen is missing"},
+      {sealed({1, 5, 5, 0, 0, 0, 0, 3, 0, 1, 'A', 0, 1, 'B', 0, 1, 'A'}), "name \"A\" twice"},
+      {sealed({1, 5, 5, 0, 0, 0, 0, 1, 0, 1, 'A', 7}), "bytes after its last value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -175,6 +250,15 @@ TEST(ProgressCodeTest, ARecordOutsideTheCodesBoundsExportsInsideThem) {
   EXPECT_EQ(decoded->globalLevelDoneCount, 2);
   EXPECT_EQ(decoded->currency, 0);
   EXPECT_EQ(decoded->finishedTutorials, 0);
+
+  // Stars are carried as 1 to 3; what a code cannot name is left out.
+  PlayerProgress odd = Record(3, 3, 0, 0, false);
+  odd.BestStars = {{"", 2}, {"Level_01", 0}, {"Level_02", 7}, {"Niveau_\xC3\xA9", 2}};
+  odd.Introduced = {"Fire", "", "Fire", "Ice"};
+  decoded = ProgressCode::Decode(ProgressCode::Encode(odd), Base(), problem);
+  ASSERT_TRUE(decoded) << problem;
+  EXPECT_EQ(decoded->BestStars, (std::map<std::string, int32_t>{{"Level_02", 3}}));
+  EXPECT_EQ(decoded->Introduced, (std::vector<std::string>{"Fire", "Ice"}));
 }
 
 class ProgressCodeFileTest : public ::testing::Test {
@@ -194,6 +278,8 @@ TEST_F(ProgressCodeFileTest, ExportedProgressImportsIntoAnotherDataFolder) {
   PlayerProgress played = Record(14, 12, 300, 2, false);
   played.IsLevelSaved = true;
   played.GameData = std::make_shared<GameData>("Level_13", 5, 20, 1);
+  played.BestStars = {{"Level_01", 3}, {"Level_13", 2}, {"Level_14", 1}};
+  played.Introduced = {"Barricades", "Vikings"};
   PlayerProgressHelper::SavePlayerProgress(played);
   std::string code, problem;
   ASSERT_TRUE(PlayerProgressHelper::ExportCode(code, problem)) << problem;
