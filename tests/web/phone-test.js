@@ -6,6 +6,8 @@
 //   neither cancels nor doubles the first; suspended audio contexts (the
 //   game's and one of the test's) run after the first tap, the test's not at
 //   touchstart, and again after an interruption once the page is back in front;
+//   on a phone's terms (no sound before a tap) the browser refuses a start at
+//   most once a context and the first tap starts it;
 //   the progress code round-trips
 //   through IndexedDB and a bad one changes nothing; pauses during start-up
 //   lose nothing; the context lost (WEBGL_lose_context) stops the frames,
@@ -195,6 +197,44 @@ async function stillBoard(page) {
   }, 30);
 }
 
+// A phone's rule for sound, which headless Chromium does not keep: an audio
+// context runs only once the page has had a tap (a finger lifted, a click, a
+// key), and each start tried before that, its making included, is refused
+// with the browser's warning in the console. Installed before the page's own
+// scripts run.
+function phoneAutoplay() {
+  let tapped = false;
+  for (const type of ['touchend', 'pointerup', 'click', 'keydown']) {
+    window.addEventListener(type, (e) => {
+      if (e.isTrusted && !(type === 'pointerup' && e.pointerType === 'mouse')) tapped = true;
+    }, true);
+  }
+  Object.defineProperty(navigator, 'userActivation',
+      {configurable: true, get: () => ({hasBeenActive: tapped, isActive: tapped})});
+  const refuse = () => console.warn('The AudioContext was not allowed to start. ' +
+      'It must be resumed (or created) after a user gesture on the page.');
+  const Native = window.AudioContext;
+  window.AudioContext = window.webkitAudioContext = class extends Native {
+    constructor(options) {
+      super(options);
+      this.refused = !tapped;
+      if (this.refused) {
+        refuse();
+        super.suspend();
+      }
+    }
+    get state() { return this.refused ? 'suspended' : super.state; }
+    resume() {
+      if (this.refused && !tapped) {
+        refuse();
+        return new Promise(() => {});
+      }
+      this.refused = false;
+      return super.resume();
+    }
+  };
+}
+
 // The cases, in order. Each gets {page, client, base, browser}.
 const CASES = [
   ['a tap at pixel ratio 1 and 3 is one press on the tapped cell', async ({page, client}) => {
@@ -266,6 +306,53 @@ const CASES = [
         tapped === 'running running' && back === 'running running',
         `audio (game, test): "${made}" suspended, "${pressed}" with the finger down, ` +
         `"${tapped}" after the tap, "${back}" back in the front`);
+  }],
+
+  ['on a phone\'s terms sound is refused at most once a context, and the first tap starts it', async ({page, base}) => {
+    // The game in a tab of its own (one tab plays at a time).
+    await page.goto('about:blank');
+    const phone = await page.browser().newPage();
+    const refusals = [];
+    phone.on('console', (m) => {
+      if (/AudioContext was not allowed to start/.test(m.text())) refusals.push(m.text());
+    });
+    try {
+      await phone.evaluateOnNewDocument(phoneAutoplay);
+      const phoneClient = await phone.target().createCDPSession();
+      await phone.goto(base, {waitUntil: 'load'});
+      await playable(phone);
+      const state = () => phone.evaluate(() => Module.tapfortAudioContexts.map((c) => c.state).join(' '));
+      // Switched away and back before the first tap, then three taps below the battlefield.
+      await phone.evaluate(() => {
+        for (const v of ['hidden', 'visible']) {
+          Object.defineProperty(document, 'visibilityState', {value: v, configurable: true});
+          document.dispatchEvent(new Event('visibilitychange'));
+        }
+      });
+      await sleep(300);
+      const untapped = await state();
+      const point = {x: 195, y: 780, id: 1};
+      let first = '';
+      for (let tap = 0; tap < 3; ++tap) {
+        await touch(phoneClient, 'touchStart', [point]);
+        await sleep(200);
+        await touch(phoneClient, 'touchEnd', []);
+        if (tap === 0) {
+          first = await until('the sound to run', async () => {
+            const now = await state();
+            return /^(running ?)+$/.test(now) ? now : '';
+          }, 5).catch(() => state());
+        }
+      }
+      await sleep(500);
+      const contexts = await phone.evaluate(() => Module.tapfortAudioContexts.length);
+      check(contexts >= 1 && /^(running ?)+$/.test(first) && refusals.length <= contexts,
+          `${contexts} audio context(s), "${untapped}" before the first tap, "${first}" after it; ` +
+          `the browser refused a start ${refusals.length} time(s) over a page switch and three taps`);
+    } finally {
+      await phone.close();
+    }
+    await page.goto(base, {waitUntil: 'load'});
   }],
 
   ['the progress code round-trips; a bad one changes nothing', async ({page}) => {
