@@ -4,10 +4,12 @@
 // and the button that starts the next level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/templates/ScreenTemplates.h"
+#include "app/templates/SettingsTemplates.h"
 #include "core/ComboTier.h"
 #include "core/ContentLoader.h"
 #include "core/GUIConfiguration.h"
@@ -255,6 +257,46 @@ TEST_F(HudTest, TheFirstTutorialFrameGoesWithTheFirstTapAndTheHiddenPartsReturn)
   Seconds(0.2);
   EXPECT_FALSE(Shown(hud.Tutorial1)) << "hidden 1 s later on real time";
   engine::Time::SetTimeScale(1);
+}
+
+// The first tutorial's card, once it has sprung up, leaves every part of the
+// top bar whole, the round buttons under the console's button included, in
+// phones either way up, a tablet and desktop windows.
+TEST(HudLayout, TheFirstTutorialFrameCoversNoPartOfTheTopBarInAnyWindowShape) {
+  struct Shape {
+    int width, height;
+  };
+  const Shape shapes[] = {{1170, 2532}, {1080, 2400}, {720, 1600},  {1080, 1920}, {1536, 2048},
+                          {1000, 1000}, {2532, 1170}, {1920, 1080}, {1280, 720}};
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    HudScene scene;
+    scene.h.WriteProgress(PlayerProgress());
+    scene.h.Load();
+    scene.h.Engine().SetScreenSize(shape.width, shape.height);
+    scene.Seconds(1.0);
+    GUIGameplay& hud = scene.Hud();
+    ASSERT_TRUE(Shown(hud.Tutorial1));
+    auto rectOf = [](const engine::GameObject& o) {
+      return o.GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    };
+    const engine::ui::Rect card = rectOf(hud.Tutorial1->gameObject());
+    EXPECT_GT(card.width, 0.3f * std::min(shape.width, shape.height));
+    engine::Scene& s = *scene.h.Engine().Scenes().ActiveScene();
+    int parts = 0;
+    for (const char* name : {SettingsTemplates::GEAR_BUTTON, ScreenTemplates::PAUSE_BUTTON,
+                             ScreenTemplates::ENEMIES_PANEL, ScreenTemplates::LEVEL_PILL}) {
+      const engine::GameObject* part = s.Find(name);
+      if (!Shown(part)) continue;
+      parts += 1;
+      const engine::ui::Rect r = rectOf(*part);
+      EXPECT_TRUE(card.Intersect(r).Empty())
+          << name << " at " << r.xMin << ", " << r.yMin << " (" << r.width << "x" << r.height
+          << ") under the card at " << card.xMin << ", " << card.yMin << " (" << card.width << "x"
+          << card.height << ")";
+    }
+    EXPECT_GE(parts, 3) << "the gear, the pause button and the counter are shown";
+  }
 }
 
 TEST_F(HudTest, TheSecondTutorialFrameStandsBelowTheModifierAndMarksItSeen) {

@@ -201,10 +201,12 @@ void ComboBanner(GameObject& canvas, GUIGameplay& hud) {
 
 // A tutorial frame: a rounded card with a line of advice, animated by its
 // controller's appear and disappear states.
+constexpr Vec2 TUTORIAL_FRAME_SIZE(900.0f, 170.0f);
+
 engine::Animator* TutorialFrame(GameObject& parent, const std::string& name, Vec2 anchor,
                                 Vec2 position, const std::string& text, const std::string& appear,
                                 const std::string& disappear) {
-  const Vec2 size(900.0f, 170.0f);
+  const Vec2 size = TUTORIAL_FRAME_SIZE;
   RectTransform* rt = Rect(parent, name, anchor, position, size);
   GameObject& frame = rt->gameObject();
   Group(frame);
@@ -354,8 +356,10 @@ void BuildGameplayScreen(GameObject& root) {
   root.AddComponent<LevelStars>();
   ComboBanner(root, *hud);
 
+  // Under the whole top bar: the round buttons reach down that far.
   hud->Tutorial1 =
-      TutorialFrame(top, ScreenTemplates::TUTORIAL_FRAME_1, Vec2(0.5f, 1.0f), Vec2(0.0f, -420.0f),
+      TutorialFrame(top, ScreenTemplates::TUTORIAL_FRAME_1, Vec2(0.5f, 1.0f),
+                    Vec2(0.0f, -ScreenTemplates::HUD_TOP_BAND - 0.5f * TUTORIAL_FRAME_SIZE.y),
                     "Tap a group of the same colour!", GUIGameplay::firstTutorialAppearName,
                     GUIGameplay::firstTutorialDisappearName);
   hud->Tutorial2 =

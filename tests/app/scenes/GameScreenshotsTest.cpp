@@ -258,8 +258,20 @@ class GameScreenshots : public ::testing::Test {
     const Vec2 head = ScreenOf(cell + Vec3(0.0f, 1.4f, 0.0f));
     EXPECT_GT(Share(img, Around(head, 40.0f), White), 0.08f)
         << "the hand at " << head.x << "," << head.y;
-    EXPECT_LT(Share(img, Around(head + Vec2(0.0f, 160.0f), 40.0f), White), 0.02f)
-        << "and not all over";
+    // A spot nearby, clear of the tutorial's cards, holds none of its white.
+    GUIGameplay& hud = Hud();
+    Vec2 away(0.0f);
+    for (Vec2 step : {Vec2(0.0f, 160.0f), Vec2(160.0f, 0.0f), Vec2(-160.0f, 0.0f)}) {
+      away = head + step;
+      bool clear = true;
+      for (const engine::Animator* card : {hud.Tutorial1, hud.Tutorial2})
+        if (card && card->gameObject().ActiveInHierarchy() &&
+            !RectOf(card).Intersect(Around(away, 40.0f)).Empty())
+          clear = false;
+      if (clear) break;
+    }
+    EXPECT_LT(Share(img, Around(away, 40.0f), White), 0.02f)
+        << "and not all over (at " << away.x << "," << away.y << ")";
   }
   void ExpectPopup(const engine::RgbaImage& img, GUIScreenType type,
                    const std::function<bool(Vec4)>& accent, const std::string& level) {
