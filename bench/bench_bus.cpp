@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -18,8 +19,8 @@ std::atomic<long> g_allocations{0};
 // A listener like the game's: a member function doing a little work.
 struct Listener {
   long total = 0;
-  [[gnu::noinline]] void OnCombo(int count, int vikings) {
-    total += count * 3 + vikings;
+  [[gnu::noinline]] void OnRows(int32_t rows) {
+    total += rows * 3 + 1;
     benchmark::DoNotOptimize(total);
   }
 };
@@ -29,7 +30,7 @@ struct Fixture {
     MessengerInternal::ResetForTesting();
     int priority = 10;
     for (Listener& l : listeners)
-      Messenger::AddListener(Message::EnemiesApproach, &l, &Listener::OnCombo, priority--);
+      Messenger::AddListener<Message::EnemiesApproach>(&l, &Listener::OnRows, priority--);
   }
   ~Fixture() { MessengerInternal::ResetForTesting(); }
   Listener listeners[5];
@@ -37,22 +38,22 @@ struct Fixture {
 
 void BM_Direct(benchmark::State& state) {
   Fixture f;
-  int count = 4;
+  int32_t count = 4;
   for (auto _ : state) {
     benchmark::DoNotOptimize(count);
     // In the bus's order: the last registered has the lowest priority.
-    for (int i = 4; i >= 0; --i) f.listeners[i].OnCombo(count, 1);
+    for (int i = 4; i >= 0; --i) f.listeners[i].OnRows(count);
   }
 }
 
 void BM_Broadcast(benchmark::State& state) {
   Fixture f;
-  int count = 4;
-  Messenger::Broadcast(Message::EnemiesApproach, count, 1);  // sorts once
+  int32_t count = 4;
+  Messenger::Broadcast<Message::EnemiesApproach>(count);  // sorts once
   long before = g_allocations.load();
   for (auto _ : state) {
     benchmark::DoNotOptimize(count);
-    Messenger::Broadcast(Message::EnemiesApproach, count, 1);
+    Messenger::Broadcast<Message::EnemiesApproach>(count);
   }
   state.counters["allocs/broadcast"] =
       static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());

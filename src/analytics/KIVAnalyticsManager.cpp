@@ -16,8 +16,8 @@ void KIVAnalyticsManager::InjectDependencies(engine::Container& c) {
 void KIVAnalyticsManager::DependencyInjection(GameManager* manager) { gameManager = manager; }
 
 constinit const ListenerSet<KIVAnalyticsManager> KIVAnalyticsManager::LISTENERS{
-    Listen<&KIVAnalyticsManager::OnGameStateChange>(Message::PostGameStateChange,
-                                                    ListenerPriority::DEFAULT),
+    Listen<Message::PostGameStateChange, &KIVAnalyticsManager::OnGameStateChange>(
+        ListenerPriority::DEFAULT),
 };
 
 void KIVAnalyticsManager::OnEnable() { LISTENERS.AddAll(this); }

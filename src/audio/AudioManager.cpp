@@ -43,10 +43,10 @@ void AudioManager::Awake() {
 void AudioManager::Start() { ApplySettings(); }
 
 constinit const ListenerSet<AudioManager> AudioManager::LISTENERS{
-    Listen<&AudioManager::OnGameStatePreChange>(Message::PreGameStateChange,
-                                                ListenerPriority::SOUND),
-    Listen<&AudioManager::OnCastleHit>(Message::OnAttack, ListenerPriority::SOUND),
-    Listen<&AudioManager::OnRun>(Message::Run, ListenerPriority::SOUND),
+    Listen<Message::PreGameStateChange, &AudioManager::OnGameStatePreChange>(
+        ListenerPriority::SOUND),
+    Listen<Message::OnAttack, &AudioManager::OnCastleHit>(ListenerPriority::SOUND),
+    Listen<Message::Run, &AudioManager::OnRun>(ListenerPriority::SOUND),
 };
 
 void AudioManager::OnEnable() {

@@ -59,14 +59,14 @@ engine::Routine GameManager::StartLevelRoutine() {
   SetGameState(::GameState::Gameplay);
   if (!Progress.TutorialDone) {
     Progress.FirstTutorialShown = false;
-    Messenger::Broadcast(Message::StartTutorial);
+    Messenger::Broadcast<Message::StartTutorial>();
   } else if (Progress.IsLevelSaved) {
     // The listeners read the resume's own copy: one of them may take a new
     // snapshot (a dead board re-coloured), which replaces CurrentGameData.
     const auto resumed = std::make_shared<const ::GameData>(*CurrentGameData);
     resuming = true;
     try {
-      Messenger::Broadcast(Message::LoadLevel, *resumed);
+      Messenger::Broadcast<Message::LoadLevel>(*resumed);
     } catch (...) {
       resuming = false;
       throw;
@@ -79,15 +79,15 @@ engine::Routine GameManager::StartLevelRoutine() {
       SaveLevelData();
     }
   } else {
-    Messenger::Broadcast(Message::StartLevel, CurrentLevel);
+    Messenger::Broadcast<Message::StartLevel>(CurrentLevel);
   }
 }
 
 void GameManager::SetGameState(::GameState value) {
   previousGameState = gameState;
-  Messenger::Broadcast(Message::PreGameStateChange, value, previousGameState);
+  Messenger::Broadcast<Message::PreGameStateChange>(value, previousGameState);
   gameState = value;
-  Messenger::Broadcast(Message::PostGameStateChange, value, previousGameState);
+  Messenger::Broadcast<Message::PostGameStateChange>(value, previousGameState);
 }
 
 void GameManager::DropSnapshot(const std::string& why) {

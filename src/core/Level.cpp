@@ -41,12 +41,12 @@ void Level::Awake() {
 }
 
 constinit const ListenerSet<Level> Level::LISTENERS{
-    Listen<&Level::StartTutorial>(Message::StartTutorial, ListenerPriority::LEVEL),
-    Listen<&Level::SetEnemiesLeft>(Message::StartLevel, ListenerPriority::LEVEL),
-    Listen<&Level::LoadLevel>(Message::LoadLevel, ListenerPriority::LEVEL),
-    Listen<&Level::UpdateHP>(Message::UpdateHP, ListenerPriority::DEFAULT),
-    Listen<&Level::ShakeCastle>(Message::OnAttack, ListenerPriority::DEFAULT),
-    Listen<&Level::UpdateEnemiesLeft>(Message::OnCombo, ListenerPriority::LEVEL_ANSWER),
+    Listen<Message::StartTutorial, &Level::StartTutorial>(ListenerPriority::LEVEL),
+    Listen<Message::StartLevel, &Level::SetEnemiesLeft>(ListenerPriority::LEVEL),
+    Listen<Message::LoadLevel, &Level::LoadLevel>(ListenerPriority::LEVEL),
+    Listen<Message::UpdateHP, &Level::UpdateHP>(ListenerPriority::DEFAULT),
+    Listen<Message::OnAttack, &Level::ShakeCastle>(ListenerPriority::DEFAULT),
+    Listen<Message::OnCombo, &Level::UpdateEnemiesLeft>(ListenerPriority::LEVEL_ANSWER),
 };
 
 void Level::OnEnable() { LISTENERS.AddAll(this); }
@@ -79,7 +79,7 @@ void Level::UpdateHP() {
   // Exactly zero: later hits take it below without a second loss.
   if (CastleHP() == 0) {
     gameManager->OnLevelLose();
-    Messenger::Broadcast(Message::LockInput, true);
+    Messenger::Broadcast<Message::LockInput>(true);
   }
 }
 
@@ -91,7 +91,7 @@ bool Level::UpdateEnemiesLeft(int32_t count, int32_t vikingCount) {
   if (e > 0 || v > 0) return false;
   gameManager->OnLevelWin();
   // Real time: the survivors run off even while the game is slowed or paused.
-  engine::Tweens::DelayedCall(*this, 0.1f, [] { Messenger::Broadcast(Message::Run); });
+  engine::Tweens::DelayedCall(*this, 0.1f, [] { Messenger::Broadcast<Message::Run>(); });
   return true;
 }
 

@@ -6,15 +6,16 @@
 //   static const ListenerSet<GridManager> LISTENERS;
 //   // GridManager.cpp
 //   constinit const ListenerSet<GridManager> GridManager::LISTENERS{
-//       Listen<&GridManager::StartTutorial>(Message::StartTutorial, ListenerPriority::GRID),
-//       Listen<&GridManager::FindNode>(Message::OnTap, ListenerPriority::GRID),
+//       Listen<Message::StartTutorial, &GridManager::StartTutorial>(ListenerPriority::GRID),
+//       Listen<Message::OnTap, &GridManager::FindNode>(ListenerPriority::GRID),
 //   };
 //   void GridManager::OnEnable() { LISTENERS.AddAll(this); }
 //   void GridManager::OnDisable() { LISTENERS.RemoveAll(this); }
 //
 // Rows are added in table order, which is the order equal priorities run in.
 // The table is built at compile time (constinit), so no static-initialisation
-// order can leave a component without its listeners.
+// order can leave a component without its listeners, and a row whose handler
+// does not fit its message's line in core/Message.h does not compile.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -30,22 +31,22 @@ template <class C>
 struct ListenerRow {
   Message message;
   int32_t priority;
-  void (*add)(C* receiver, Message message, int32_t priority);
-  void (*remove)(C* receiver, Message message);
+  void (*add)(C* receiver, int32_t priority);
+  void (*remove)(C* receiver);
 };
 
-// One row: the member function `Handler` of the receiver listens to `message`.
+// One row: the member function `Handler` of the receiver listens to `M`.
 // An overloaded handler is named with a cast:
-//   Listen<static_cast<void (GridManager::*)(Level*)>(&GridManager::GenerateGrid)>(...)
-template <auto Handler>
-constexpr auto Listen(Message message, int32_t priority) {
+//   Listen<Message::StartLevel,
+//          static_cast<void (GridManager::*)(Level*)>(&GridManager::GenerateGrid)>(...)
+template <Message M, auto Handler>
+constexpr auto Listen(int32_t priority) {
   static_assert(std::is_member_function_pointer_v<decltype(Handler)>,
                 "a listener row names a member function of its component");
   using C = typename messenger_detail::MemberTraits<decltype(Handler)>::Class;
   return ListenerRow<C>{
-      message, priority,
-      [](C* receiver, Message m, int32_t p) { Messenger::AddListener(m, receiver, Handler, p); },
-      [](C* receiver, Message m) { Messenger::RemoveListener(m, receiver, Handler); }};
+      M, priority, [](C* receiver, int32_t p) { Messenger::AddListener<M>(receiver, Handler, p); },
+      [](C* receiver) { Messenger::RemoveListener<M>(receiver, Handler); }};
 }
 
 template <class C>
@@ -64,8 +65,7 @@ class ListenerSet {
   void AddAll(C* receiver) const {
     std::size_t added = 0;
     try {
-      for (; added < count_; ++added)
-        rows_[added].add(receiver, rows_[added].message, rows_[added].priority);
+      for (; added < count_; ++added) rows_[added].add(receiver, rows_[added].priority);
     } catch (...) {
       for (std::size_t i = 0; i < added; ++i) RemoveQuietly(receiver, rows_[i]);
       throw;
@@ -78,7 +78,7 @@ class ListenerSet {
     std::exception_ptr first;
     for (std::size_t i = 0; i < count_; ++i) {
       try {
-        rows_[i].remove(receiver, rows_[i].message);
+        rows_[i].remove(receiver);
       } catch (...) {
         if (!first) first = std::current_exception();
       }
@@ -93,7 +93,7 @@ class ListenerSet {
  private:
   static void RemoveQuietly(C* receiver, const ListenerRow<C>& row) {
     try {
-      row.remove(receiver, row.message);
+      row.remove(receiver);
     } catch (...) {
     }
   }

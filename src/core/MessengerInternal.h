@@ -1,7 +1,7 @@
 #pragma once
-// The bus's table and checks. Messenger is the typed front; everything that
-// stores, orders or refuses a listener happens here. Process-wide, main thread
-// only, never locked.
+// The bus's table and checks. Messenger and the run-time bus under it are the
+// typed fronts; everything that stores, orders or refuses a listener happens
+// here. Process-wide, main thread only, never locked.
 #include <array>
 #include <cstddef>
 #include <cstdint>

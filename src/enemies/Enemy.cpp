@@ -146,7 +146,7 @@ void Enemy::Atack(bool castle) {
   });
   if (castle)
     engine::Tweens::DelayedCall(this, delay + kBlowLands,
-                                [] { Messenger::Broadcast(Message::OnAttack); });
+                                [] { Messenger::Broadcast<Message::OnAttack>(); });
   engine::Tweens::DelayedCall(this, delay + kAttackEnds, [this] { GoIdle(); });
 }
 

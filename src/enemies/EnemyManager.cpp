@@ -57,14 +57,14 @@ void EnemyManager::DependencyInjection(AssetsConfiguration* assets, GameplayConf
 
 // The grid's start listeners run first (GRID), so the grid exists when the queues are built.
 constinit const ListenerSet<EnemyManager> EnemyManager::LISTENERS{
-    Listen<&EnemyManager::StartTutorial>(Message::StartTutorial, ListenerPriority::ENEMY_MANAGER),
-    Listen<&EnemyManager::SpawnEnemies>(Message::StartLevel, ListenerPriority::ENEMY_MANAGER),
-    Listen<&EnemyManager::LoadEnemies>(Message::LoadLevel, ListenerPriority::ENEMY_MANAGER),
-    Listen<&EnemyManager::UpdatePositions>(Message::EnemiesApproach, ListenerPriority::DEFAULT),
-    Listen<&EnemyManager::AttackCastle>(Message::AttackCastle, ListenerPriority::DEFAULT),
-    Listen<&EnemyManager::Run>(Message::Run, ListenerPriority::DEFAULT),
-    Listen<&EnemyManager::PrepSecondTutorial>(Message::ShowSecondTutorial,
-                                              ListenerPriority::DEFAULT),
+    Listen<Message::StartTutorial, &EnemyManager::StartTutorial>(ListenerPriority::ENEMY_MANAGER),
+    Listen<Message::StartLevel, &EnemyManager::SpawnEnemies>(ListenerPriority::ENEMY_MANAGER),
+    Listen<Message::LoadLevel, &EnemyManager::LoadEnemies>(ListenerPriority::ENEMY_MANAGER),
+    Listen<Message::EnemiesApproach, &EnemyManager::UpdatePositions>(ListenerPriority::DEFAULT),
+    Listen<Message::AttackCastle, &EnemyManager::AttackCastle>(ListenerPriority::DEFAULT),
+    Listen<Message::Run, &EnemyManager::Run>(ListenerPriority::DEFAULT),
+    Listen<Message::ShowSecondTutorial, &EnemyManager::PrepSecondTutorial>(
+        ListenerPriority::DEFAULT),
 };
 
 void EnemyManager::OnEnable() { LISTENERS.AddAll(this); }
@@ -126,7 +126,7 @@ void EnemyManager::InitQueues() {
 
 engine::Routine EnemyManager::SpawnEnemiesCoroutine(int32_t spawnHeight) {
   if (vikingFrequency == 0) vikingFrequency = gameManager->CurrentLevelData->VikingsFrequency;
-  Messenger::Broadcast(Message::LockInput, true);
+  Messenger::Broadcast<Message::LockInput>(true);
 
   std::vector<std::vector<GridNode*>> groups = GroupNodes(GetTargetNodes(spawnHeight));
   std::vector<std::vector<engine::Weak<Enemy>>> leaving(WaitQueues.size());
@@ -230,7 +230,7 @@ engine::Routine EnemyManager::FillQueue(int32_t queue) {
   ShowTutorial();
   if (gameManager->GetGameState() == GameState::Gameplay) {
     ReshuffleIfNoMoves();
-    Messenger::Broadcast(Message::LockInput, false);
+    Messenger::Broadcast<Message::LockInput>(false);
   }
 }
 
@@ -275,7 +275,7 @@ bool EnemyManager::ReshuffleIfNoMoves() {
                     " enemies re-coloured (" + std::to_string(rounds) +
                     (rounds == 1 ? " round)" : " rounds)"));
   gameManager->SaveLevelData();
-  Messenger::Broadcast(Message::NoMoves, static_cast<int32_t>(recolourable.size()));
+  Messenger::Broadcast<Message::NoMoves>(static_cast<int32_t>(recolourable.size()));
   return true;
 }
 
@@ -301,7 +301,7 @@ void EnemyManager::ShowTutorial() {
   clickable.reserve(best.size());
   for (const GridNode* n : best) clickable.push_back(n->Enemy);
   DisableInputForAllExcept(clickable);
-  Messenger::Broadcast(Message::ShowFirstTutorial, node->Position);
+  Messenger::Broadcast<Message::ShowFirstTutorial>(node->Position);
 }
 
 void EnemyManager::DisableInputForAllExcept(const std::vector<Enemy*>& clickableEnemy) {
@@ -414,7 +414,7 @@ void EnemyManager::LoadEnemies(const GameData& gameData) {
 void EnemyManager::AttackCastle(const std::vector<Enemy*>& enemies) {
   for (Enemy* e : enemies) {
     e->Atack(true);
-    Messenger::Broadcast(Message::UpdateHP);
+    Messenger::Broadcast<Message::UpdateHP>();
   }
 }
 

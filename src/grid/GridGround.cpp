@@ -46,9 +46,9 @@ void GridGround::InjectDependencies(engine::Container& c) {
 void GridGround::DependencyInjection(LevelsConfiguration* levels) { levelsConfig = levels; }
 
 constinit const ListenerSet<GridGround> GridGround::LISTENERS{
-    Listen<&GridGround::StartTutorial>(Message::StartTutorial, ListenerPriority::DEFAULT),
-    Listen<&GridGround::StartLevel>(Message::StartLevel, ListenerPriority::DEFAULT),
-    Listen<&GridGround::LoadLevel>(Message::LoadLevel, ListenerPriority::DEFAULT),
+    Listen<Message::StartTutorial, &GridGround::StartTutorial>(ListenerPriority::DEFAULT),
+    Listen<Message::StartLevel, &GridGround::StartLevel>(ListenerPriority::DEFAULT),
+    Listen<Message::LoadLevel, &GridGround::LoadLevel>(ListenerPriority::DEFAULT),
 };
 
 void GridGround::OnEnable() { LISTENERS.AddAll(this); }

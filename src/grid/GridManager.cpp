@@ -54,12 +54,12 @@ void GridManager::DependencyInjection(AssetsConfiguration* assets, LevelsConfigu
 // At GRID priority the grid stands, and a tap's elimination has begun, before
 // any other listener of the same message runs.
 constinit const ListenerSet<GridManager> GridManager::LISTENERS{
-    Listen<&GridManager::StartTutorial>(Message::StartTutorial, ListenerPriority::GRID),
-    Listen<static_cast<void (GridManager::*)(Level*)>(&GridManager::GenerateGrid)>(
-        Message::StartLevel, ListenerPriority::GRID),
-    Listen<static_cast<void (GridManager::*)(const GameData&)>(&GridManager::GenerateGrid)>(
-        Message::LoadLevel, ListenerPriority::GRID),
-    Listen<&GridManager::FindNode>(Message::OnTap, ListenerPriority::GRID),
+    Listen<Message::StartTutorial, &GridManager::StartTutorial>(ListenerPriority::GRID),
+    Listen<Message::StartLevel, static_cast<void (GridManager::*)(Level*)>(
+                                    &GridManager::GenerateGrid)>(ListenerPriority::GRID),
+    Listen<Message::LoadLevel, static_cast<void (GridManager::*)(const GameData&)>(
+                                   &GridManager::GenerateGrid)>(ListenerPriority::GRID),
+    Listen<Message::OnTap, &GridManager::FindNode>(ListenerPriority::GRID),
 };
 
 void GridManager::OnEnable() { LISTENERS.AddAll(this); }

@@ -64,7 +64,7 @@ engine::Routine GridManager::EliminationSeq(GridNode* node) {
   }
 
   comboCount += CountNonVikings(regularCluster);
-  Messenger::Broadcast(Message::LockInput, true);
+  Messenger::Broadcast<Message::LockInput>(true);
 
   std::vector<engine::Vec3> targets;
   targets.reserve(regularCluster.size());
@@ -131,15 +131,15 @@ engine::Routine GridManager::EliminationSeq(GridNode* node) {
       engine::Weak<Enemy> weak(turned);
       engine::Tweens::DelayedCall(*this, SECOND_TUTORIAL_DELAY, [weak] {
         if (Enemy* e = weak.Get())
-          Messenger::Broadcast(Message::ShowSecondTutorial, e->transform().Position());
+          Messenger::Broadcast<Message::ShowSecondTutorial>(e->transform().Position());
       });
     }
   }
 
   CelebrateCombo(node->Position);
   moved = false;
-  Messenger::Broadcast<bool>(Message::OnCombo, comboCount, vikingCombo,
-                             [this](bool levelWon) { OnComboAnswer(levelWon); });
+  Messenger::Broadcast<Message::OnCombo>(comboCount, vikingCombo,
+                                         [this](bool levelWon) { OnComboAnswer(levelWon); });
 }
 
 void GridManager::RefuseTap(GridNode* node) {
@@ -177,8 +177,8 @@ void GridManager::CelebrateCombo(engine::Vec3 tapped) {
 
 void GridManager::OnComboAnswer(bool levelWon) {
   if (levelWon || moved) return;
-  Messenger::Broadcast(Message::AttackCastle, GetAttackers());
-  Messenger::Broadcast(Message::EnemiesApproach, marchLength);
+  Messenger::Broadcast<Message::AttackCastle>(GetAttackers());
+  Messenger::Broadcast<Message::EnemiesApproach>(marchLength);
   moved = true;
 }
 

@@ -11,8 +11,8 @@ void FirstTutorial::Awake() {
 }
 
 constinit const ListenerSet<FirstTutorial> FirstTutorial::LISTENERS{
-    Listen<&FirstTutorial::ShowHand>(Message::ShowFirstTutorial, ListenerPriority::DEFAULT),
-    Listen<&FirstTutorial::HideHand>(Message::OnTap, ListenerPriority::DEFAULT),
+    Listen<Message::ShowFirstTutorial, &FirstTutorial::ShowHand>(ListenerPriority::DEFAULT),
+    Listen<Message::OnTap, &FirstTutorial::HideHand>(ListenerPriority::DEFAULT),
 };
 
 void FirstTutorial::OnEnable() { LISTENERS.AddAll(this); }

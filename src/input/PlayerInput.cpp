@@ -19,7 +19,7 @@ void PlayerInput::Awake() {
 }
 
 constinit const ListenerSet<PlayerInput> PlayerInput::LISTENERS{
-    Listen<&PlayerInput::ToggleInput>(Message::LockInput, ListenerPriority::DEFAULT),
+    Listen<Message::LockInput, &PlayerInput::ToggleInput>(ListenerPriority::DEFAULT),
 };
 
 void PlayerInput::OnEnable() {
@@ -49,7 +49,7 @@ void PlayerInput::OnTap(const InputController::CallbackContext&) {
   // A panel holds the game: its taps are the panel's.
   if (GamePause::IsPaused()) return;
   Enemy* target = nullptr;
-  if (PerformRaycast(target)) Messenger::Broadcast(Message::OnTap, target);
+  if (PerformRaycast(target)) Messenger::Broadcast<Message::OnTap>(target);
 }
 
 int PlayerInput::layerMask() const {

@@ -8,8 +8,8 @@
 #include "ui/HandPulse.h"
 
 constinit const ListenerSet<SecondTutorial> SecondTutorial::LISTENERS{
-    Listen<&SecondTutorial::ShowTutorial>(Message::ShowSecondTutorial, ListenerPriority::DEFAULT),
-    Listen<&SecondTutorial::HideHand>(Message::OnTap, ListenerPriority::DEFAULT),
+    Listen<Message::ShowSecondTutorial, &SecondTutorial::ShowTutorial>(ListenerPriority::DEFAULT),
+    Listen<Message::OnTap, &SecondTutorial::HideHand>(ListenerPriority::DEFAULT),
 };
 
 void SecondTutorial::OnEnable() { LISTENERS.AddAll(this); }

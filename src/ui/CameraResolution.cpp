@@ -20,10 +20,10 @@ void CameraResolution::Awake() {
 
 // After the grid, the enemies and the level object, before the HUD.
 constinit const ListenerSet<CameraResolution> CameraResolution::LISTENERS{
-    Listen<&CameraResolution::StartTutorial>(Message::StartTutorial,
-                                             ListenerPriority::CAMERA_ADAPTER),
-    Listen<&CameraResolution::StartLevel>(Message::StartLevel, ListenerPriority::CAMERA_ADAPTER),
-    Listen<&CameraResolution::LoadLevel>(Message::LoadLevel, ListenerPriority::CAMERA_ADAPTER),
+    Listen<Message::StartTutorial, &CameraResolution::StartTutorial>(
+        ListenerPriority::CAMERA_ADAPTER),
+    Listen<Message::StartLevel, &CameraResolution::StartLevel>(ListenerPriority::CAMERA_ADAPTER),
+    Listen<Message::LoadLevel, &CameraResolution::LoadLevel>(ListenerPriority::CAMERA_ADAPTER),
 };
 
 void CameraResolution::OnEnable() { LISTENERS.AddAll(this); }

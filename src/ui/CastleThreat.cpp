@@ -20,8 +20,8 @@ void CastleThreat::Awake() { hud = GetComponent<GUIGameplay>(); }
 
 // After the tap input has taken the lock's change.
 constinit const ListenerSet<CastleThreat> CastleThreat::LISTENERS{
-    Listen<&CastleThreat::OnInputLock>(Message::LockInput, ListenerPriority::HUD),
-    Listen<&CastleThreat::OnGameState>(Message::PostGameStateChange, ListenerPriority::HUD),
+    Listen<Message::LockInput, &CastleThreat::OnInputLock>(ListenerPriority::HUD),
+    Listen<Message::PostGameStateChange, &CastleThreat::OnGameState>(ListenerPriority::HUD),
 };
 
 void CastleThreat::OnEnable() { LISTENERS.AddAll(this); }

@@ -76,14 +76,14 @@ void GUIGameplay::Awake() {
 }
 
 constinit const ListenerSet<GUIGameplay> GUIGameplay::LISTENERS{
-    Listen<&GUIGameplay::HideGUI>(Message::StartTutorial, ListenerPriority::HUD),
-    Listen<&GUIGameplay::ShowEnemiesLeft>(Message::StartLevel, ListenerPriority::HUD),
-    Listen<&GUIGameplay::LoadEnemiesLeft>(Message::LoadLevel, ListenerPriority::HUD),
-    Listen<&GUIGameplay::UpdateSlider>(Message::OnAttack, ListenerPriority::DEFAULT),
-    Listen<&GUIGameplay::UpdateEnemiesLeft>(Message::OnCombo, ListenerPriority::DEFAULT),
-    Listen<&GUIGameplay::HideTutorial1>(Message::OnTap, ListenerPriority::DEFAULT),
-    Listen<&GUIGameplay::HideTutorial2>(Message::OnTap, ListenerPriority::DEFAULT),
-    Listen<&GUIGameplay::ShowTutorial2>(Message::ShowSecondTutorial, ListenerPriority::DEFAULT),
+    Listen<Message::StartTutorial, &GUIGameplay::HideGUI>(ListenerPriority::HUD),
+    Listen<Message::StartLevel, &GUIGameplay::ShowEnemiesLeft>(ListenerPriority::HUD),
+    Listen<Message::LoadLevel, &GUIGameplay::LoadEnemiesLeft>(ListenerPriority::HUD),
+    Listen<Message::OnAttack, &GUIGameplay::UpdateSlider>(ListenerPriority::DEFAULT),
+    Listen<Message::OnCombo, &GUIGameplay::UpdateEnemiesLeft>(ListenerPriority::DEFAULT),
+    Listen<Message::OnTap, &GUIGameplay::HideTutorial1>(ListenerPriority::DEFAULT),
+    Listen<Message::OnTap, &GUIGameplay::HideTutorial2>(ListenerPriority::DEFAULT),
+    Listen<Message::ShowSecondTutorial, &GUIGameplay::ShowTutorial2>(ListenerPriority::DEFAULT),
 };
 
 void GUIGameplay::OnEnable() { LISTENERS.AddAll(this); }

@@ -19,9 +19,9 @@ void GUIManager::DependencyInjection(GUIScreen::Factory* factory, GUIConfigurati
 }
 
 constinit const ListenerSet<GUIManager> GUIManager::LISTENERS{
-    Listen<&GUIManager::OnGameStatePreChange>(Message::PreGameStateChange,
-                                              ListenerPriority::DEFAULT),
-    Listen<&GUIManager::ShowNoMoves>(Message::NoMoves, ListenerPriority::DEFAULT),
+    Listen<Message::PreGameStateChange, &GUIManager::OnGameStatePreChange>(
+        ListenerPriority::DEFAULT),
+    Listen<Message::NoMoves, &GUIManager::ShowNoMoves>(ListenerPriority::DEFAULT),
 };
 
 void GUIManager::OnEnable() { LISTENERS.AddAll(this); }

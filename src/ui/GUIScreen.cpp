@@ -53,7 +53,7 @@ void GUIScreen::OpenPopup() {
 
 void GUIScreen::OnPreShow() {
   PreOpenEvent.Invoke();
-  if (LockInputWhileOpen) Messenger::Broadcast(Message::LockInput, true);
+  if (LockInputWhileOpen) Messenger::Broadcast<Message::LockInput>(true);
 }
 
 void GUIScreen::OnPostShow() { PostOpenEvent.Invoke(); }
@@ -75,7 +75,7 @@ void GUIScreen::ClosePopup(float delay) {
 
 void GUIScreen::OnPostClose() {
   PostCloseEvent.Invoke();
-  if (LockInputWhileOpen) Messenger::Broadcast(Message::LockInput, false);
+  if (LockInputWhileOpen) Messenger::Broadcast<Message::LockInput>(false);
   gameObject().GetScene().Destroy(&gameObject());
 }
 

@@ -35,7 +35,7 @@ void IdleHint::Awake() {
 
 // After the tap input took the lock's change.
 constinit const ListenerSet<IdleHint> IdleHint::LISTENERS{
-    Listen<&IdleHint::OnInputLock>(Message::LockInput, ListenerPriority::HUD),
+    Listen<Message::LockInput, &IdleHint::OnInputLock>(ListenerPriority::HUD),
 };
 
 void IdleHint::OnEnable() { LISTENERS.AddAll(this); }

@@ -57,9 +57,9 @@ void LevelCards::DependencyInjection(GameManager* game, GridManager* grid) {
 
 // After the HUD has shown its counters; after the tap input took the lock.
 constinit const ListenerSet<LevelCards> LevelCards::LISTENERS{
-    Listen<&LevelCards::OnStartLevel>(Message::StartLevel, ListenerPriority::HUD),
-    Listen<&LevelCards::OnLoadLevel>(Message::LoadLevel, ListenerPriority::HUD),
-    Listen<&LevelCards::OnInputLock>(Message::LockInput, ListenerPriority::HUD),
+    Listen<Message::StartLevel, &LevelCards::OnStartLevel>(ListenerPriority::HUD),
+    Listen<Message::LoadLevel, &LevelCards::OnLoadLevel>(ListenerPriority::HUD),
+    Listen<Message::LockInput, &LevelCards::OnInputLock>(ListenerPriority::HUD),
 };
 
 void LevelCards::OnEnable() { LISTENERS.AddAll(this); }

@@ -21,7 +21,7 @@ void LevelStars::DependencyInjection(GameManager* game, GameplayConfiguration* g
 
 // Before the state changes: the win writes the record right after.
 constinit const ListenerSet<LevelStars> LevelStars::LISTENERS{
-    Listen<&LevelStars::OnGameStateChange>(Message::PreGameStateChange, ListenerPriority::DEFAULT),
+    Listen<Message::PreGameStateChange, &LevelStars::OnGameStateChange>(ListenerPriority::DEFAULT),
 };
 
 void LevelStars::OnEnable() { LISTENERS.AddAll(this); }

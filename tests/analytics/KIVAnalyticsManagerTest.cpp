@@ -57,7 +57,7 @@ TEST_F(AnalyticsTest, ALossAfterThreeWinsIsReportedAsLevelThreeLost) {
   h.Load();
   Watch();
   h.Frames(2);
-  for (int i = 0; i < 3; ++i) Messenger::Broadcast(Message::UpdateHP);
+  for (int i = 0; i < 3; ++i) Messenger::Broadcast<Message::UpdateHP>();
   EXPECT_EQ(reports, (std::vector<std::string>{"started -", "finished 3 lost 0"}));
 }
 

@@ -145,10 +145,10 @@ TEST(GameFlow, EveryStateChangeIsAnnouncedBeforeAndAfterEvenWithoutAChange) {
   MainSceneHarness h;
   h.Start();
   Journal seen;
-  Messenger::AddListener(Message::PreGameStateChange, &seen, [&](GameState, GameState) {
+  Messenger::AddListener<Message::PreGameStateChange>(&seen, [&](GameState, GameState) {
     seen.push_back(std::string("during pre: ") + GameStateName(h.Game().GetGameState()));
   });
-  Messenger::AddListener(Message::PostGameStateChange, &seen, [&](GameState, GameState) {
+  Messenger::AddListener<Message::PostGameStateChange>(&seen, [&](GameState, GameState) {
     seen.push_back(std::string("during post: ") + GameStateName(h.Game().GetGameState()));
   });
   h.RecordFlow();
@@ -165,7 +165,7 @@ TEST(GameFlow, WinningTheTutorialCountsTheWinAndWritesTheFileBeforeMenu) {
   h.Start();
   h.RecordFlow();
   PlayerProgress fileAtMenu;
-  Messenger::AddListener(Message::PreGameStateChange, &fileAtMenu, [&](GameState next, GameState) {
+  Messenger::AddListener<Message::PreGameStateChange>(&fileAtMenu, [&](GameState next, GameState) {
     if (next == GameState::Menu) fileAtMenu = h.FileProgress();
   });
 
@@ -192,7 +192,7 @@ TEST(GameFlow, ALossIsNotWrittenSoTheNextStartResumesTheLastWrittenSnapshot) {
   h.Start();
   h.RecordFlow();
   const int locks = h.locks;
-  Messenger::Broadcast(Message::UpdateHP);
+  Messenger::Broadcast<Message::UpdateHP>();
   EXPECT_EQ(h.Game().GetGameState(), GameState::GameOverLose);
   EXPECT_EQ(h.locks - locks, 1);
   EXPECT_FALSE(h.Game().Progress.IsLevelSaved);

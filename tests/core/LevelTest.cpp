@@ -34,19 +34,19 @@ TEST(LevelCastle, TheLastHitPointLosesTheLevelOnceAndLocksInput) {
   Level& level = h.CurrentLevel();
   ASSERT_EQ(level.CastleHP(), 3);
   const int locks = h.locks;
-  Messenger::Broadcast(Message::UpdateHP);
-  Messenger::Broadcast(Message::UpdateHP);
+  Messenger::Broadcast<Message::UpdateHP>();
+  Messenger::Broadcast<Message::UpdateHP>();
   EXPECT_EQ(level.CastleHP(), 1);
   EXPECT_EQ(h.Game().GetGameState(), GameState::Gameplay);
   EXPECT_EQ(h.locks, locks);
 
-  Messenger::Broadcast(Message::UpdateHP);
+  Messenger::Broadcast<Message::UpdateHP>();
   EXPECT_EQ(level.CastleHP(), 0);
   EXPECT_EQ(h.Game().GetGameState(), GameState::GameOverLose);
   EXPECT_EQ(h.locks, locks + 1);
   EXPECT_EQ(h.Count("pre:GameOverLose<Gameplay"), 1);
 
-  Messenger::Broadcast(Message::UpdateHP);
+  Messenger::Broadcast<Message::UpdateHP>();
   EXPECT_EQ(level.CastleHP(), -1);
   EXPECT_EQ(h.locks, locks + 1) << "below zero nothing more happens";
   EXPECT_EQ(h.Count("pre:GameOverLose<Gameplay"), 1);
@@ -71,7 +71,7 @@ TEST(LevelCastle, EliminationsCountDownAndTheLevelAnswersWhetherItIsWon) {
     h.Load();
     // Like the HUD, it listens at priority 0, here even before the level exists.
     std::vector<std::string> answers;
-    Messenger::AddListener(Message::OnCombo, &answers, [&](int, int) {
+    Messenger::AddListener<Message::OnCombo>(&answers, [&](int, int) {
       answers.push_back("hud");
       return true;
     });
@@ -79,8 +79,8 @@ TEST(LevelCastle, EliminationsCountDownAndTheLevelAnswersWhetherItIsWon) {
     Level& level = h.CurrentLevel();
     level.EnemiesLeft = c.enemiesLeft;
     level.VikingsLeft = c.vikingsLeft;
-    Messenger::Broadcast<bool>(Message::OnCombo, c.count, c.vikingCount,
-                               [&](bool result) { answers.push_back(result ? "true" : "false"); });
+    Messenger::Broadcast<Message::OnCombo>(
+        c.count, c.vikingCount, [&](bool result) { answers.push_back(result ? "true" : "false"); });
     ASSERT_EQ(answers.size(), 3u);
     EXPECT_EQ(answers[0], c.won ? "true" : "false") << "the level answers before the HUD";
     EXPECT_EQ(answers[1], "hud");
@@ -126,14 +126,14 @@ TEST(LevelCastle, EachHitShakesTheCastleFromItsRestPose) {
   const engine::Vec3 restPosition = castle.LocalPosition();
   const engine::Vec3 restScale = castle.LocalScale();
 
-  Messenger::Broadcast(Message::OnAttack);
+  Messenger::Broadcast<Message::OnAttack>();
   h.Frames(4);
   ASSERT_GT(glm::length(castle.LocalPosition() - restPosition), 1e-4f) << "the position shakes";
   ASSERT_GT(glm::length(castle.LocalScale() - restScale), 1e-4f) << "the scale shakes";
 
   // A second blow in the middle of the first starts again from the rest pose,
   // so when it has played out the castle stands exactly where it stood.
-  Messenger::Broadcast(Message::OnAttack);
+  Messenger::Broadcast<Message::OnAttack>();
   h.Frames(30);
   EXPECT_LT(glm::length(castle.LocalPosition() - restPosition), 1e-5f);
   EXPECT_LT(glm::length(castle.LocalScale() - restScale), 1e-5f);

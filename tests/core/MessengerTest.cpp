@@ -1,10 +1,12 @@
-// The event bus. Sections, in order:
+// The event bus: the run-time bus and its checks, then the game's front on it.
+// Sections, in order:
 //   Order and identity   call order, duplicates, removal, forgetting a message
 //   Modes and failures   require-listener, each failure and its text, decay
 //   Broadcasts           value results, re-entrant listeners, nested broadcasts,
 //                        a failing listener, free and keyed callables
+//   Typed front          Messenger shares the run-time bus's table and checks
 //   Listener tables      components listening while enabled, ListenerSet's rows
-//   Names                the messages' names
+//   Names                the messages' names and numbers
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +15,7 @@
 
 #include "core/ListenerSet.h"
 #include "core/Messenger.h"
+#include "core/RuntimeMessenger.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "types/GameState.h"
@@ -66,14 +69,14 @@ class MessengerTest : public ::testing::Test {
 TEST_F(MessengerTest, ListenersRunByAscendingPriorityThenRegistrationOrder) {
   for (int priority : {10, -10, 0, -5, 5}) {
     Probe& p = Make("p" + std::to_string(priority));
-    Messenger::AddListener(Message::OnTap, &p, &Probe::OnTap, priority);
+    RuntimeMessenger::AddListener(Message::OnTap, &p, &Probe::OnTap, priority);
   }
   Probe& second0 = Make("second0");
-  Messenger::AddListener(Message::OnTap, &second0, &Probe::OnTap, 0);
+  RuntimeMessenger::AddListener(Message::OnTap, &second0, &Probe::OnTap, 0);
   Probe& third0 = Make("third0");
-  Messenger::AddListener(Message::OnTap, &third0, &Probe::OnTap);  // default priority is 0
+  RuntimeMessenger::AddListener(Message::OnTap, &third0, &Probe::OnTap);  // default priority is 0
 
-  Messenger::Broadcast(Message::OnTap, 7);
+  RuntimeMessenger::Broadcast(Message::OnTap, 7);
   EXPECT_EQ(journal_,
             (Journal{"p-10:7", "p-5:7", "p0:7", "second0:7", "third0:7", "p5:7", "p10:7"}));
 }
@@ -81,43 +84,43 @@ TEST_F(MessengerTest, ListenersRunByAscendingPriorityThenRegistrationOrder) {
 TEST_F(MessengerTest, SameReceiverAndHandlerRegisteredTwiceIsOneListenerAtItsFirstPriority) {
   Probe& a = Make("a");
   Probe& b = Make("b");
-  Messenger::AddListener(Message::OnTap, &a, &Probe::OnTap, 5);
-  Messenger::AddListener(Message::OnTap, &b, &Probe::OnTap, 0);
-  Messenger::AddListener(Message::OnTap, &a, &Probe::OnTap, -100);  // ignored, keeps 5
+  RuntimeMessenger::AddListener(Message::OnTap, &a, &Probe::OnTap, 5);
+  RuntimeMessenger::AddListener(Message::OnTap, &b, &Probe::OnTap, 0);
+  RuntimeMessenger::AddListener(Message::OnTap, &a, &Probe::OnTap, -100);  // ignored, keeps 5
   EXPECT_EQ(MessengerInternal::ListenerCount(Message::OnTap), 2u);
-  Messenger::Broadcast(Message::OnTap, 1);
+  RuntimeMessenger::Broadcast(Message::OnTap, 1);
   EXPECT_EQ(journal_, (Journal{"b:1", "a:1"}));
 }
 
 TEST_F(MessengerTest, RemovalMatchesReceiverAndHandlerNotTheCallableObject) {
   Probe& a = Make("a");
   Probe& b = Make("b");
-  Messenger::AddListener(Message::OnTap, &a, &Probe::OnTap);
-  Messenger::AddListener(Message::OnTap, &a, &Probe::OnOther);
-  Messenger::AddListener(Message::OnTap, &b, &Probe::OnTap);
+  RuntimeMessenger::AddListener(Message::OnTap, &a, &Probe::OnTap);
+  RuntimeMessenger::AddListener(Message::OnTap, &a, &Probe::OnOther);
+  RuntimeMessenger::AddListener(Message::OnTap, &b, &Probe::OnTap);
 
   // A freshly made pair removes exactly a's OnTap: not a's other handler, not b's.
-  Messenger::RemoveListener(Message::OnTap, &a, &Probe::OnTap);
-  Messenger::Broadcast(Message::OnTap, 2);
+  RuntimeMessenger::RemoveListener(Message::OnTap, &a, &Probe::OnTap);
+  RuntimeMessenger::Broadcast(Message::OnTap, 2);
   EXPECT_EQ(journal_, (Journal{"a.other:2", "b:2"}));
 
   // Removing something never registered changes nothing and raises nothing.
   journal_.clear();
   Probe& stranger = Make("stranger");
-  EXPECT_NO_THROW(Messenger::RemoveListener(Message::OnTap, &stranger, &Probe::OnTap));
-  EXPECT_NO_THROW(Messenger::RemoveListener(Message::OnTap, &a, &Probe::OnTap));
-  Messenger::Broadcast(Message::OnTap, 3);
+  EXPECT_NO_THROW(RuntimeMessenger::RemoveListener(Message::OnTap, &stranger, &Probe::OnTap));
+  EXPECT_NO_THROW(RuntimeMessenger::RemoveListener(Message::OnTap, &a, &Probe::OnTap));
+  RuntimeMessenger::Broadcast(Message::OnTap, 3);
   EXPECT_EQ(journal_, (Journal{"a.other:3", "b:3"}));
 }
 
 TEST_F(MessengerTest, LastRemovalForgetsTheMessageAndItsSignature) {
   Probe& a = Make("a");
-  Messenger::AddListener(Message::EnemiesApproach, &a, &Probe::OnTap);
-  Messenger::RemoveListener(Message::EnemiesApproach, &a, &Probe::OnTap);
+  RuntimeMessenger::AddListener(Message::EnemiesApproach, &a, &Probe::OnTap);
+  RuntimeMessenger::RemoveListener(Message::EnemiesApproach, &a, &Probe::OnTap);
   EXPECT_FALSE(MessengerInternal::HasEntry(Message::EnemiesApproach));
 
   try {
-    Messenger::RemoveListener(Message::EnemiesApproach, &a, &Probe::OnTap);
+    RuntimeMessenger::RemoveListener(Message::EnemiesApproach, &a, &Probe::OnTap);
     FAIL() << "removing from a forgotten message must fail";
   } catch (const ListenerException& e) {
     EXPECT_STREQ(e.what(),
@@ -126,16 +129,16 @@ TEST_F(MessengerTest, LastRemovalForgetsTheMessageAndItsSignature) {
                  "event type.");
   }
   // Another signature may now take the message.
-  EXPECT_NO_THROW(Messenger::AddListener(Message::EnemiesApproach, &a, &Probe::OnRun));
-  Messenger::Broadcast(Message::EnemiesApproach);
+  EXPECT_NO_THROW(RuntimeMessenger::AddListener(Message::EnemiesApproach, &a, &Probe::OnRun));
+  RuntimeMessenger::Broadcast(Message::EnemiesApproach);
   EXPECT_EQ(journal_, (Journal{"a:run"}));
 }
 
 // ---- Modes and failures -----------------------------------------------------
 
 TEST_F(MessengerTest, BroadcastWithoutListenersDependsOnTheMode) {
-  EXPECT_NO_THROW(Messenger::Broadcast(Message::Run));
-  EXPECT_NO_THROW(Messenger::Broadcast(Message::OnTap, 4));
+  EXPECT_NO_THROW(RuntimeMessenger::Broadcast(Message::Run));
+  EXPECT_NO_THROW(RuntimeMessenger::Broadcast(Message::OnTap, 4));
   EXPECT_FALSE(MessengerInternal::HasEntry(Message::Run)) << "a broadcast creates no entry";
   EXPECT_FALSE(MessengerInternal::HasEntry(Message::OnTap));
 
@@ -147,29 +150,32 @@ TEST_F(MessengerTest, BroadcastWithoutListenersDependsOnTheMode) {
       EXPECT_STREQ(e.what(), text);
     }
   };
-  expectNoListener([] { Messenger::Broadcast(Message::Run, MessengerMode::REQUIRE_LISTENER); },
-                   "Broadcasting message Run but no listener found.");
-  expectNoListener([] { Messenger::Broadcast(Message::OnTap, 1, MessengerMode::REQUIRE_LISTENER); },
-                   "Broadcasting message OnTap but no listener found.");
+  expectNoListener(
+      [] { RuntimeMessenger::Broadcast(Message::Run, MessengerMode::REQUIRE_LISTENER); },
+      "Broadcasting message Run but no listener found.");
+  expectNoListener(
+      [] { RuntimeMessenger::Broadcast(Message::OnTap, 1, MessengerMode::REQUIRE_LISTENER); },
+      "Broadcasting message OnTap but no listener found.");
   expectNoListener(
       [] {
-        Messenger::Broadcast<bool>(
+        RuntimeMessenger::Broadcast<bool>(
             Message::OnCombo, 1, 2, [](bool) {}, MessengerMode::REQUIRE_LISTENER);
       },
       "Broadcasting message OnCombo but no listener found.");
 
   // The overloads without a mode follow DEFAULT_MODE.
   MessengerInternal::DEFAULT_MODE = MessengerMode::REQUIRE_LISTENER;
-  expectNoListener([] { Messenger::Broadcast(Message::OnAttack); },
+  expectNoListener([] { RuntimeMessenger::Broadcast(Message::OnAttack); },
                    "Broadcasting message OnAttack but no listener found.");
-  expectNoListener([] { Messenger::Broadcast<bool>(Message::OnCombo, 3, 0, [](bool) {}); },
+  expectNoListener([] { RuntimeMessenger::Broadcast<bool>(Message::OnCombo, 3, 0, [](bool) {}); },
                    "Broadcasting message OnCombo but no listener found.");
-  EXPECT_NO_THROW(Messenger::Broadcast(Message::OnAttack, MessengerMode::DONT_REQUIRE_LISTENER));
+  EXPECT_NO_THROW(
+      RuntimeMessenger::Broadcast(Message::OnAttack, MessengerMode::DONT_REQUIRE_LISTENER));
 }
 
 TEST_F(MessengerTest, SignatureFailuresNameBothSignaturesAndLeaveTheTableAlone) {
   Probe& a = Make("a");
-  Messenger::AddListener(Message::PreGameStateChange, &a, &Probe::OnState);
+  RuntimeMessenger::AddListener(Message::PreGameStateChange, &a, &Probe::OnState);
 
   struct Case {
     const char* what;
@@ -177,25 +183,28 @@ TEST_F(MessengerTest, SignatureFailuresNameBothSignaturesAndLeaveTheTableAlone) 
     std::string text;
   };
   const std::vector<Case> cases = {
-      {"add", [&] { Messenger::AddListener(Message::PreGameStateChange, &a, &Probe::OnTap); },
+      {"add",
+       [&] { RuntimeMessenger::AddListener(Message::PreGameStateChange, &a, &Probe::OnTap); },
        "Attempting to add listener with inconsistent signature for event type PreGameStateChange. "
        "Current "
        "listeners have type void(GameState, GameState) and listener being added has type "
        "void(int)"},
       {"add value-returning",
-       [&] { Messenger::AddListener(Message::PreGameStateChange, &a, &Probe::OnCombo); },
+       [&] { RuntimeMessenger::AddListener(Message::PreGameStateChange, &a, &Probe::OnCombo); },
        "Attempting to add listener with inconsistent signature for event type PreGameStateChange. "
        "Current "
        "listeners have type void(GameState, GameState) and listener being added has type bool(int, "
        "int)"},
       {"remove",
-       [&] { Messenger::RemoveListener(Message::PreGameStateChange, &a, &Probe::OnAttackers); },
+       [&] {
+         RuntimeMessenger::RemoveListener(Message::PreGameStateChange, &a, &Probe::OnAttackers);
+       },
        "Attempting to remove listener with inconsistent signature for event type "
        "PreGameStateChange. Current "
        "listeners have type void(GameState, GameState) and listener being removed has type "
        "void(std::vector<int>)"},
       {"remove text",
-       [&] { Messenger::RemoveListener(Message::PreGameStateChange, &a, &Probe::OnText); },
+       [&] { RuntimeMessenger::RemoveListener(Message::PreGameStateChange, &a, &Probe::OnText); },
        "Attempting to remove listener with inconsistent signature for event type "
        "PreGameStateChange. Current "
        "listeners have type void(GameState, GameState) and listener being removed has type "
@@ -216,12 +225,13 @@ TEST_F(MessengerTest, SignatureFailuresNameBothSignaturesAndLeaveTheTableAlone) 
       "Broadcasting message PreGameStateChange but listeners have a different signature than the "
       "broadcaster.";
   const std::vector<std::pair<const char*, std::function<void()>>> broadcasts = {
-      {"too few", [] { Messenger::Broadcast(Message::PreGameStateChange, GameState::Menu); }},
-      {"wrong type", [] { Messenger::Broadcast(Message::PreGameStateChange, 1, 2); }},
+      {"too few",
+       [] { RuntimeMessenger::Broadcast(Message::PreGameStateChange, GameState::Menu); }},
+      {"wrong type", [] { RuntimeMessenger::Broadcast(Message::PreGameStateChange, 1, 2); }},
       {"expects a result",
        [] {
-         Messenger::Broadcast<bool>(Message::PreGameStateChange, GameState::Menu,
-                                    GameState::Gameplay, [](bool) {});
+         RuntimeMessenger::Broadcast<bool>(Message::PreGameStateChange, GameState::Menu,
+                                           GameState::Gameplay, [](bool) {});
        }},
   };
   for (const auto& [what, broadcast] : broadcasts) {
@@ -234,15 +244,17 @@ TEST_F(MessengerTest, SignatureFailuresNameBothSignaturesAndLeaveTheTableAlone) 
   }
   EXPECT_TRUE(journal_.empty());
 
-  Messenger::Broadcast(Message::PreGameStateChange, GameState::Gameplay, GameState::PreGameplay);
+  RuntimeMessenger::Broadcast(Message::PreGameStateChange, GameState::Gameplay,
+                              GameState::PreGameplay);
   EXPECT_EQ(journal_, (Journal{"a:Gameplay<PreGameplay"}));
 }
 
 TEST_F(MessengerTest, BothFailuresAreGameFailures) {
-  EXPECT_THROW(Messenger::Broadcast(Message::Run, MessengerMode::REQUIRE_LISTENER), GameException);
+  EXPECT_THROW(RuntimeMessenger::Broadcast(Message::Run, MessengerMode::REQUIRE_LISTENER),
+               GameException);
   Probe& a = Make("a");
-  EXPECT_THROW(Messenger::RemoveListener(Message::Run, &a, &Probe::OnRun), GameException);
-  EXPECT_THROW(Messenger::AddListener(static_cast<Message>(99), &a, &Probe::OnRun),
+  EXPECT_THROW(RuntimeMessenger::RemoveListener(Message::Run, &a, &Probe::OnRun), GameException);
+  EXPECT_THROW(RuntimeMessenger::AddListener(static_cast<Message>(99), &a, &Probe::OnRun),
                ListenerException);
 }
 
@@ -256,14 +268,14 @@ TEST_F(MessengerTest, ArgumentsMatchAfterDecay) {
       journal->push_back("value:" + std::to_string(rows.size()));
     }
   } r{&journal_};
-  Messenger::AddListener(Message::AttackCastle, &r, &Receiver::ByConstRef);
-  Messenger::AddListener(Message::AttackCastle, &r, &Receiver::ByValue);
+  RuntimeMessenger::AddListener(Message::AttackCastle, &r, &Receiver::ByConstRef);
+  RuntimeMessenger::AddListener(Message::AttackCastle, &r, &Receiver::ByValue);
 
   std::vector<int> rows{1, 2, 3};
   const std::vector<int>& constRows = rows;
-  Messenger::Broadcast(Message::AttackCastle, rows);
-  Messenger::Broadcast(Message::AttackCastle, constRows);
-  Messenger::Broadcast(Message::AttackCastle, std::vector<int>{4});
+  RuntimeMessenger::Broadcast(Message::AttackCastle, rows);
+  RuntimeMessenger::Broadcast(Message::AttackCastle, constRows);
+  RuntimeMessenger::Broadcast(Message::AttackCastle, std::vector<int>{4});
   EXPECT_EQ(journal_, (Journal{"ref:3", "value:3", "ref:3", "value:3", "ref:1", "value:1"}));
 }
 
@@ -279,17 +291,17 @@ TEST_F(MessengerTest, ValueResultsReachTheHandlerRightAfterEachListener) {
     }
   } hud{&journal_};
   Probe& level = Make("level");
-  Messenger::AddListener(Message::OnCombo, &hud, &Hud::UpdateEnemiesLeft, 0);
-  Messenger::AddListener(Message::OnCombo, &level, &Probe::OnCombo, -10);
+  RuntimeMessenger::AddListener(Message::OnCombo, &hud, &Hud::UpdateEnemiesLeft, 0);
+  RuntimeMessenger::AddListener(Message::OnCombo, &level, &Probe::OnCombo, -10);
 
   int comboCount = 4;
   int vikingCount = 1;
-  Messenger::Broadcast<bool>(Message::OnCombo, comboCount, vikingCount,
-                             [&](bool won) { journal_.push_back(won ? "won" : "not won"); });
+  RuntimeMessenger::Broadcast<bool>(Message::OnCombo, comboCount, vikingCount,
+                                    [&](bool won) { journal_.push_back(won ? "won" : "not won"); });
   EXPECT_EQ(journal_, (Journal{"level:4/1", "not won", "hud:4/1", "won"}));
 
   // A plain broadcast does not reach value-returning listeners.
-  EXPECT_THROW(Messenger::Broadcast(Message::OnCombo, 1, 1), BroadcastException);
+  EXPECT_THROW(RuntimeMessenger::Broadcast(Message::OnCombo, 1, 1), BroadcastException);
 }
 
 TEST_F(MessengerTest, ListenersChangingTheTableAffectOnlyLaterBroadcasts) {
@@ -298,27 +310,27 @@ TEST_F(MessengerTest, ListenersChangingTheTableAffectOnlyLaterBroadcasts) {
   Probe& added = Make("added");
   // `self` removes itself, adds `added` and removes `late`, which comes after it.
   self.during = [&] {
-    Messenger::RemoveListener(Message::OnTap, &self, &Probe::OnTap);
-    Messenger::AddListener(Message::OnTap, &added, &Probe::OnTap, -50);
-    Messenger::RemoveListener(Message::OnTap, &late, &Probe::OnTap);
+    RuntimeMessenger::RemoveListener(Message::OnTap, &self, &Probe::OnTap);
+    RuntimeMessenger::AddListener(Message::OnTap, &added, &Probe::OnTap, -50);
+    RuntimeMessenger::RemoveListener(Message::OnTap, &late, &Probe::OnTap);
   };
-  Messenger::AddListener(Message::OnTap, &self, &Probe::OnTap, 0);
-  Messenger::AddListener(Message::OnTap, &late, &Probe::OnTap, 1);
+  RuntimeMessenger::AddListener(Message::OnTap, &self, &Probe::OnTap, 0);
+  RuntimeMessenger::AddListener(Message::OnTap, &late, &Probe::OnTap, 1);
 
-  Messenger::Broadcast(Message::OnTap, 1);
+  RuntimeMessenger::Broadcast(Message::OnTap, 1);
   EXPECT_EQ(journal_, (Journal{"self:1", "late:1"}));
   journal_.clear();
-  Messenger::Broadcast(Message::OnTap, 2);
+  RuntimeMessenger::Broadcast(Message::OnTap, 2);
   EXPECT_EQ(journal_, (Journal{"added:2"}));
 }
 
 TEST_F(MessengerTest, LastListenerRemovingItselfMidBroadcastIsSafe) {
   Probe& only = Make("only");
-  only.during = [&] { Messenger::RemoveListener(Message::OnTap, &only, &Probe::OnTap); };
-  Messenger::AddListener(Message::OnTap, &only, &Probe::OnTap);
-  Messenger::Broadcast(Message::OnTap, 1);
+  only.during = [&] { RuntimeMessenger::RemoveListener(Message::OnTap, &only, &Probe::OnTap); };
+  RuntimeMessenger::AddListener(Message::OnTap, &only, &Probe::OnTap);
+  RuntimeMessenger::Broadcast(Message::OnTap, 1);
   EXPECT_FALSE(MessengerInternal::HasEntry(Message::OnTap));
-  Messenger::Broadcast(Message::OnTap, 2);
+  RuntimeMessenger::Broadcast(Message::OnTap, 2);
   EXPECT_EQ(journal_, (Journal{"only:1"}));
 }
 
@@ -329,14 +341,14 @@ TEST_F(MessengerTest, NestedBroadcastFinishesBeforeTheOuterContinues) {
   int depth = 0;
   outer.during = [&] {
     if (depth++ > 0) return;
-    Messenger::Broadcast(Message::Run);
-    Messenger::Broadcast(Message::OnTap, 9);  // the same message again, from inside
+    RuntimeMessenger::Broadcast(Message::Run);
+    RuntimeMessenger::Broadcast(Message::OnTap, 9);  // the same message again, from inside
   };
-  Messenger::AddListener(Message::OnTap, &outer, &Probe::OnTap, 0);
-  Messenger::AddListener(Message::OnTap, &after, &Probe::OnTap, 1);
-  Messenger::AddListener(Message::Run, &runner, &Probe::OnRun);
+  RuntimeMessenger::AddListener(Message::OnTap, &outer, &Probe::OnTap, 0);
+  RuntimeMessenger::AddListener(Message::OnTap, &after, &Probe::OnTap, 1);
+  RuntimeMessenger::AddListener(Message::Run, &runner, &Probe::OnRun);
 
-  Messenger::Broadcast(Message::OnTap, 1);
+  RuntimeMessenger::Broadcast(Message::OnTap, 1);
   EXPECT_EQ(journal_, (Journal{"outer:1", "runner:run", "outer:9", "after:9", "after:1"}));
 }
 
@@ -347,17 +359,17 @@ TEST_F(MessengerTest, ListenerFailureStopsTheBroadcastAndLeavesTheBusUsable) {
   thrower.during = [&] {
     if (fail) throw std::runtime_error("listener broke");
   };
-  Messenger::AddListener(Message::OnTap, &thrower, &Probe::OnTap, 0);
-  Messenger::AddListener(Message::OnTap, &later, &Probe::OnTap, 1);
+  RuntimeMessenger::AddListener(Message::OnTap, &thrower, &Probe::OnTap, 0);
+  RuntimeMessenger::AddListener(Message::OnTap, &later, &Probe::OnTap, 1);
 
-  EXPECT_THROW(Messenger::Broadcast(Message::OnTap, 1), std::runtime_error);
+  EXPECT_THROW(RuntimeMessenger::Broadcast(Message::OnTap, 1), std::runtime_error);
   EXPECT_EQ(journal_, (Journal{"thrower:1"}));
 
   fail = false;
-  Messenger::RemoveListener(Message::OnTap, &thrower, &Probe::OnTap);
-  Messenger::AddListener(Message::OnTap, &thrower, &Probe::OnTap, 2);
+  RuntimeMessenger::RemoveListener(Message::OnTap, &thrower, &Probe::OnTap);
+  RuntimeMessenger::AddListener(Message::OnTap, &thrower, &Probe::OnTap, 2);
   journal_.clear();
-  Messenger::Broadcast(Message::OnTap, 2);
+  RuntimeMessenger::Broadcast(Message::OnTap, 2);
   EXPECT_EQ(journal_, (Journal{"later:2", "thrower:2"}));
 }
 
@@ -370,21 +382,63 @@ TEST_F(MessengerTest, FreeFunctionsAndKeyedCallablesHaveTheirOwnIdentity) {
   freeListener::journal = &journal_;
   int toolKey = 0;
   int otherKey = 0;
-  Messenger::AddListener(Message::EnemiesApproach, &freeListener::OnRows, 1);
-  Messenger::AddListener(Message::EnemiesApproach, &freeListener::OnRows, -1);  // duplicate
-  Messenger::AddListener(Message::EnemiesApproach, &toolKey,
-                         [this](int rows) { journal_.push_back("tool:" + std::to_string(rows)); });
-  Messenger::AddListener(Message::EnemiesApproach, &otherKey,
-                         [this](int rows) { journal_.push_back("other:" + std::to_string(rows)); });
-  Messenger::Broadcast(Message::EnemiesApproach, 2);
+  RuntimeMessenger::AddListener(Message::EnemiesApproach, &freeListener::OnRows, 1);
+  RuntimeMessenger::AddListener(Message::EnemiesApproach, &freeListener::OnRows, -1);  // duplicate
+  RuntimeMessenger::AddListener(Message::EnemiesApproach, &toolKey, [this](int rows) {
+    journal_.push_back("tool:" + std::to_string(rows));
+  });
+  RuntimeMessenger::AddListener(Message::EnemiesApproach, &otherKey, [this](int rows) {
+    journal_.push_back("other:" + std::to_string(rows));
+  });
+  RuntimeMessenger::Broadcast(Message::EnemiesApproach, 2);
   EXPECT_EQ(journal_, (Journal{"tool:2", "other:2", "free:2"}));
 
   // A different lambda under the same key is the same listener.
-  Messenger::RemoveListener(Message::EnemiesApproach, &toolKey, [](int) {});
-  Messenger::RemoveListener(Message::EnemiesApproach, &freeListener::OnRows);
+  RuntimeMessenger::RemoveListener(Message::EnemiesApproach, &toolKey, [](int) {});
+  RuntimeMessenger::RemoveListener(Message::EnemiesApproach, &freeListener::OnRows);
   journal_.clear();
-  Messenger::Broadcast(Message::EnemiesApproach, 3);
+  RuntimeMessenger::Broadcast(Message::EnemiesApproach, 3);
   EXPECT_EQ(journal_, (Journal{"other:3"}));
+}
+
+// ---- Typed front ------------------------------------------------------------
+
+// Messenger registers and broadcasts under the decayed signature of the
+// message's line, so its listeners and the run-time bus's are one table.
+TEST_F(MessengerTest, TheTypedFrontSharesTheRunTimeBusesTableAndChecks) {
+  struct Receiver {
+    Journal* journal;
+    void OnRows(const int32_t& rows) { journal->push_back("rows:" + std::to_string(rows)); }
+    bool Answer(int32_t combo, int32_t vikings) {
+      journal->push_back("combo:" + std::to_string(combo) + "/" + std::to_string(vikings));
+      return combo > 5;
+    }
+  } r{&journal_};
+  Messenger::AddListener<Message::EnemiesApproach>(&r, &Receiver::OnRows);
+  int key = 0;
+  RuntimeMessenger::AddListener(Message::EnemiesApproach, &key, [this](int32_t rows) {
+    journal_.push_back("tool:" + std::to_string(rows));
+  });
+  RuntimeMessenger::Broadcast(Message::EnemiesApproach, int32_t{2});
+  Messenger::Broadcast<Message::EnemiesApproach>(int32_t{3});
+  EXPECT_EQ(journal_, (Journal{"rows:2", "tool:2", "rows:3", "tool:3"}));
+
+  journal_.clear();
+  Messenger::AddListener<Message::OnCombo>(&r, &Receiver::Answer, ListenerPriority::LEVEL_ANSWER);
+  for (int32_t combo : {4, 6})
+    Messenger::Broadcast<Message::OnCombo>(
+        combo, int32_t{1}, [this](bool won) { journal_.push_back(won ? "won" : "not won"); });
+  EXPECT_EQ(journal_, (Journal{"combo:4/1", "not won", "combo:6/1", "won"}));
+
+  // The run-time checks still stand behind the typed front.
+  RuntimeMessenger::AddListener(Message::Run, &key, [](int32_t) {});
+  EXPECT_THROW(Messenger::AddListener<Message::Run>(&Make("runner"), &Probe::OnRun),
+               ListenerException);
+  EXPECT_THROW(Messenger::Broadcast<Message::Run>(), BroadcastException);
+  EXPECT_THROW(Messenger::Broadcast<Message::UpdateHP>(MessengerMode::REQUIRE_LISTENER),
+               BroadcastException);
+  Messenger::RemoveListener<Message::EnemiesApproach>(&r, &Receiver::OnRows);
+  EXPECT_EQ(MessengerInternal::ListenerCount(Message::EnemiesApproach), 1u);
 }
 
 // ---- Listener tables --------------------------------------------------------
@@ -395,9 +449,9 @@ class TapCounter : public engine::Component {
  public:
   void OnEnable() override { LISTENERS.AddAll(this); }
   void OnDisable() override { LISTENERS.RemoveAll(this); }
-  void Count(int) { ++taps; }
+  void Count(int32_t) { ++approaches; }
   void Won() { ++runs; }
-  int taps = 0;
+  int approaches = 0;
   int runs = 0;
 
  private:
@@ -405,8 +459,8 @@ class TapCounter : public engine::Component {
 };
 
 constinit const ListenerSet<TapCounter> TapCounter::LISTENERS{
-    Listen<&TapCounter::Count>(Message::OnTap, ListenerPriority::GRID),
-    Listen<&TapCounter::Won>(Message::Run, ListenerPriority::DEFAULT),
+    Listen<Message::EnemiesApproach, &TapCounter::Count>(ListenerPriority::GRID),
+    Listen<Message::Run, &TapCounter::Won>(ListenerPriority::DEFAULT),
 };
 
 TEST_F(MessengerTest, ComponentsListenOnlyWhileEnabled) {
@@ -420,21 +474,21 @@ TEST_F(MessengerTest, ComponentsListenOnlyWhileEnabled) {
     auto* counter = object->AddComponent<TapCounter>();
     engine.Tick(1.0 / 60);
 
-    Messenger::Broadcast(Message::OnTap, 1);
-    Messenger::Broadcast(Message::Run);
+    Messenger::Broadcast<Message::EnemiesApproach>(1);
+    Messenger::Broadcast<Message::Run>();
     object->SetActive(false);
-    EXPECT_FALSE(MessengerInternal::HasEntry(Message::OnTap));
+    EXPECT_FALSE(MessengerInternal::HasEntry(Message::EnemiesApproach));
     EXPECT_FALSE(MessengerInternal::HasEntry(Message::Run));
-    Messenger::Broadcast(Message::OnTap, 2);
-    Messenger::Broadcast(Message::Run);
+    Messenger::Broadcast<Message::EnemiesApproach>(2);
+    Messenger::Broadcast<Message::Run>();
     object->SetActive(true);
-    Messenger::Broadcast(Message::OnTap, 3);
-    EXPECT_EQ(counter->taps, 2);
+    Messenger::Broadcast<Message::EnemiesApproach>(3);
+    EXPECT_EQ(counter->approaches, 2);
     EXPECT_EQ(counter->runs, 1);
 
     scene.Destroy(object);
     engine.Tick(1.0 / 60);
-    EXPECT_FALSE(MessengerInternal::HasEntry(Message::OnTap))
+    EXPECT_FALSE(MessengerInternal::HasEntry(Message::EnemiesApproach))
         << "a destroyed component leaves nothing behind";
     EXPECT_FALSE(MessengerInternal::HasEntry(Message::Run));
   }
@@ -444,36 +498,36 @@ TEST_F(MessengerTest, ComponentsListenOnlyWhileEnabled) {
 // A listener table outside any component: each row's handler writes its name.
 struct Table {
   Journal* journal;
-  void First(int v) { journal->push_back("first:" + std::to_string(v)); }
-  void Second(int v) { journal->push_back("second:" + std::to_string(v)); }
-  void Early(int v) { journal->push_back("early:" + std::to_string(v)); }
+  void First(int32_t v) { journal->push_back("first:" + std::to_string(v)); }
+  void Second(int32_t v) { journal->push_back("second:" + std::to_string(v)); }
+  void Early(int32_t v) { journal->push_back("early:" + std::to_string(v)); }
   void Run() { journal->push_back("run"); }
   static const ListenerSet<Table> ROWS;
 };
 constinit const ListenerSet<Table> Table::ROWS{
-    Listen<&Table::First>(Message::OnTap, ListenerPriority::DEFAULT),
-    Listen<&Table::Second>(Message::OnTap, ListenerPriority::DEFAULT),
-    Listen<&Table::Early>(Message::OnTap, ListenerPriority::GRID),
-    Listen<&Table::Run>(Message::Run, ListenerPriority::DEFAULT),
+    Listen<Message::EnemiesApproach, &Table::First>(ListenerPriority::DEFAULT),
+    Listen<Message::EnemiesApproach, &Table::Second>(ListenerPriority::DEFAULT),
+    Listen<Message::EnemiesApproach, &Table::Early>(ListenerPriority::GRID),
+    Listen<Message::Run, &Table::Run>(ListenerPriority::DEFAULT),
 };
 
 TEST_F(MessengerTest, AListenerSetAddsItsRowsInTableOrderAtTheirPriorities) {
   Table table{&journal_};
   Table::ROWS.AddAll(&table);
-  Messenger::Broadcast(Message::OnTap, 4);
+  Messenger::Broadcast<Message::EnemiesApproach>(4);
   EXPECT_EQ(journal_, (Journal{"early:4", "first:4", "second:4"}));
   Table::ROWS.RemoveAll(&table);
-  EXPECT_FALSE(MessengerInternal::HasEntry(Message::OnTap));
+  EXPECT_FALSE(MessengerInternal::HasEntry(Message::EnemiesApproach));
   EXPECT_FALSE(MessengerInternal::HasEntry(Message::Run));
 }
 
 TEST_F(MessengerTest, ARefusedRowLeavesNoneOfTheSetBehind) {
   // Run already has a listener of another signature, so the last row is refused.
   int key = 0;
-  Messenger::AddListener(Message::Run, &key, [](int) {});
+  RuntimeMessenger::AddListener(Message::Run, &key, [](int) {});
   Table table{&journal_};
   EXPECT_THROW(Table::ROWS.AddAll(&table), ListenerException);
-  EXPECT_FALSE(MessengerInternal::HasEntry(Message::OnTap))
+  EXPECT_FALSE(MessengerInternal::HasEntry(Message::EnemiesApproach))
       << "the rows added before the refused one are taken back";
   EXPECT_EQ(MessengerInternal::ListenerCount(Message::Run), 1u);
 }
@@ -481,10 +535,10 @@ TEST_F(MessengerTest, ARefusedRowLeavesNoneOfTheSetBehind) {
 TEST_F(MessengerTest, RemovingASetTriesEveryRowBeforeReportingARefusal) {
   Table table{&journal_};
   Table::ROWS.AddAll(&table);
-  Messenger::RemoveListener(Message::OnTap, &table, &Table::First);
-  Messenger::RemoveListener(Message::OnTap, &table, &Table::Second);
-  Messenger::RemoveListener(Message::OnTap, &table, &Table::Early);
-  // OnTap is now unknown to the bus: its rows are refused, Run's is still removed.
+  Messenger::RemoveListener<Message::EnemiesApproach>(&table, &Table::First);
+  Messenger::RemoveListener<Message::EnemiesApproach>(&table, &Table::Second);
+  Messenger::RemoveListener<Message::EnemiesApproach>(&table, &Table::Early);
+  // EnemiesApproach is now unknown to the bus: its rows are refused, Run's is still removed.
   EXPECT_THROW(Table::ROWS.RemoveAll(&table), ListenerException);
   EXPECT_FALSE(MessengerInternal::HasEntry(Message::Run));
 }

@@ -48,8 +48,8 @@ class AdvanceTest : public ::testing::Test {
 TEST_F(AdvanceTest, TheFrontRowStrikesTheCastleAndAnEnemyBehindABarricadeStrikesIt) {
   Resume(kFront, 10, 50);
   int blows = 0;
-  Messenger::AddListener(
-      Message::OnAttack, &blows, [&blows] { ++blows; }, 100);
+  Messenger::AddListener<Message::OnAttack>(
+      &blows, [&blows] { ++blows; }, 100);
   std::vector<Enemy*> attackers = {h.Grid().Grid(0, 6)->Enemy, h.Grid().Grid(1, 6)->Enemy,
                                    h.Grid().Grid(4, 6)->Enemy};
   // An enemy a tutorial made untappable can be tapped again after the advance.
@@ -77,7 +77,7 @@ TEST_F(AdvanceTest, TheFrontRowStrikesTheCastleAndAnEnemyBehindABarricadeStrikes
   for (Enemy* e : attackers)
     EXPECT_TRUE(h.Grid().NodeOf(e) && h.Grid().NodeOf(e)->Y == 6) << "attackers stay";
   EXPECT_EQ(BoardDump::Cell(*h.Grid().Grid(2, 4)), "#2");
-  Messenger::RemoveListener(Message::OnAttack, &blows, [] {});
+  Messenger::RemoveListener<Message::OnAttack>(&blows, [] {});
 }
 
 // The castle falls during the attack: the loss locks input, the walk and the

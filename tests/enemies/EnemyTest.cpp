@@ -66,8 +66,8 @@ class EnemyTest : public ::testing::Test {
     });
     engine_.Scenes().LoadSceneNow("Field");
     factory = std::make_unique<Enemy::Factory>(scene());
-    Messenger::AddListener(Message::OnAttack, this,
-                           [this] { attacks.push_back(engine_.GetTime().realtime); });
+    Messenger::AddListener<Message::OnAttack>(
+        this, [this] { attacks.push_back(engine_.GetTime().realtime); });
   }
   void TearDown() override {
     scene().Clear();

@@ -116,8 +116,8 @@ TEST_F(SnapshotTest, TheTutorialLevelTheFirstLevelAndAWaveAfterALossRecordNothin
       ASSERT_NE(h.Game().Progress.GameData, nullptr);
       // The turn's end as the grid sends it: the losing hit, then the march.
       const std::vector<Enemy*> attackers = {h.Grid().Grid(0, 0)->Enemy};
-      Messenger::Broadcast(Message::AttackCastle, attackers);
-      Messenger::Broadcast(Message::EnemiesApproach, 1);
+      Messenger::Broadcast<Message::AttackCastle>(attackers);
+      Messenger::Broadcast<Message::EnemiesApproach>(1);
       ASSERT_EQ(h.Game().GetGameState(), GameState::GameOverLose);
       h.Frames(5);
       EXPECT_NE(h.Grid().Grid(3, 0)->Enemy, nullptr) << "the wave ran and took its cells";

@@ -79,10 +79,10 @@ TEST_F(WaveTest, TheFirstWaveComesFromTheSpawnPointsAndTheQueuesFillUpToTenGreyE
   auto point = AutoPlayer::AimAt(*first, h.content->Gameplay->InputLayerMask);
   ASSERT_TRUE(point.has_value());
   int taps = 0;
-  Messenger::AddListener(
-      Message::OnTap, &taps, [&taps](Enemy*) { ++taps; }, 0);
+  Messenger::AddListener<Message::OnTap>(
+      &taps, [&taps](Enemy*) { ++taps; }, 0);
   h.Runner().Tap(*point);
-  Messenger::RemoveListener(Message::OnTap, &taps, [](Enemy*) {});
+  Messenger::RemoveListener<Message::OnTap>(&taps, [](Enemy*) {});
   EXPECT_EQ(taps, 0);
 
   // Input comes back only when everybody stands still, from the first queue to finish.
@@ -148,7 +148,7 @@ TEST_F(WaveTest, ALaterWaveEmptiesAQueueFromItsHeadThenMakesNewEnemiesAtItsSpawn
   ASSERT_EQ(waiting1.size(), 10u);
   const std::vector<Enemy*> before = enemies.AllEnemies();
 
-  Messenger::Broadcast(Message::EnemiesApproach, 4);
+  Messenger::Broadcast<Message::EnemiesApproach>(4);
   // Columns 0 to 2 (twelve cells) are the first queue's, columns 3 and 4 (eight) the second's.
   const std::vector<Cell> deepestFirst0 = {{0, 3}, {1, 3}, {2, 3}, {0, 2}, {1, 2}, {2, 2},
                                            {0, 1}, {1, 1}, {2, 1}, {0, 0}, {1, 0}, {2, 0}};
@@ -234,7 +234,7 @@ TEST_F(WaveTest, LeavingMovingUpAndRefillingFollowTheSpawnInterval) {
   const std::vector<Enemy*> queue = enemies.WaitQueues[0].Queue;
   ASSERT_EQ(queue.size(), 10u);
 
-  Messenger::Broadcast(Message::EnemiesApproach, 4);
+  Messenger::Broadcast<Message::EnemiesApproach>(4);
   h.Frames(1);  // the wave takes its cells, then starts sending one frame later
   const double t0 = engine::Time::Now();
   std::map<Enemy*, double> startedMoving;
@@ -271,8 +271,8 @@ TEST_F(WaveTest, TheFirstWaveOfTheTutorialRestrictsTapsToTheLargestCluster) {
   int hands = 0;
   engine::Vec3 pointedAt(0);
   h.Start();  // no progress file: the tutorial level
-  Messenger::AddListener(
-      Message::ShowFirstTutorial, &hands,
+  Messenger::AddListener<Message::ShowFirstTutorial>(
+      &hands,
       [&](engine::Vec3 at) {
         ++hands;
         pointedAt = at;
@@ -296,7 +296,7 @@ TEST_F(WaveTest, TheFirstWaveOfTheTutorialRestrictsTapsToTheLargestCluster) {
   EXPECT_TRUE(
       std::any_of(best.begin(), best.end(), [&](GridNode* n) { return n->Position == pointedAt; }));
 
-  Messenger::RemoveListener(Message::ShowFirstTutorial, &hands, [](engine::Vec3) {});
+  Messenger::RemoveListener<Message::ShowFirstTutorial>(&hands, [](engine::Vec3) {});
   GridNode* tapped = best.front();
   ASSERT_TRUE(h.TapCell(tapped->X, tapped->Y));
   ASSERT_TRUE(h.Runner().RunUntil(

@@ -94,11 +94,11 @@ TEST_F(EliminationTest, LoneRegularAndVikingEnemiesAndQueuedOnesAreRefused) {
     auto point = AutoPlayer::AimAt(*c.enemy, h.content->Gameplay->InputLayerMask);
     ASSERT_TRUE(point.has_value());
     int taps = 0;
-    Messenger::AddListener(
-        Message::OnTap, &taps, [&taps](Enemy*) { ++taps; }, 200);
+    Messenger::AddListener<Message::OnTap>(
+        &taps, [&taps](Enemy*) { ++taps; }, 200);
     h.Runner().Tap(*point);
     h.Frames(30);
-    Messenger::RemoveListener(Message::OnTap, &taps, [](Enemy*) {});
+    Messenger::RemoveListener<Message::OnTap>(&taps, [](Enemy*) {});
     EXPECT_EQ(taps, 1) << "the tap reached the enemy";
     EXPECT_TRUE(h.journal.empty()) << ::testing::PrintToString(h.journal);
     EXPECT_TRUE(h.Level().ArrowsManager->ShootingComplete());

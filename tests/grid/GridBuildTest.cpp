@@ -67,7 +67,7 @@ TEST_F(GridBuildTest, EveryStartMessageRebuildsTheGridFromScratch) {
   old->Frozen = true;
   levels.GridSize = {4, 2};
   level->Decorations = StringTable2D(4, 2);
-  Messenger::Broadcast(Message::StartLevel, static_cast<Level*>(nullptr));
+  Messenger::Broadcast<Message::StartLevel>(static_cast<Level*>(nullptr));
   EXPECT_EQ(grid->Width(), 4);
   EXPECT_EQ(grid->Height(), 2);
   for (GridNode* n : grid->GridToList()) {
@@ -108,7 +108,7 @@ TEST_F(GridBuildTest, ASavedLevelTakesItsBarricadesAndHeightsFromTheSnapshotOnly
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 4; ++r) level->Decorations.Set(c, r, "b");
   Save({{{1, 2}, 1}, {{0, 0}, 3}, {{2, 3}, 2}});
-  Messenger::Broadcast(Message::LoadLevel, *game->Progress.GameData);
+  Messenger::Broadcast<Message::LoadLevel>(*game->Progress.GameData);
   EXPECT_EQ(Barricades(), "0,0:3 1,2:1 2,3:2");
 
   Frames(12);  // the 0.1 s sinking tweens have played
@@ -181,16 +181,16 @@ TEST_F(GridBuildTest, NodeOfFindsTheLastCellHoldingTheEnemy) {
 
 TEST_F(GridBuildTest, ATapStartsTheTurnOnlyOnAnUnfrozenCellOfTheGrid) {
   int locks = 0;
-  Messenger::AddListener(Message::LockInput, this, [&locks](bool locked) { locks += locked; });
+  Messenger::AddListener<Message::LockInput>(this, [&locks](bool locked) { locks += locked; });
   Layout({"R* R* B", "R  R  B"});
   engine::GameObject* queued = scene().CreateObject("Queued");
   Enemy* waiting = queued->AddComponent<Enemy>();
   waiting->Color = MatColor::Red;
-  Messenger::Broadcast(Message::OnTap, waiting);
-  Messenger::Broadcast(Message::OnTap, At(0, 1)->Enemy);
+  Messenger::Broadcast<Message::OnTap>(waiting);
+  Messenger::Broadcast<Message::OnTap>(At(0, 1)->Enemy);
   EXPECT_EQ(locks, 0) << "a queued or frozen enemy ignores the tap";
   // The unfrozen enemy of the same cluster starts the turn.
-  Messenger::Broadcast(Message::OnTap, At(1, 0)->Enemy);
+  Messenger::Broadcast<Message::OnTap>(At(1, 0)->Enemy);
   EXPECT_EQ(locks, 1);
 }
 

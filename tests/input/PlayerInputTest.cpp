@@ -156,8 +156,8 @@ class TapFixture : public ::testing::Test {
     input = holder->AddComponent<PlayerInput>();
     input->Injection(&config);
 
-    Messenger::AddListener(Message::OnTap, &tapped,
-                           [this](Enemy* e) { tapped.push_back(e->gameObject().Name()); });
+    Messenger::AddListener<Message::OnTap>(
+        &tapped, [this](Enemy* e) { tapped.push_back(e->gameObject().Name()); });
     runner.RunFrame();
   }
   void TearDown() override {
@@ -254,7 +254,7 @@ TEST_F(TapFixture, LockInputSwitchesTapsOffAndTheLastMessageWins) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(::testing::PrintToString(s.locks));
-    for (bool lock : s.locks) Messenger::Broadcast(Message::LockInput, lock);
+    for (bool lock : s.locks) Messenger::Broadcast<Message::LockInput>(lock);
     EXPECT_EQ(input->InputEnabled(), s.reported);
     tapped.clear();
     ASSERT_TRUE(runner.TapWorld(Vec3(2, 1.5f, 0)));
@@ -266,8 +266,8 @@ TEST_F(TapFixture, LockInputSwitchesTapsOffAndTheLastMessageWins) {
 TEST_F(TapFixture, APressUnderwayWhenInputLocksIsForgotten) {
   runner.Press(Screen(Vec3(2, 1.5f, 0)));
   runner.RunFrame();
-  Messenger::Broadcast(Message::LockInput, true);
-  Messenger::Broadcast(Message::LockInput, false);
+  Messenger::Broadcast<Message::LockInput>(true);
+  Messenger::Broadcast<Message::LockInput>(false);
   runner.Release(Screen(Vec3(2, 1.5f, 0)));
   runner.RunFrame();
   EXPECT_TRUE(tapped.empty());
@@ -275,7 +275,7 @@ TEST_F(TapFixture, APressUnderwayWhenInputLocksIsForgotten) {
 
 TEST_F(TapFixture, ADisabledPlayerInputReadsNoTapsAndListensToNoLock) {
   input->SetEnabled(false);
-  Messenger::Broadcast(Message::LockInput, false);
+  Messenger::Broadcast<Message::LockInput>(false);
   ASSERT_TRUE(runner.TapWorld(Vec3(2, 1.5f, 0)));
   EXPECT_TRUE(tapped.empty());
   EXPECT_FALSE(input->InputEnabled());

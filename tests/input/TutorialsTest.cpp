@@ -44,11 +44,10 @@ class Tutorials : public ::testing::Test {
   void Start(const PlayerProgress& progress) {
     h.WriteProgress(progress);
     h.Start();
-    Messenger::AddListener(
-        Message::ShowFirstTutorial, this, [this](engine::Vec3 p) { firstShown.push_back(p); }, 100);
-    Messenger::AddListener(
-        Message::ShowSecondTutorial, this, [this](engine::Vec3 p) { secondShown.push_back(p); },
-        100);
+    Messenger::AddListener<Message::ShowFirstTutorial>(
+        this, [this](engine::Vec3 p) { firstShown.push_back(p); }, 100);
+    Messenger::AddListener<Message::ShowSecondTutorial>(
+        this, [this](engine::Vec3 p) { secondShown.push_back(p); }, 100);
   }
   // A tap where the enemy is seen, whatever its layer; true when a turn started.
   bool TapOn(const Enemy& enemy) {
@@ -200,8 +199,8 @@ TEST_F(Tutorials, TheSecondTutorialVeilsTheFieldAndOnlyTheNextTapEndsIt) {
 
   // A regular enemy cannot be reached; the viking can, and its tap ends the hint.
   std::vector<Enemy*> tapped;
-  Messenger::AddListener(
-      Message::OnTap, &tapped, [&tapped](Enemy* e) { tapped.push_back(e); }, 100);
+  Messenger::AddListener<Message::OnTap>(
+      &tapped, [&tapped](Enemy* e) { tapped.push_back(e); }, 100);
   Enemy* regular = FirstOf([](const Enemy& e) { return e.Type == EnemyType::Regular; });
   ASSERT_NE(regular, nullptr);
   EXPECT_FALSE(TapOn(*regular));

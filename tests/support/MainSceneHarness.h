@@ -149,37 +149,37 @@ class MainSceneHarness {
   // Records the messages of the game flow as text, after all other listeners.
   void RecordFlow() {
     auto* key = &journal;
-    Messenger::AddListener(
-        Message::PreGameStateChange, key,
+    Messenger::AddListener<Message::PreGameStateChange>(
+        key,
         [this](GameState next, GameState previous) {
           journal.push_back(std::string("pre:") + GameStateName(next) + "<" +
                             GameStateName(previous));
         },
         100);
-    Messenger::AddListener(
-        Message::PostGameStateChange, key,
+    Messenger::AddListener<Message::PostGameStateChange>(
+        key,
         [this](GameState next, GameState previous) {
           journal.push_back(std::string("post:") + GameStateName(next) + "<" +
                             GameStateName(previous));
         },
         100);
-    Messenger::AddListener(
-        Message::StartTutorial, key, [this] { journal.push_back("StartTutorial"); }, 100);
-    Messenger::AddListener(
-        Message::StartLevel, key,
+    Messenger::AddListener<Message::StartTutorial>(
+        key, [this] { journal.push_back("StartTutorial"); }, 100);
+    Messenger::AddListener<Message::StartLevel>(
+        key,
         [this](Level* level) {
           journal.push_back(std::string("StartLevel:") +
                             (level == Game().CurrentLevel ? "current" : "other"));
         },
         100);
-    Messenger::AddListener(
-        Message::LoadLevel, key,
-        [this](const GameData& data) { journal.push_back("LoadLevel:" + data.LevelName); }, 100);
+    Messenger::AddListener<Message::LoadLevel>(
+        key, [this](const GameData& data) { journal.push_back("LoadLevel:" + data.LevelName); },
+        100);
     // Waves lock and release input too; tests count the locks instead of listing them.
-    Messenger::AddListener(
-        Message::LockInput, key, [this](bool locked) { locks += locked; }, 100);
-    Messenger::AddListener(
-        Message::Run, key, [this] { journal.push_back("Run"); }, 100);
+    Messenger::AddListener<Message::LockInput>(
+        key, [this](bool locked) { locks += locked; }, 100);
+    Messenger::AddListener<Message::Run>(
+        key, [this] { journal.push_back("Run"); }, 100);
   }
   // Counts of one entry in the journal.
   int Count(const std::string& entry) const {

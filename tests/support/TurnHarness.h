@@ -268,36 +268,34 @@ class TurnHarness {
  private:
   void Record() {
     auto* key = &journal;
-    Messenger::AddListener(
-        Message::LockInput, key,
+    Messenger::AddListener<Message::LockInput>(
+        key,
         [this](bool locked) { journal.push_back(locked ? "LockInput:true" : "LockInput:false"); },
         -100);
-    Messenger::AddListener(
-        Message::OnCombo, key,
+    Messenger::AddListener<Message::OnCombo>(
+        key,
         [this](int32_t count, int32_t vikings) {
           journal.push_back("OnCombo:" + std::to_string(count) + "," + std::to_string(vikings));
           return true;  // "won": an answer that moves nothing, so the level's answer decides
         },
         -100);
-    Messenger::AddListener(
-        Message::AttackCastle, key,
+    Messenger::AddListener<Message::AttackCastle>(
+        key,
         [this](const std::vector<Enemy*>& attackers) {
           journal.push_back("AttackCastle:" + std::to_string(attackers.size()));
         },
         -100);
-    Messenger::AddListener(
-        Message::EnemiesApproach, key,
-        [this](int32_t rows) { journal.push_back("EnemiesApproach:" + std::to_string(rows)); },
+    Messenger::AddListener<Message::EnemiesApproach>(
+        key, [this](int32_t rows) { journal.push_back("EnemiesApproach:" + std::to_string(rows)); },
         -100);
-    Messenger::AddListener(
-        Message::UpdateHP, key, [this] { journal.push_back("UpdateHP"); }, -100);
-    Messenger::AddListener(
-        Message::Run, key, [this] { journal.push_back("Run"); }, -100);
-    Messenger::AddListener(
-        Message::ShowSecondTutorial, key,
-        [this](engine::Vec3) { journal.push_back("ShowSecondTutorial"); }, -100);
-    Messenger::AddListener(
-        Message::NoMoves, key, [this](int32_t) { journal.push_back("NoMoves"); }, -100);
+    Messenger::AddListener<Message::UpdateHP>(
+        key, [this] { journal.push_back("UpdateHP"); }, -100);
+    Messenger::AddListener<Message::Run>(
+        key, [this] { journal.push_back("Run"); }, -100);
+    Messenger::AddListener<Message::ShowSecondTutorial>(
+        key, [this](engine::Vec3) { journal.push_back("ShowSecondTutorial"); }, -100);
+    Messenger::AddListener<Message::NoMoves>(
+        key, [this](int32_t) { journal.push_back("NoMoves"); }, -100);
   }
 
   std::unique_ptr<engine::Engine> engineOwned;

@@ -137,7 +137,7 @@ TEST_F(HudTest, AResumedLevelTweensTheBarToTheSavedHealthAndEveryHitDoesAgain) {
   EXPECT_NEAR(hud.slider->Value(), 2.0f / 3.0f, 1e-4f);
 
   h.CurrentLevel().SetCastleHP(1);
-  Messenger::Broadcast(Message::OnAttack);
+  Messenger::Broadcast<Message::OnAttack>();
   EXPECT_EQ(engine::Haptics::PulseCount(), pulses + 2);
   h.Frames(2);
   EXPECT_GT(hud.slider->Value(), 1.0f / 3.0f) << "tweened over 0.1 s, not set";
@@ -180,8 +180,7 @@ TEST_F(HudTest, CombosFromTheThresholdAreAnnouncedOneAfterAnotherInOrder) {
   engine::GameObject& banner = hud.comboAnim->gameObject();
   EXPECT_FALSE(banner.ActiveSelf());
   bool answer = false;
-  Messenger::Broadcast<bool>(Message::OnCombo, 2, 0,
-                             [&answer](bool won) { answer = answer || won; });
+  Messenger::Broadcast<Message::OnCombo>(2, 0, [&answer](bool won) { answer = answer || won; });
   EXPECT_TRUE(answer) << "the HUD always answers true";
   hud.UpdateEnemiesLeft(5, 0);
   hud.UpdateEnemiesLeft(4, 0);

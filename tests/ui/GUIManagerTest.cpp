@@ -105,9 +105,8 @@ class ScreenManagerTest : public ::testing::Test {
     screen->PostCloseEvent.AddListener([this] { journal.push_back("PostClose"); });
   }
   void RecordLocks() {
-    Messenger::AddListener(
-        Message::LockInput, this,
-        [this](bool locked) { journal.push_back(locked ? "Lock" : "Unlock"); }, 100);
+    Messenger::AddListener<Message::LockInput>(
+        this, [this](bool locked) { journal.push_back(locked ? "Lock" : "Unlock"); }, 100);
   }
   static std::string Fmt(float alpha) { return alpha == 0 ? "0" : alpha == 1 ? "1" : "between"; }
 
@@ -214,7 +213,7 @@ TEST_F(ScreenManagerTest, TheStateChangesOpenTheHudAtOnceAndThePopupsLaterOnReal
   engine::Time::SetTimeScale(0);  // the game is paused: the popups come all the same
   for (const Case& c : cases) {
     SCOPED_TRACE(GUIScreenTypeName(c.type));
-    Messenger::Broadcast(Message::PreGameStateChange, c.state, GameState::Gameplay);
+    Messenger::Broadcast<Message::PreGameStateChange>(c.state, GameState::Gameplay);
     auto opened = [&] {
       for (GUIScreen* s : manager->AllOpenedUIScreens())
         if (s && s->GUIScreenType == c.type) return true;
@@ -231,7 +230,7 @@ TEST_F(ScreenManagerTest, TheStateChangesOpenTheHudAtOnceAndThePopupsLaterOnReal
   }
   for (GameState other :
        {GameState::Menu, GameState::PreGameplay, GameState::Pause, GameState::SplashScreen}) {
-    Messenger::Broadcast(Message::PreGameStateChange, other, GameState::Gameplay);
+    Messenger::Broadcast<Message::PreGameStateChange>(other, GameState::Gameplay);
     Seconds(0.6);
   }
   EXPECT_EQ(manager->AllOpenedUIScreens().size(), 3u) << "other states open nothing";

@@ -77,13 +77,13 @@ TEST_F(AdapterScene, TheCameraSizeFollowsTheScreenFrom9By16To9By19AndAHalf) {
     camera->SetOrthographicSize(1);
     switch (starts[i++ % 3]) {
       case Message::StartTutorial:
-        Messenger::Broadcast(Message::StartTutorial);
+        Messenger::Broadcast<Message::StartTutorial>();
         break;
       case Message::StartLevel:
-        Messenger::Broadcast(Message::StartLevel, static_cast<Level*>(nullptr));
+        Messenger::Broadcast<Message::StartLevel>(static_cast<Level*>(nullptr));
         break;
       default:
-        Messenger::Broadcast(Message::LoadLevel, GameData());
+        Messenger::Broadcast<Message::LoadLevel>(GameData());
         break;
     }
     EXPECT_NEAR(camera->OrthographicSize(), c.size, 1e-3f);
@@ -101,7 +101,7 @@ TEST_F(AdapterScene, TheCameraSizeFollowsTheScreenFrom9By16To9By19AndAHalf) {
   // Switched off, it listens to nothing.
   resolution->SetEnabled(false);
   camera->SetOrthographicSize(3);
-  Messenger::Broadcast(Message::StartTutorial);
+  Messenger::Broadcast<Message::StartTutorial>();
   EXPECT_EQ(camera->OrthographicSize(), 3.0f);
 }
 

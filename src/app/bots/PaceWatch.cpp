@@ -14,8 +14,8 @@
 // the level has answered the combo. The combo answer is true, which the grid
 // ignores, so the watch never changes a turn.
 constinit const ListenerSet<PaceWatch> PaceWatch::LISTENERS{
-    Listen<&PaceWatch::OnTap>(Message::OnTap, ListenerPriority::OBSERVER_LAST),
-    Listen<&PaceWatch::OnCombo>(Message::OnCombo, ListenerPriority::OBSERVER_LAST),
+    Listen<Message::OnTap, &PaceWatch::OnTap>(ListenerPriority::OBSERVER_LAST),
+    Listen<Message::OnCombo, &PaceWatch::OnCombo>(ListenerPriority::OBSERVER_LAST),
 };
 
 PaceWatch::PaceWatch(TurnWatch& w) : watch(w) {

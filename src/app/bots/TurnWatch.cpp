@@ -23,11 +23,11 @@ T* FromScene(engine::Engine& engine) {
 // A tap starts a turn when the grid locks input while the tap is being told:
 // the watch hears the tap before and after every game listener.
 constinit const ListenerSet<TurnWatch> TurnWatch::LISTENERS{
-    Listen<&TurnWatch::OnTapBegins>(Message::OnTap, ListenerPriority::OBSERVER_FIRST),
-    Listen<&TurnWatch::OnTapEnds>(Message::OnTap, ListenerPriority::OBSERVER_LAST),
-    Listen<&TurnWatch::OnLockInput>(Message::LockInput, ListenerPriority::OBSERVER_LAST),
-    Listen<&TurnWatch::OnStateChanged>(Message::PostGameStateChange,
-                                       ListenerPriority::OBSERVER_LAST),
+    Listen<Message::OnTap, &TurnWatch::OnTapBegins>(ListenerPriority::OBSERVER_FIRST),
+    Listen<Message::OnTap, &TurnWatch::OnTapEnds>(ListenerPriority::OBSERVER_LAST),
+    Listen<Message::LockInput, &TurnWatch::OnLockInput>(ListenerPriority::OBSERVER_LAST),
+    Listen<Message::PostGameStateChange, &TurnWatch::OnStateChanged>(
+        ListenerPriority::OBSERVER_LAST),
 };
 
 TurnWatch::TurnWatch(engine::Engine& e) : engine(e) { LISTENERS.AddAll(this); }

@@ -244,8 +244,8 @@ TEST_F(BattlefieldFraming, ATapAnywhereOnACellsSquareReachesItsEnemy) {
 
   // Through the tap path: the far corner of a cell in a group.
   Enemy* tapped = nullptr;
-  Messenger::AddListener(
-      Message::OnTap, this, [&tapped](Enemy* e) { tapped = e; }, -100);
+  Messenger::AddListener<Message::OnTap>(
+      this, [&tapped](Enemy* e) { tapped = e; }, -100);
   GridNode* target = nullptr;
   for (GridNode* node : Grid().GridToList()) {
     if (!node->Enemy) continue;

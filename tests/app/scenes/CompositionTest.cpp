@@ -143,13 +143,13 @@ TEST(Composition, AFactoryRefusesATemplateWithoutItsComponent) {
   EXPECT_EQ(h.Scene().RootObjects().size(), before) << "nothing half-made is left behind";
 }
 
-// A message's listeners as a broadcast calls them: "receiver@priority".
-template <class Signature>
-std::vector<std::string> CallOrder(Message message,
-                                   const std::vector<std::pair<const void*, const char*>>& names) {
+// A message's listeners as a broadcast calls them: "receiver@priority". The
+// listeners are looked up under the signature of the message's line.
+template <Message M>
+std::vector<std::string> CallOrder(const std::vector<std::pair<const void*, const char*>>& names) {
   std::vector<std::string> order;
   for (const InternalDelegate& d :
-       MessengerInternal::GetInvocationList(message, typeid(Signature))) {
+       MessengerInternal::GetInvocationList(M, typeid(typename MessageSignature<M>::Decayed))) {
     std::string name = "other";
     for (const auto& [receiver, text] : names)
       if (receiver == d.Action.identity) name = text;
@@ -179,17 +179,16 @@ TEST(Composition, TheStartMessagesReachGridThenEnemiesThenTheLevel) {
       {h.Resolve<GUIManager>(), "screens"},
       {h.Resolve<KIVAnalyticsManager>(), "analytics"}};
   const std::vector<std::string> start = {"grid@-10", "enemies@-5", "level@0"};
-  ExpectLeading(CallOrder<void()>(Message::StartTutorial, names), start);
-  ExpectLeading(CallOrder<void(Level*)>(Message::StartLevel, names), start);
-  ExpectLeading(CallOrder<void(GameData)>(Message::LoadLevel, names), start);
-  using StateSignature = void(GameState, GameState);
-  ExpectLeading(CallOrder<StateSignature>(Message::PreGameStateChange, names), {"screens@0"});
-  ExpectLeading(CallOrder<StateSignature>(Message::PostGameStateChange, names), {"analytics@0"});
-  ExpectLeading(CallOrder<bool(int32_t, int32_t)>(Message::OnCombo, names), {"level@-10"});
-  ExpectLeading(CallOrder<void()>(Message::UpdateHP, names), {"level@0"});
-  ExpectLeading(CallOrder<void()>(Message::OnAttack, names), {"level@0"});
-  ExpectLeading(CallOrder<void()>(Message::Run, names), {"enemies@0"});
-  ExpectLeading(CallOrder<void(Enemy*)>(Message::OnTap, names), {"grid@-10"});
+  ExpectLeading(CallOrder<Message::StartTutorial>(names), start);
+  ExpectLeading(CallOrder<Message::StartLevel>(names), start);
+  ExpectLeading(CallOrder<Message::LoadLevel>(names), start);
+  ExpectLeading(CallOrder<Message::PreGameStateChange>(names), {"screens@0"});
+  ExpectLeading(CallOrder<Message::PostGameStateChange>(names), {"analytics@0"});
+  ExpectLeading(CallOrder<Message::OnCombo>(names), {"level@-10"});
+  ExpectLeading(CallOrder<Message::UpdateHP>(names), {"level@0"});
+  ExpectLeading(CallOrder<Message::OnAttack>(names), {"level@0"});
+  ExpectLeading(CallOrder<Message::Run>(names), {"enemies@0"});
+  ExpectLeading(CallOrder<Message::OnTap>(names), {"grid@-10"});
 }
 
 // The whole wiring of a level past the tutorial, with its second tutorial to
@@ -227,31 +226,28 @@ TEST(Composition, EveryMessageReachesTheListenersItsTableNamesInThatOrder) {
   for (const auto& [receiver, name] : names) ASSERT_NE(receiver, nullptr) << name;
   using Start = std::vector<std::string>;
   const Start start = {"grid@-10", "enemies@-5", "level@0", "ground@0", "camera@5", "hud@10"};
-  using StateSignature = void(GameState, GameState);
-  EXPECT_EQ(CallOrder<StateSignature>(Message::PreGameStateChange, names),
+  EXPECT_EQ(CallOrder<Message::PreGameStateChange>(names),
             (Start{"screens@0", "stars@0", "sound@20"}));
-  EXPECT_EQ(CallOrder<StateSignature>(Message::PostGameStateChange, names),
-            (Start{"analytics@0", "threat@10"}));
-  EXPECT_EQ(CallOrder<void(bool)>(Message::LockInput, names),
+  EXPECT_EQ(CallOrder<Message::PostGameStateChange>(names), (Start{"analytics@0", "threat@10"}));
+  EXPECT_EQ(CallOrder<Message::LockInput>(names),
             (Start{"input@0", "cards@10", "hint@10", "threat@10"}));
-  EXPECT_EQ(CallOrder<void()>(Message::StartTutorial, names), start);
+  EXPECT_EQ(CallOrder<Message::StartTutorial>(names), start);
   Start withCards = start;
   withCards.push_back("cards@10");
-  EXPECT_EQ(CallOrder<void(Level*)>(Message::StartLevel, names), withCards);
-  EXPECT_EQ(CallOrder<void(GameData)>(Message::LoadLevel, names), withCards);
-  EXPECT_EQ(CallOrder<void(Enemy*)>(Message::OnTap, names),
+  EXPECT_EQ(CallOrder<Message::StartLevel>(names), withCards);
+  EXPECT_EQ(CallOrder<Message::LoadLevel>(names), withCards);
+  EXPECT_EQ(CallOrder<Message::OnTap>(names),
             (Start{"grid@-10", "tutorial1@0", "tutorial2@0", "hud@0", "hud@0"}));
-  EXPECT_EQ(CallOrder<void(int32_t)>(Message::EnemiesApproach, names), Start{"enemies@0"});
-  EXPECT_EQ(CallOrder<void(std::vector<Enemy*>)>(Message::AttackCastle, names), Start{"enemies@0"});
-  EXPECT_EQ(CallOrder<void()>(Message::OnAttack, names), (Start{"level@0", "hud@0", "sound@20"}));
-  EXPECT_EQ(CallOrder<void()>(Message::UpdateHP, names), Start{"level@0"});
-  EXPECT_EQ(CallOrder<bool(int32_t, int32_t)>(Message::OnCombo, names),
-            (Start{"level@-10", "hud@0"}));
-  EXPECT_EQ(CallOrder<void()>(Message::Run, names), (Start{"enemies@0", "sound@20"}));
-  EXPECT_EQ(CallOrder<void(engine::Vec3)>(Message::ShowFirstTutorial, names), Start{"tutorial1@0"});
-  EXPECT_EQ(CallOrder<void(engine::Vec3)>(Message::ShowSecondTutorial, names),
+  EXPECT_EQ(CallOrder<Message::EnemiesApproach>(names), Start{"enemies@0"});
+  EXPECT_EQ(CallOrder<Message::AttackCastle>(names), Start{"enemies@0"});
+  EXPECT_EQ(CallOrder<Message::OnAttack>(names), (Start{"level@0", "hud@0", "sound@20"}));
+  EXPECT_EQ(CallOrder<Message::UpdateHP>(names), Start{"level@0"});
+  EXPECT_EQ(CallOrder<Message::OnCombo>(names), (Start{"level@-10", "hud@0"}));
+  EXPECT_EQ(CallOrder<Message::Run>(names), (Start{"enemies@0", "sound@20"}));
+  EXPECT_EQ(CallOrder<Message::ShowFirstTutorial>(names), Start{"tutorial1@0"});
+  EXPECT_EQ(CallOrder<Message::ShowSecondTutorial>(names),
             (Start{"enemies@0", "tutorial2@0", "hud@0"}));
-  EXPECT_EQ(CallOrder<void(int32_t)>(Message::NoMoves, names), Start{"screens@0"});
+  EXPECT_EQ(CallOrder<Message::NoMoves>(names), Start{"screens@0"});
 }
 
 TEST(Composition, WhenTheLevelCountsItsTargetsTheGridIsAlreadyBuilt) {
@@ -268,10 +264,10 @@ TEST(Composition, WhenTheLevelCountsItsTargetsTheGridIsAlreadyBuilt) {
                    std::to_string(h.Resolve<GridManager>()->Height()) + ", targets " +
                    std::to_string(h.Game().CurrentLevel->EnemiesLeft));
   };
-  Messenger::AddListener(
-      Message::StartLevel, &seen, [&](Level*) { look("before the level"); }, -1);
-  Messenger::AddListener(
-      Message::StartLevel, &h, [&](Level*) { look("after the level"); }, 1);
+  Messenger::AddListener<Message::StartLevel>(
+      &seen, [&](Level*) { look("before the level"); }, -1);
+  Messenger::AddListener<Message::StartLevel>(
+      &h, [&](Level*) { look("after the level"); }, 1);
   h.Frames(2);
   EXPECT_EQ(seen, (std::vector<std::string>{"before the level: grid 5x7, targets 0",
                                             "after the level: grid 5x7, targets 11"}));

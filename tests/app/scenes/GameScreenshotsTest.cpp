@@ -160,10 +160,10 @@ class GameScreenshots : public ::testing::Test {
     ASSERT_TRUE(renderer.Init(&error)) << error;
     MainScene::Register(*engine, loader.Content());
     watch = std::make_unique<TurnWatch>(*engine);
-    Messenger::AddListener(
-        Message::ShowFirstTutorial, this, [this](Vec3 p) { firstHand = p; }, 100);
-    Messenger::AddListener(
-        Message::ShowSecondTutorial, this, [this](Vec3 p) { secondHand = p; }, 100);
+    Messenger::AddListener<Message::ShowFirstTutorial>(
+        this, [this](Vec3 p) { firstHand = p; }, 100);
+    Messenger::AddListener<Message::ShowSecondTutorial>(
+        this, [this](Vec3 p) { secondHand = p; }, 100);
     engine->Scenes().LoadSceneNow(MainScene::NAME);
   }
 
@@ -574,8 +574,8 @@ TEST_F(GameScreenshots, TheSiegeScreensOnAPhoneAndADesktop) {
                                : std::string(intro.thing) == "Lightning" ? EnemyType::Lighting
                                                                          : EnemyType::Ice;
         watch->Grid()->GetRandomEnemy()->ChangeType(kind);
-        Messenger::Broadcast(Message::LockInput, true);
-        Messenger::Broadcast(Message::LockInput, false);
+        Messenger::Broadcast<Message::LockInput>(true);
+        Messenger::Broadcast<Message::LockInput>(false);
       }
       Frames(20);
       ASSERT_EQ(cards()->CardShown(), intro.thing);

@@ -104,7 +104,7 @@ TEST_F(SiegeScreens, TheNextStrikesAreMarkedAndTheBarCountsThem) {
       struck = attackers;
       for (GridNode* node : grid.GridToList()) after[node->X] += node->Enemy != nullptr;
     };
-    Messenger::AddListener(Message::AttackCastle, this, onAttack, ListenerPriority::OBSERVER_FIRST);
+    Messenger::AddListener<Message::AttackCastle>(this, onAttack, ListenerPriority::OBSERVER_FIRST);
     const int hp = watch->Game()->CurrentLevel->CastleHP();
     ASSERT_TRUE(TapBoard());
     EXPECT_TRUE(marked().empty()) << "the marks go while the turn runs";
@@ -112,7 +112,7 @@ TEST_F(SiegeScreens, TheNextStrikesAreMarkedAndTheBarCountsThem) {
     ASSERT_TRUE(runner->RunUntil(
         [this] { return watch->Settled() || watch->LevelOutcome() != TurnWatch::Outcome::Playing; },
         1800));
-    Messenger::RemoveListener(Message::AttackCastle, this, onAttack);
+    Messenger::RemoveListener<Message::AttackCastle>(this, onAttack);
     for (Enemy* e : struck) EXPECT_EQ(before.count(e), 1u) << "an unmarked enemy struck";
     for (Enemy* e : before) {
       const GridNode* node = grid.NodeOf(e);
