@@ -1,10 +1,9 @@
-// The windowed backend on a real display (Xvfb when there is none): a lit
+// The renderer in a window on a real display (Xvfb when there is none): a lit
 // scene of known colours with a blob shadow, a dissolving block, particles and
 // overlay quads rendered to a PNG and read back; anti-aliasing chosen by the
 // pixel ratio; the renderer letting go of its GPU objects and making them
 // again (a lost context); GL objects owned once; GL errors named with their
-// call; the main loop's screenshot and frame count; window events reaching
-// the engine.
+// call. The window and the main loop themselves: tests/platform/desktop.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,12 +15,10 @@
 #include <functional>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/GlWindow.h"
-#include "platform/desktop/WindowedRun.h"
 #include "platform/gl/GlCheck.h"
 #include "platform/gl/GlContextWatch.h"
 #include "platform/gl/GlHandle.h"
@@ -29,14 +26,12 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawQueue.h"
-#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/storage/Paths.h"
 #include "platform/ui/FontLibrary.h"
-#include "platform/ui/UISystem.h"
+#include "support/WindowSceneTest.h"
 #include "support/XvfbRerun.h"
 
 using namespace engine;
@@ -45,16 +40,7 @@ namespace {
 
 constexpr const char* kChildFlag = "TAPFORT_RENDER_UNDER_XVFB";
 
-// Under Xvfb a window must open; on the user's own display it may not (skip).
-#define REQUIRE_WINDOW(w, h)                                        \
-  do {                                                              \
-    std::string why = OpenWindow(w, h);                             \
-    if (!why.empty()) {                                             \
-      if (std::getenv(kChildFlag)) FAIL() << "under Xvfb: " << why; \
-      GTEST_SKIP() << why;                                          \
-    }                                                               \
-  } while (0)
-
+#define REQUIRE_WINDOW(w, h) TESTSUPPORT_REQUIRE_WINDOW(kChildFlag, w, h)
 #define REQUIRE_DISPLAY() TESTSUPPORT_REQUIRE_DISPLAY(kChildFlag, "render_")
 
 // Where a world point lands in the picture (row 0 at the top).
@@ -70,81 +56,8 @@ bool Dominant(Vec4 c, int channel) {
   return c[channel] > 0.35f;
 }
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public testsupport::WindowSceneTest {
  protected:
-  // Opens a hidden window; the reason when it cannot.
-  std::string OpenWindow(int width, int height) {
-    GlWindow::Options o;
-    o.width = width;
-    o.height = height;
-    o.visible = false;
-    std::string error;
-    if (!window_.Open(o, &error)) return error.empty() ? "no window" : error;
-    window_.Attach(engine_);
-    return {};
-  }
-
-  GameObject* Object(const std::string& name, PrimitiveType type, Vec4 color, Vec3 at,
-                     Vec3 scale = Vec3(1)) {
-    GameObject* o = scene().CreateObject(name);
-    o->transform().SetPosition(at);
-    o->transform().SetLocalScale(scale);
-    o->AddComponent<MeshRenderer>(Primitives::Shared(type),
-                                  std::make_shared<Material>(name, color));
-    return o;
-  }
-  Scene& scene() { return *engine_.Scenes().ActiveScene(); }
-
-  // A ground, three lit primitives, a floating ball with its shadow, a whole
-  // and a half-dissolved block of ice, a spark burst, and a camera that looks
-  // down on it all from the castle's side.
-  void BuildScene() {
-    engine_.Scenes().Register("Scene", [](Scene&) {});
-    engine_.Scenes().LoadSceneNow("Scene");
-    GameObject* cam = scene().CreateObject("Main Camera");
-    cam->SetTag(Camera::MAIN_CAMERA_TAG);
-    cam->transform().SetPosition(Vec3(0, 9, -9.5f));
-    cam->transform().SetRotation(LookRotation(Vec3(0, 0, 0.8f) - Vec3(0, 9, -9.5f)));
-    camera_ = cam->AddComponent<Camera>();
-    camera_->SetFieldOfView(50);
-    camera_->SetBackgroundColor(Vec4(0.1f, 0.1f, 0.12f, 1));
-    GameObject* sun = scene().CreateObject("Sun");
-    sun->transform().SetRotation(LookRotation(Vec3(-0.3f, -1, 0.5f)));
-    sun->AddComponent<Light>();
-
-    Object("Ground", PrimitiveType::Plane, Vec4(0.8f, 0.78f, 0.7f, 1), Vec3(0), Vec3(14, 1, 14));
-    Object("Red", PrimitiveType::Cube, Vec4(0.9f, 0.1f, 0.1f, 1), Vec3(-2.5f, 0.5f, 0))
-        ->GetComponent<MeshRenderer>()
-        ->SetCastShadows(true);
-    Object("Green", PrimitiveType::Sphere, Vec4(0.1f, 0.85f, 0.2f, 1), Vec3(0, 0.6f, 0),
-           Vec3(1.2f));
-    Object("Blue", PrimitiveType::Capsule, Vec4(0.15f, 0.3f, 0.95f, 1), Vec3(2.5f, 1, 0));
-    auto* ball = Object("Floating", PrimitiveType::Sphere, Vec4(0.95f, 0.85f, 0.1f, 1),
-                        Vec3(0, 1.4f, -2.5f), Vec3(0.8f))
-                     ->GetComponent<MeshRenderer>();
-    ball->SetCastShadows(true);
-    ball->SetShadowRadius(1.1f);
-    const Vec4 ice(0.55f, 0.8f, 0.95f, 1);
-    Object("Ice whole", PrimitiveType::Cube, ice, Vec3(-1.6f, 0.75f, 3.5f), Vec3(1.5f));
-    auto* melting =
-        Object("Ice melting", PrimitiveType::Cube, ice, Vec3(1.6f, 0.75f, 3.5f), Vec3(1.5f))
-            ->GetComponent<MeshRenderer>();
-    melting->Material()->SetFloat("_Erode", 0.5f);
-
-    GameObject* fx = scene().CreateObject("Sparks");
-    fx->transform().SetPosition(Vec3(1.6f, 2.6f, 2));
-    ParticleSystem::Settings s;
-    s.bursts = {{0, 40}};
-    s.spreadAngle = 180;
-    s.minSpeed = 0.2f;
-    s.maxSpeed = 0.6f;
-    s.minLifetime = s.maxLifetime = 5;
-    s.startSize = 0.35f;
-    s.startColor = Vec4(1, 0.6f, 0.2f, 1);
-    s.additive = true;
-    fx->AddComponent<ParticleSystem>(s);
-  }
-
   // The built scene three frames in, and `renderer` ready to draw it.
   void StartScene(GlRenderer& renderer) {
     BuildScene();
@@ -162,10 +75,6 @@ class RenderTest : public ::testing::Test {
     renderer.Render(queue, view, nullptr, window_.FramebufferSize(), Vec2(window_.WindowSize()));
     return renderer.ReadPixels();
   }
-
-  Engine engine_;
-  GlWindow window_;
-  Camera* camera_ = nullptr;
 };
 
 TEST_F(RenderTest, LitSceneWithShadowDissolveParticlesAndOverlay) {
@@ -852,129 +761,6 @@ TEST_F(RenderTest, AGlErrorIsLoggedWithItsCallAndPlaceOnce) {
 #else
   EXPECT_EQ(errors.size(), 1u);
 #endif
-}
-
-TEST_F(RenderTest, MainLoopRunsFramesAndWritesAScreenshot) {
-  REQUIRE_DISPLAY();
-  BuildScene();
-  WindowedRunOptions o;
-  o.width = 270;
-  o.height = 480;
-  o.visible = false;
-  o.fixedStep = 1.0 / 60;
-  o.screenshotFrame = 4;
-  o.screenshotPath = std::string(TAPFORT_BUILD_DIR) + "/render_loop.png";
-  std::remove(o.screenshotPath.c_str());
-  WindowedRunResult r = RunWindowed(engine_, o);
-  if (!r.ok && !std::getenv(kChildFlag)) GTEST_SKIP() << r.error;
-  ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_TRUE(r.screenshotWritten) << r.error;
-  EXPECT_EQ(r.frames, 4);
-  EXPECT_EQ(engine_.GetTime().frameCount, 4);
-  EXPECT_GT(r.secondsToFirstFrame, 0.0);
-  EXPECT_LT(r.secondsToFirstFrame, 120.0);
-  // The launch frame is shown before the game's first frame.
-  EXPECT_GT(r.secondsToFirstGameFrame, r.secondsToFirstFrame);
-  EXPECT_EQ(engine_.Screen().width, 270) << "screen size in window points";
-  EXPECT_EQ(engine_.Screen().height, 480);
-
-  auto img = RgbaImage::ReadPng(o.screenshotPath);
-  ASSERT_TRUE(img.has_value());
-  EXPECT_EQ(img->Width(), int(270 * engine_.Screen().dpiScale));
-  // The top corner is sky (the camera's clear colour), the middle is not.
-  Vec4 sky = img->At(2, 2);
-  EXPECT_NEAR(sky.r, 0.1f, 0.02f);
-  EXPECT_NEAR(sky.b, 0.12f, 0.02f);
-  Vec4 middle = img->At(img->Width() / 2, img->Height() / 2);
-  EXPECT_GT(glm::dot(Vec3(middle), Vec3(1)), 0.6f);
-
-  // A frame count alone stops the loop too; with a path, it shoots there.
-  std::remove(o.screenshotPath.c_str());
-  o.screenshotFrame = 0;
-  o.maxFrames = 2;
-  r = RunWindowed(engine_, o);
-  EXPECT_EQ(r.frames, 2) << r.error;
-  EXPECT_TRUE(r.screenshotWritten);
-  EXPECT_TRUE(RgbaImage::ReadPng(o.screenshotPath).has_value());
-  o.screenshotPath.clear();
-  r = RunWindowed(engine_, o);
-  EXPECT_EQ(r.frames, 2) << r.error;
-  EXPECT_FALSE(r.screenshotWritten);
-}
-
-TEST_F(RenderTest, MainLoopLoadsTheGameWhileTheWindowOpens) {
-  REQUIRE_DISPLAY();
-  WindowedRunOptions o;
-  o.width = 270;
-  o.height = 480;
-  o.visible = false;
-  o.maxFrames = 2;
-  const std::thread::id caller = std::this_thread::get_id();
-  std::thread::id loadedOn;
-  WindowedRunResult r = RunWindowed(
-      [&]() -> Engine* {
-        loadedOn = std::this_thread::get_id();
-        BuildScene();
-        return &engine_;
-      },
-      o);
-  if (!r.ok && !std::getenv(kChildFlag)) GTEST_SKIP() << r.error;
-  ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_TRUE(r.loaded);
-  EXPECT_NE(loadedOn, caller) << "loaded on a thread of its own";
-  EXPECT_EQ(r.frames, 2);
-  EXPECT_EQ(engine_.GetTime().frameCount, 2);
-  EXPECT_EQ(engine_.Scenes().ActiveScene()->Name(), "Scene");
-
-  // No game: nothing runs. A load that throws throws here, after the window is done with.
-  r = RunWindowed([]() -> Engine* { return nullptr; }, o);
-  EXPECT_FALSE(r.loaded);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.frames, 0);
-  EXPECT_EQ(engine_.GetTime().frameCount, 2);
-  EXPECT_THROW(RunWindowed([]() -> Engine* { throw std::runtime_error("bad content"); }, o),
-               std::runtime_error);
-}
-
-// Counts application pauses.
-class PauseProbe : public Component {
- public:
-  std::vector<bool> seen;
-  void OnApplicationPause(bool paused) override { seen.push_back(paused); }
-};
-
-TEST_F(RenderTest, WindowEventsReachTheEngine) {
-  REQUIRE_DISPLAY();
-  engine_.Scenes().Register("Scene", [](Scene&) {});
-  engine_.Scenes().LoadSceneNow("Scene");
-  auto* probe = scene().CreateObject("Probe")->AddComponent<PauseProbe>();
-  REQUIRE_WINDOW(200, 300);
-  engine_.Tick(1.0 / 60);  // the probe starts
-  EXPECT_EQ(engine_.Screen().width, 200);
-  EXPECT_EQ(engine_.Screen().height, 300);
-
-  // Losing focus, then being minimised, is one pause; coming back, one resume.
-  window_.OnFocus(false);
-  window_.OnIconify(true);
-  window_.OnIconify(false);
-  window_.OnFocus(true);
-  EXPECT_EQ(probe->seen, (std::vector<bool>{true, false}));
-
-  // GLFW's cursor counts from the top: the game's screen from the bottom.
-  window_.OnCursor(20, 50);
-  engine_.Tick(1.0 / 60);
-  EXPECT_EQ(Input::MousePosition(), Vec2(20, 250));
-  window_.OnScroll(0, -2);
-  EXPECT_EQ(engine_.Service<ui::UISystem>().TakeScroll(), Vec2(0, -2))
-      << "the wheel reaches scroll views";
-  // Typed characters reach text fields as UTF-8, one to four bytes each.
-  for (unsigned codepoint : {0x61u, 0xE7u, 0x20ACu, 0x1F600u}) window_.OnChar(codepoint);
-  engine_.Tick(1.0 / 60);
-  EXPECT_EQ(Input::InputString(), "a\xC3\xA7\xE2\x82\xAC\xF0\x9F\x98\x80");
-
-  EXPECT_FALSE(engine_.QuitRequested());
-  window_.OnClose();
-  EXPECT_TRUE(engine_.QuitRequested());
 }
 
 }  // namespace
