@@ -1,6 +1,8 @@
 #include "ui/LevelCards.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 #include "core/ColorSet.h"
 #include "core/GameManager.h"
@@ -12,11 +14,13 @@
 #include "platform/core/Container.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
+#include "ui/CardPlacement.h"
 #include "ui/GamePause.h"
 
 const std::vector<LevelCards::Card>& LevelCards::Cards() {
@@ -145,6 +149,33 @@ void LevelCards::ShowNextCard() {
                          ") is not kept in the progress file: " + problem);
 }
 
+std::vector<engine::ui::Rect> LevelCards::Taken() const {
+  std::vector<engine::ui::Rect> taken;
+  const engine::Camera* camera = engine::Camera::Main();
+  if (camera && gridManager) {
+    // Each cell's square on the ground, as the camera shows it: the board is
+    // the box around them all.
+    engine::Vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    bool any = false;
+    for (const GridNode* node : gridManager->GridToList())
+      for (float dx : {-0.5f, 0.5f})
+        for (float dz : {-0.5f, 0.5f}) {
+          const engine::Vec3 p =
+              camera->WorldToScreenPoint(node->Position + engine::Vec3(dx, 0.0f, dz));
+          lo = glm::min(lo, engine::Vec2(p.x, p.y));
+          hi = glm::max(hi, engine::Vec2(p.x, p.y));
+          any = true;
+        }
+    if (any) taken.push_back(engine::ui::Rect::MinMax(lo, hi));
+  }
+  for (engine::GameObject* part : keepClear) {
+    if (!part || !part->ActiveInHierarchy()) continue;
+    if (auto* rect = part->GetComponent<engine::ui::RectTransform>())
+      taken.push_back(rect->ScreenRect());
+  }
+  return taken;
+}
+
 void LevelCards::PlaceCard() {
   auto* rect = introCard->GetComponent<engine::ui::RectTransform>();
   if (!rect) return;
@@ -156,17 +187,51 @@ void LevelCards::PlaceCard() {
     templateSize = rect->SizeDelta();
     placedFromTemplate = true;
   }
-  if (engine::ui::Screen::Width() > engine::ui::Screen::Height()) {
-    rect->SetAnchors(engine::Vec2(0.0f, 0.5f), engine::Vec2(0.0f, 0.5f));
-    rect->SetPivot(engine::Vec2(0.0f, 0.5f));
-    rect->SetAnchoredPosition(engine::Vec2(SIDE_CARD_MARGIN, -SIDE_CARD_MARGIN));
-    rect->SetSizeDelta(engine::Vec2(SIDE_CARD_WIDTH, SIDE_CARD_HEIGHT));
-  } else {
+  placedShape = engine::ui::Screen::Shape();
+  auto asTemplate = [&] {
     rect->SetAnchors(templateAnchorMin, templateAnchorMax);
     rect->SetPivot(templatePivot);
     rect->SetAnchoredPosition(templatePosition);
     rect->SetSizeDelta(templateSize);
+    introCard->transform().SetLocalScale(engine::Vec3(1.0f));
+  };
+  engine::Transform* up = introCard->transform().Parent();
+  auto* parent = up ? up->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+  const std::vector<engine::ui::Rect> taken = Taken();
+  if (!parent || taken.empty() || parent->Size().x <= 0) return asTemplate();
+  // Pixels per canvas unit of the card's parent.
+  const engine::ui::Rect area = parent->ScreenRect();
+  const float unit = area.width / parent->Size().x;
+  if (!(unit > 0)) return asTemplate();
+  const float gap = CARD_GAP * unit;
+  const engine::ui::Rect inner{area.xMin + gap, area.yMin + gap, area.width - 2 * gap,
+                               area.height - 2 * gap};
+  const CardPlacement::Shape wide{templateSize * unit,
+                                  engine::Vec2(inner.center().x, inner.yMax())};
+  const CardPlacement::Shape side{engine::Vec2(SIDE_CARD_WIDTH, SIDE_CARD_HEIGHT) * unit,
+                                  engine::Vec2(inner.xMin, inner.center().y)};
+  const CardPlacement::Shape narrow{engine::Vec2(NARROW_CARD_WIDTH, NARROW_CARD_HEIGHT) * unit,
+                                    engine::Vec2(inner.xMin, inner.center().y)};
+  const bool landscape = engine::ui::Screen::Width() > engine::ui::Screen::Height();
+  const std::vector<CardPlacement::Shape> shapes =
+      landscape ? std::vector<CardPlacement::Shape>{side, narrow, wide}
+                : std::vector<CardPlacement::Shape>{wide, side, narrow};
+  const std::optional<CardPlacement> spot =
+      CardPlacement::Find(inner, taken, shapes, gap, MIN_CARD_SCALE);
+  if (!spot) {
+    engine::Log::Warning("No room for the first-time card clear of the board at " +
+                         std::to_string(engine::ui::Screen::Width()) + "x" +
+                         std::to_string(engine::ui::Screen::Height()) +
+                         "; it lies where the HUD puts it");
+    return asTemplate();
   }
+  // Laid out from the parent's lower left corner, in its units.
+  const engine::Vec2 size = shapes[spot->shape].size / unit;
+  rect->SetAnchors(engine::Vec2(0.0f), engine::Vec2(0.0f));
+  rect->SetPivot(engine::Vec2(0.0f));
+  rect->SetSizeDelta(size);
+  rect->SetAnchoredPosition((spot->rect.min() - area.min()) / unit);
+  introCard->transform().SetLocalScale(engine::Vec3(spot->scale, spot->scale, 1.0f));
 }
 
 bool LevelCards::GoalShown() const { return goalCard && goalCard->ActiveSelf(); }
@@ -179,6 +244,10 @@ void LevelCards::HideGoal() {
 void LevelCards::HideCard() {
   if (introCard) introCard->SetActive(false);
   shown.clear();
+}
+
+void LevelCards::LateUpdate() {
+  if (!shown.empty() && placedShape >= 0 && engine::ui::Screen::Shape() != placedShape) PlaceCard();
 }
 
 void LevelCards::Update() {

@@ -4,7 +4,9 @@
 // on a tap or after GOAL_SECONDS. The first time the player meets a new thing
 // (barricades, vikings, a fourth or a fifth colour, a fire, lightning or ice
 // enemy on the board) a card says what it is and what to do, once, while
-// input is open; it stays until a tap. The progress record and its file
+// input is open; it stays until a tap, so it lies clear of the board and of
+// the HUD's controls (CardPlacement), shrunk if it must be: under the top bar
+// in portrait, beside the board in landscape. The progress record and its file
 // remember every card seen, so it never comes again, even after a loss.
 // Neither card takes a tap: a tap on the board plays and closes the card. The
 // tutorial level and the second tutorial's special enemy keep their own hints.
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/ui/Rect.h"
 #include "types/GameState.h"
 
 class GameManager;
@@ -27,11 +30,17 @@ class ListenerSet;
 class LevelCards : public engine::Component {
  public:
   static constexpr float GOAL_SECONDS = 1.5f;
-  // In landscape the first-time card lies beside the board, at the left
-  // under the counters (canvas units), instead of under the top bar.
+  // Beside the board the first-time card takes one of these shapes (canvas
+  // units) instead of the template's wide one: the narrow one fits the
+  // margins of a squarish window.
   static constexpr float SIDE_CARD_WIDTH = 560;
-  static constexpr float SIDE_CARD_HEIGHT = 420;
-  static constexpr float SIDE_CARD_MARGIN = 36;
+  static constexpr float SIDE_CARD_HEIGHT = 480;
+  static constexpr float NARROW_CARD_WIDTH = 400;
+  static constexpr float NARROW_CARD_HEIGHT = 620;
+  // What the card keeps from the screen's edges, the board and the controls.
+  static constexpr float CARD_GAP = 16;
+  // It shrinks no further to stay clear (its text stays readable).
+  static constexpr float MIN_CARD_SCALE = 0.5f;
 
   struct Card {
     const char* thing;  // the name the progress record keeps
@@ -53,10 +62,15 @@ class LevelCards : public engine::Component {
   engine::GameObject* introCard = nullptr;
   engine::ui::Text* introTitle = nullptr;
   engine::ui::Text* introText = nullptr;
+  // The HUD's parts the first-time card never covers.
+  std::vector<engine::GameObject*> keepClear;
 
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  // After the HUD's own layout: a card up when the window changed shape is
+  // placed again.
+  void LateUpdate() override;
 
   // Start handlers: the goal card, and the new things of the level.
   void OnStartLevel(Level* level);
@@ -75,8 +89,11 @@ class LevelCards : public engine::Component {
   // Queues the card for `thing` unless it was seen or is queued.
   void Want(const std::string& thing);
   void ShowNextCard();
-  // Portrait: where the template put it; landscape: beside the board.
+  // Clear of the board and the controls; where the template put it when no
+  // spot is free (or there is no camera or board to keep clear of).
   void PlaceCard();
+  // The board's cells on screen, and the controls shown.
+  std::vector<engine::ui::Rect> Taken() const;
   void HideGoal();
   void HideCard();
 
@@ -87,5 +104,6 @@ class LevelCards : public engine::Component {
   float goalLeft = 0;
   bool inputOpen = false;
   bool placedFromTemplate = false;
+  int placedShape = -1;  // the screen's shape (ui::Screen::Shape) the card was placed in
   engine::Vec2 templateAnchorMin, templateAnchorMax, templatePivot, templatePosition, templateSize;
 };

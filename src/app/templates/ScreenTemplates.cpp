@@ -352,6 +352,12 @@ void BuildGameplayScreen(GameObject& root) {
   root.AddComponent<IdleHint>();
 
   hud->slider = HealthBar(root, *hud);
+  // The first-time card stays clear of what the player reads and taps.
+  auto* cards = root.GetComponent<LevelCards>();
+  for (const char* part :
+       {ScreenTemplates::ENEMIES_PANEL, ScreenTemplates::VIKINGS_PANEL, ScreenTemplates::LEVEL_PILL,
+        ScreenTemplates::HEALTH_BAR, ScreenTemplates::PAUSE_BUTTON, SettingsTemplates::GEAR_BUTTON})
+    if (GameObject* found = root.FindChild(part)) cards->keepClear.push_back(found);
   root.AddComponent<CastleThreat>();
   root.AddComponent<LevelStars>();
   ComboBanner(root, *hud);

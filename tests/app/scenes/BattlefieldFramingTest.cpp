@@ -45,6 +45,7 @@
 #include "types/TemplateNames.h"
 #include "ui/GUIManager.h"
 #include "ui/GUIScreen.h"
+#include "ui/LevelCards.h"
 
 namespace {
 
@@ -191,6 +192,43 @@ TEST_F(BattlefieldFraming, NoHudPartCoversACellAndTheCastleStaysBelowTheFrontRow
       const Vec2 head = ScreenOf(q.SlotPosition(0));
       EXPECT_TRUE(screen.Contains(head)) << "queue " << q.ID;
     }
+  }
+}
+
+// A first-time card stays up until the next tap, while the player looks at
+// the board: it lies clear of every cell, on screen, in every window shape.
+// (The goal card lies over the board's middle while the first wave runs in,
+// for at most GOAL_SECONDS, and goes on the first tap.)
+TEST_F(BattlefieldFraming, NoFirstTimeCardCoversACell) {
+  const Shape shapes[] = {
+      {360, 800},   {540, 960}, {1080, 2400}, {1280, 720},  {1920, 1080},          {360, 840},
+      {2520, 1080}, {844, 390}, {1000, 1000}, {1536, 2048}, {1080, 2400, 110, 60},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.Name());
+    StartLargest(shape);
+    // The record has seen no card: the level's vikings get theirs once the
+    // goal card is gone.
+    runner->RunSeconds(LevelCards::GOAL_SECONDS);
+    GUIScreen* hud = Screen(GUIScreenType::Gameplay);
+    ASSERT_NE(hud, nullptr);
+    LevelCards& cards = *hud->GetComponent<LevelCards>();
+    ASSERT_FALSE(cards.GoalShown());
+    ASSERT_NE(cards.CardShown(), "");
+    ASSERT_TRUE(cards.introCard->ActiveInHierarchy());
+    const Rect card = cards.introCard->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    const Rect screen{0, 0, float(shape.width), float(shape.height)};
+    EXPECT_TRUE(screen.Contains(card.min()) && screen.Contains(card.max()))
+        << Describe(card) << " is on screen";
+    int overlaps = 0;
+    for (GridNode* node : Grid().GridToList()) {
+      const Rect cell = Footprint(*node);
+      if (!Overlap(card, cell)) continue;
+      ++overlaps;
+      ADD_FAILURE() << cards.CardShown() << " card " << Describe(card) << " covers cell " << node->X
+                    << "," << node->Y << " " << Describe(cell);
+    }
+    EXPECT_EQ(overlaps, 0);
   }
 }
 
