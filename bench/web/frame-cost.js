@@ -21,12 +21,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const ROOT = path.resolve(__dirname, '../..');
-const puppeteer = require(path.join(ROOT, 'tests/web/node_modules/puppeteer-core'));
 const {serve} = require(path.join(ROOT, 'scripts/web-serve'));
-const {chromiumArgs, probe, sleep, until, status} = require(path.join(ROOT, 'tests/web/harness'));
-const {timeFrames, BARE, median} = require('./frame-timing');
-
-const CSS = {width: 390, height: 844};
+const {BARE, median, visit} = require('./frame-timing');
 
 function options(argv) {
   const o = {site: path.join(ROOT, 'build/web-test/site'), base: '', ratios: [1, 2, 3], rounds: 3,
@@ -50,75 +46,6 @@ function options(argv) {
   for (const dir of [o.site, o.base].filter(Boolean))
     if (!fs.existsSync(path.join(dir, 'tapfort.wasm'))) throw new Error(`no web build in ${dir}`);
   return o;
-}
-
-// The browser's GPU process: its pid, found among the browser's descendants.
-function gpuProcess(browserPid) {
-  const todo = [browserPid];
-  while (todo.length) {
-    const pid = todo.pop();
-    let cmdline = '';
-    try { cmdline = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'); } catch (e) { continue; }
-    if (cmdline.includes('--type=gpu-process')) return pid;
-    for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
-      const file = `/proc/${pid}/task/${task}/children`;
-      if (fs.existsSync(file))
-        todo.push(...fs.readFileSync(file, 'utf8').split(' ').filter(Boolean).map(Number));
-    }
-  }
-  throw new Error('the browser has no GPU process');
-}
-
-// Its resident memory in MB, and the CPU time of all its threads in ms
-// (SwiftShader's raster threads and the compositor's included).
-function residentMb(pid) {
-  const rss = /VmRSS:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'));
-  if (!rss) throw new Error(`no resident size for process ${pid}`);
-  return Number(rss[1]) / 1024;
-}
-function cpuMs(pid) {
-  // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
-  const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-  return (Number(fields[11]) + Number(fields[12])) * 1000 / CLOCK_TICKS;
-}
-const CLOCK_TICKS = 100;  // USER_HZ on Linux
-
-// One visit: a fresh browser at `ratio`, the page loaded and settled, then
-// `seconds` of frames; the median frame and the GPU process's memory.
-async function visit(url, ratio, seconds, isGame) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tapfort-frame-cost-'));
-  const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true, args: chromiumArgs(profile),
-    defaultViewport: {...CSS, deviceScaleFactor: ratio, isMobile: true, hasTouch: true}});
-  try {
-    const page = await browser.newPage();
-    await page.evaluateOnNewDocument(timeFrames);
-    await page.goto(url, {waitUntil: 'load'});
-    if (isGame) {
-      // The tutorial's board with its hint: the hand moves, so frames draw.
-      await until('the tutorial\'s hint', async () => {
-        const t = await probe(page, 'status');
-        return t && status(t).best ? t : '';
-      }, 90);
-    }
-    await sleep(1500);  // first frames, programs made, the board settled
-    const gpu = gpuProcess(browser.process().pid);
-    await page.evaluate(() => { window.__frameTimes.length = 0; });
-    const cpuBefore = cpuMs(gpu);
-    await sleep(seconds * 1000);
-    const times = await page.evaluate(() => window.__frameTimes.slice());
-    const cpu = cpuMs(gpu) - cpuBefore;
-    if (times.length < 5) throw new Error(`${url}: only ${times.length} frames drew`);
-    const size = await page.evaluate(() => {
-      const c = document.querySelector('canvas');
-      return `${c.width}x${c.height}`;
-    });
-    return {ms: median(times), frames: times.length, cpu: cpu / times.length, mb: residentMb(gpu), size};
-  } finally {
-    await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
-  }
 }
 
 async function main() {
@@ -145,7 +72,7 @@ async function main() {
         // Turn about: each round starts with another page.
         for (let k = 0; k < pages.length; ++k) {
           const p = pages[(k + round) % pages.length];
-          const r = await visit(p.url, ratio, o.seconds, p.game);
+          const r = await visit(p.url, ratio, o.seconds, {game: p.game});
           (results[ratio][p.name] = results[ratio][p.name] || []).push(r);
           console.log(`${String(ratio).padStart(5)} ${String(round + 1).padStart(5)} ` +
             `${p.name.padEnd(7)} ${r.size.padEnd(11)} ${String(r.frames).padStart(6)} ` +

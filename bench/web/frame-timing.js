@@ -1,6 +1,14 @@
-// What the web benches share: the frames timed with a 1-pixel read-back, and
-// the bare page they are weighed against.
+// What the web benches share: the frames timed with a 1-pixel read-back, the
+// bare page they are weighed against, the GPU process's figures, a visit.
 'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const ROOT = path.resolve(__dirname, '../..');
+const puppeteer = require(path.join(ROOT, 'tests/web/node_modules/puppeteer-core'));
+const {chromiumArgs, probe, sleep, until, status} = require(path.join(ROOT, 'tests/web/harness'));
+
+const CSS = {width: 390, height: 844};
 
 // Before any script of the page: each animation frame's callbacks are timed
 // and, when they drew into a WebGL context, followed by a 1-pixel read of
@@ -48,4 +56,75 @@ requestAnimationFrame(frame);
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 
-module.exports = {timeFrames, BARE, median};
+// The browser's GPU process: its pid, found among the browser's descendants.
+function gpuProcess(browserPid) {
+  const todo = [browserPid];
+  while (todo.length) {
+    const pid = todo.pop();
+    let cmdline = '';
+    try { cmdline = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'); } catch (e) { continue; }
+    if (cmdline.includes('--type=gpu-process')) return pid;
+    for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
+      const file = `/proc/${pid}/task/${task}/children`;
+      if (fs.existsSync(file))
+        todo.push(...fs.readFileSync(file, 'utf8').split(' ').filter(Boolean).map(Number));
+    }
+  }
+  throw new Error('the browser has no GPU process');
+}
+
+// Its resident memory in MB, and the CPU time of all its threads in ms
+// (SwiftShader's raster threads and the compositor's included).
+function residentMb(pid) {
+  const rss = /VmRSS:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'));
+  if (!rss) throw new Error(`no resident size for process ${pid}`);
+  return Number(rss[1]) / 1024;
+}
+function cpuMs(pid) {
+  // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+  const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  return (Number(fields[11]) + Number(fields[12])) * 1000 / CLOCK_TICKS;
+}
+const CLOCK_TICKS = 100;  // USER_HZ on Linux
+
+// One visit: a fresh browser at `ratio` (with Chromium's `args` added), the
+// page loaded and settled (the game's: until its board shows the hint), then
+// `seconds` of frames: the median frame, the GPU process's CPU time per frame
+// drawn and its memory, and the canvas's size.
+async function visit(url, ratio, seconds, {game = false, args = []} = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tapfort-frame-cost-'));
+  const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true, args: chromiumArgs(profile, args),
+    defaultViewport: {...CSS, deviceScaleFactor: ratio, isMobile: true, hasTouch: true}});
+  try {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(timeFrames);
+    await page.goto(url, {waitUntil: 'load'});
+    if (game) {
+      // The tutorial's board with its hint: the hand moves, so frames draw.
+      await until('the tutorial\'s hint', async () => {
+        const t = await probe(page, 'status');
+        return t && status(t).best ? t : '';
+      }, 90);
+    }
+    await sleep(1500);  // first frames, programs made, the board settled
+    const gpu = gpuProcess(browser.process().pid);
+    await page.evaluate(() => { window.__frameTimes.length = 0; });
+    const cpuBefore = cpuMs(gpu);
+    await sleep(seconds * 1000);
+    const times = await page.evaluate(() => window.__frameTimes.slice());
+    const cpu = cpuMs(gpu) - cpuBefore;
+    if (times.length < 5) throw new Error(`${url}: only ${times.length} frames drew`);
+    const size = await page.evaluate(() => {
+      const c = document.querySelector('canvas');
+      return `${c.width}x${c.height}`;
+    });
+    return {ms: median(times), frames: times.length, cpu: cpu / times.length, mb: residentMb(gpu), size};
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+}
+
+module.exports = {timeFrames, BARE, median, gpuProcess, residentMb, cpuMs, visit};
