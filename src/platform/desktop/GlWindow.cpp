@@ -126,9 +126,10 @@ bool GlWindow::Open(const Options& options, std::string* error) {
     glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
-    // Depth and anti-aliasing live in the renderer's own framebuffer.
-    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    // Depth and anti-aliasing live in the renderer's own framebuffer, unless asked.
+    glfwWindowHint(GLFW_DEPTH_BITS, options.depth ? 24 : 0);
     glfwWindowHint(GLFW_STENCIL_BITS, 0);
+    glfwWindowHint(GLFW_ALPHA_BITS, options.alpha ? 8 : 0);
   };
   hints();
   window_ =

@@ -24,6 +24,10 @@ class GlWindow {
     std::string title = "Game";
     bool visible = true;
     bool resizable = true;
+    // The window's own framebuffer: none of depth (the renderer draws into a
+    // target of its own, see GlRenderer::WindowFramebuffer) and an alpha channel.
+    bool depth = false;
+    bool alpha = true;
   };
 
   GlWindow() = default;

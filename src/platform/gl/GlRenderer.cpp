@@ -103,9 +103,11 @@ struct GlRenderer::Gpu {
   GlVertexArray blobVao, spriteVao, overlayVao;
   GlTexture whiteTexture;
   // The frame's target (multisampled, or one sample a pixel) and its
-  // resolved copy (what is shown and read).
+  // resolved copy (what is shown and read); none of them while the frame is
+  // drawn straight into the window's framebuffer.
   GlFramebuffer msaaFbo, resolveFbo;
   GlRenderbuffer msaaColor, msaaDepth, resolveColor;
+  bool intoWindow = false;
   Vec2Int targetSize{0, 0};
   int samples = 0;     // of the target as it is now
   int maxSamples = 0;  // the most the driver takes
@@ -244,6 +246,14 @@ bool GlRenderer::Init(std::string* error) {
   return true;
 }
 
+void GlRenderer::SetWindowFramebuffer(WindowFramebuffer window) {
+  if (window.depth == window_.depth && window.alpha == window_.alpha) return;
+  window_ = window;
+  if (!gpu_) return;
+  gpu_->targetSize = Vec2Int(0, 0);            // made again on the next frame,
+  gpu_->directPresent = Gpu::Direct::Unknown;  // and asked again whether it blits straight
+}
+
 int GlRenderer::SamplesFor(AntiAliasing mode, float pixelRatio, int maxSamples) {
   const bool multisample =
       mode == AntiAliasing::On || (mode == AntiAliasing::ByPixelRatio && pixelRatio < 2.0f);
@@ -252,33 +262,45 @@ int GlRenderer::SamplesFor(AntiAliasing mode, float pixelRatio, int maxSamples) 
 
 void GlRenderer::EnsureTarget(Vec2Int size, int samples) {
   Gpu& gpu = *gpu_;
-  if (size == gpu.targetSize && samples == gpu.samples && gpu.msaaFbo) return;
+  const bool intoWindow = samples == 0 && window_.depth;
+  if (size == gpu.targetSize && samples == gpu.samples && intoWindow == gpu.intoWindow &&
+      (intoWindow || gpu.msaaFbo))
+    return;
   // Whether the window takes the target in one blit depends on its samples:
   // found again when they change.
   if (samples != gpu.samples) gpu.directPresent = Gpu::Direct::Unknown;
   gpu.targetSize = size;
   gpu.samples = samples;
+  gpu.intoWindow = intoWindow;
+  // The resolved copy is made when first needed, at the new size.
+  gpu.resolveFbo.Reset();
+  gpu.resolveColor.Reset();
+  if (intoWindow) {
+    // The window's framebuffer is the target: none of our own takes memory.
+    gpu.msaaFbo.Reset();
+    gpu.msaaColor.Reset();
+    gpu.msaaDepth.Reset();
+    return;
+  }
   if (!gpu.msaaFbo) {
     gpu.msaaFbo = GlFramebuffer::Make();
     gpu.msaaColor = GlRenderbuffer::Make();
     gpu.msaaDepth = GlRenderbuffer::Make();
   }
   GL(glBindRenderbuffer(GL_RENDERBUFFER, gpu.msaaColor.Id()));
-  GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, gpu.samples, GL_RGBA8, size.x, size.y));
+  GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, gpu.samples, ColorFormat(), size.x, size.y));
+  // Depth only: nothing draws with a stencil.
   GL(glBindRenderbuffer(GL_RENDERBUFFER, gpu.msaaDepth.Id()));
-  GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, gpu.samples, GL_DEPTH24_STENCIL8, size.x,
+  GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, gpu.samples, GL_DEPTH_COMPONENT24, size.x,
                                       size.y));
   GL(glBindFramebuffer(GL_FRAMEBUFFER, gpu.msaaFbo.Id()));
   GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                gpu.msaaColor.Id()));
-  GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+  GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                gpu.msaaDepth.Id()));
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     Log::Error("The frame target of " + std::to_string(samples) + " samples is incomplete at " +
                std::to_string(size.x) + "x" + std::to_string(size.y));
-  // The resolved copy is made when first needed, at the new size.
-  gpu.resolveFbo.Reset();
-  gpu.resolveColor.Reset();
 }
 
 // ---- Uploads ----
@@ -438,6 +460,7 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
       windowPoints.x > 0 ? static_cast<float>(framebuffer.x) / windowPoints.x : 1.0f;
   EnsureTarget(framebuffer, SamplesFor(antiAliasing_, pixelRatio, gpu_->maxSamples));
   stats_.samples = gpu_->samples;
+  stats_.intoWindow = gpu_->intoWindow;
   // A program the first frame did not need is made in the frames after it;
   // the compiler goes before the first frame's draws if none is wanted.
   WarmUpOneProgram(queue.MayDissolve(), gpu_->framesDrawn++ == 0);
@@ -449,16 +472,14 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   // Drop the GPU copies of meshes nobody holds any more.
   std::erase_if(gpu_->meshes, [](const auto& entry) { return entry.second.owner.expired(); });
 
-  GL(glBindFramebuffer(GL_FRAMEBUFFER, gpu_->msaaFbo.Id()));
+  GL(glBindFramebuffer(GL_FRAMEBUFFER, gpu_->intoWindow ? 0 : gpu_->msaaFbo.Id()));
   GL(glViewport(0, 0, framebuffer.x, framebuffer.y));
   GL(glDisable(GL_SCISSOR_TEST));
   GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
   GL(glDepthMask(GL_TRUE));
   GL(glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f));
   GL(glClearDepthf(1.0f));
-  GL(glClearStencil(0));
-  GL(glStencilMask(0xFF));
-  GL(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
+  GL(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
 
   // Upload every batch's instances at once; each draw reads its range.
   scratch_.clear();
@@ -807,12 +828,13 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
 
 // ---- Presenting ----
 
-bool GlRenderer::PresentsDirectly(int targetSamples, const WindowBuffer& window) {
+bool GlRenderer::PresentsDirectly(int targetSamples, bool targetAlpha, const WindowBuffer& window) {
   // A blit cannot write samples, and one that resolves them cannot change
-  // the format: the target is RGBA8.
+  // the format: the target is RGBA8, or RGB8 without alpha.
   if (window.samples > 0) return false;
   if (targetSamples == 0) return true;
-  return window.red == 8 && window.green == 8 && window.blue == 8 && window.alpha == 8;
+  return window.red == 8 && window.green == 8 && window.blue == 8 &&
+         window.alpha == (targetAlpha ? 8 : 0);
 }
 
 namespace {
@@ -836,12 +858,14 @@ GlRenderer::WindowBuffer WindowColourBuffer() {
 void GlRenderer::Present(Vec2Int size) {
   Gpu& gpu = *gpu_;
   gpu.resolved = false;
+  if (gpu.intoWindow) return;  // the frame is in the window already
   // Straight from the frame's target into the window where the window's
   // buffer allows it, through the resolved copy where it does not (a browser
   // warns in its console of every refused blit, so none is tried).
   if (gpu.directPresent == Gpu::Direct::Unknown)
-    gpu.directPresent =
-        PresentsDirectly(gpu.samples, WindowColourBuffer()) ? Gpu::Direct::Yes : Gpu::Direct::No;
+    gpu.directPresent = PresentsDirectly(gpu.samples, window_.alpha, WindowColourBuffer())
+                            ? Gpu::Direct::Yes
+                            : Gpu::Direct::No;
   if (gpu.directPresent == Gpu::Direct::Yes) {
     GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.msaaFbo.Id()));
     GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
@@ -860,14 +884,14 @@ void GlRenderer::Present(Vec2Int size) {
 
 void GlRenderer::Resolve(Vec2Int size) {
   Gpu& gpu = *gpu_;
-  if (gpu.resolved) return;
+  if (gpu.resolved || gpu.intoWindow) return;
   // Made on the first screenshot (or for a window that cannot take the
   // frame's target directly): most runs never need its memory.
   if (!gpu.resolveFbo) {
     gpu.resolveFbo = GlFramebuffer::Make();
     gpu.resolveColor = GlRenderbuffer::Make();
     GL(glBindRenderbuffer(GL_RENDERBUFFER, gpu.resolveColor.Id()));
-    GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y));
+    GL(glRenderbufferStorage(GL_RENDERBUFFER, ColorFormat(), size.x, size.y));
     GL(glBindFramebuffer(GL_FRAMEBUFFER, gpu.resolveFbo.Id()));
     GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                  gpu.resolveColor.Id()));
@@ -883,9 +907,10 @@ void GlRenderer::Resolve(Vec2Int size) {
 RgbaImage GlRenderer::ReadPixels() {
   if (!gpu_ || gpu_->targetSize.x <= 0 || gpu_->targetSize.y <= 0) return RgbaImage();
   const Vec2Int size = gpu_->targetSize;
-  Resolve(size);  // a frame shown straight from the frame's target is resolved only now
+  // A frame shown straight from the frame's target is resolved only now.
+  if (!gpu_->intoWindow) Resolve(size);
   RgbaImage image(size.x, size.y);
-  GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->resolveFbo.Id()));
+  GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->intoWindow ? 0 : gpu_->resolveFbo.Id()));
   GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
   GL(glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels().data()));
   GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, 0));

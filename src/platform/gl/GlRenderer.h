@@ -5,7 +5,8 @@
 // emissive lift ("glow"); the "_Erode" dissolve with a bright edge; soft blob
 // shadows on the ground; particles as camera-facing sprites; then the overlay
 // (the UI toolkit's draw list, in window points) on top. It renders into its own
-// framebuffer, shows it in the window, and can read it back as a picture.
+// framebuffer, shows it in the window, and can read it back as a picture
+// (or draws straight into the window's, see WindowFramebuffer).
 // That framebuffer is anti-aliased by the pixel ratio (the framebuffer's
 // pixels over the window's points): 4x multisampled below 2, where a pixel
 // is big enough for the steps along an edge to show, and one sample a pixel
@@ -50,6 +51,8 @@ class GlRenderer {
     int programs = 0;
     // Samples per pixel of the frame's target (0: no multisampling).
     int samples = 0;
+    // Drawn straight into the window's framebuffer (see WindowFramebuffer).
+    bool intoWindow = false;
   };
 
   GlRenderer();
@@ -57,8 +60,20 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
+  // What the window's own framebuffer (the one shown) offers. With a depth
+  // buffer, a frame of one sample a pixel is drawn straight into it: no
+  // target of the renderer's own, no copy into the window. Without alpha, the
+  // renderer's target has none either, so a multisampled one resolves
+  // straight into the window (a resolving blit needs the same format).
+  struct WindowFramebuffer {
+    bool depth = false;
+    bool alpha = true;
+  };
+
   // Compiles the shaders and makes the buffers. False with the reason.
   bool Init(std::string* error);
+  // Set before the first frame (a change makes the target again).
+  void SetWindowFramebuffer(WindowFramebuffer window);
   // How the frame is anti-aliased: by the pixel ratio, or forced either way.
   void SetAntiAliasing(AntiAliasing mode) { antiAliasing_ = mode; }
   AntiAliasing GetAntiAliasing() const { return antiAliasing_; }
@@ -70,9 +85,10 @@ class GlRenderer {
     int samples = 0;
     int red = 0, green = 0, blue = 0, alpha = 0;
   };
-  // Whether a frame's target of `targetSamples` (RGBA8) is shown in one blit
-  // into `window`, rather than resolved into a copy first.
-  static bool PresentsDirectly(int targetSamples, const WindowBuffer& window);
+  // Whether a frame's target of `targetSamples` (RGBA8, or RGB8 without
+  // `targetAlpha`) is shown in one blit into `window`, rather than resolved
+  // into a copy first.
+  static bool PresentsDirectly(int targetSamples, bool targetAlpha, const WindowBuffer& window);
 
   // Lets go of every GPU object: before the context goes away, or after it
   // was lost (a browser may take it). Init makes them again; meshes, the font
@@ -97,7 +113,9 @@ class GlRenderer {
   void Render(const DrawQueue& queue, const View& view, const ui::DrawList* overlay,
               Vec2Int framebuffer, Vec2 windowPoints);
 
-  // The last frame rendered, top row first, fully opaque.
+  // The last frame rendered, top row first, fully opaque. A frame drawn
+  // straight into the window is read from it, so only until the window shows
+  // it (a browser may clear the canvas after that).
   RgbaImage ReadPixels();
   const Stats& LastStats() const { return stats_; }
 
@@ -139,6 +157,8 @@ class GlRenderer {
   void Present(Vec2Int size);
   // The anti-aliased target into its resolved copy, once a frame.
   void Resolve(Vec2Int size);
+  // The frame target's colour: like the window's, so that it resolves into it.
+  GLenum ColorFormat() const { return window_.alpha ? GL_RGBA8 : GL_RGB8; }
 
   std::unique_ptr<Gpu> gpu_;  // null until Init, and after Release
   std::vector<float> scratch_;
@@ -154,6 +174,7 @@ class GlRenderer {
   StillFrame still_;
   uint64_t inputSeen_ = 0;  // the engine's input events when the last frame was drawn
   AntiAliasing antiAliasing_ = AntiAliasing::ByPixelRatio;
+  WindowFramebuffer window_;
 };
 
 }  // namespace engine

@@ -36,6 +36,7 @@ bool WebView::Open(Engine& engine, std::string* error) {
   emscripten_set_webglcontextlost_callback("#canvas", this, EM_FALSE, &ContextLost);
   emscripten_set_webglcontextrestored_callback("#canvas", this, EM_FALSE, &ContextRestored);
   renderer_.SetSkipFramesAtRest(true);  // a frame not drawn leaves the canvas as it is
+  renderer_.SetWindowFramebuffer({.depth = true, .alpha = false});  // as WebWindow made it
   return renderer_.Init(error);
 }
 

@@ -210,11 +210,16 @@ bool WebWindow::Open(std::string* error) {
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
   attributes.minorVersion = 0;
+  // An opaque canvas, so the page composites it without blending. A frame
+  // of one sample a pixel is drawn straight into it, with its depth: a copy
+  // from a target of the renderer's own costs the software rasterizer more
+  // than the whole canvas's fill. Anti-aliasing lives in the renderer's
+  // multisampled target, which resolves straight into the canvas.
   attributes.alpha = EM_FALSE;
-  // Depth and anti-aliasing live in the renderer's own framebuffer.
-  attributes.depth = EM_FALSE;
+  attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
   attributes.antialias = EM_FALSE;
+  attributes.preserveDrawingBuffer = EM_FALSE;
   attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
   context_ = emscripten_webgl_create_context("#canvas", &attributes);
   if (context_ <= 0) {

@@ -287,19 +287,23 @@ TEST(RenderPresent, TheFrameGoesStraightToTheWindowOnlyWhereABlitCanTakeIt) {
   struct Case {
     const char* name;
     int targetSamples;
+    bool targetAlpha;
     GlRenderer::WindowBuffer window;
     bool direct;
   };
   const Case cases[] = {
-      {"one sample into RGBA8", 0, {0, 8, 8, 8, 8}, true},
-      {"one sample into RGB8 (a canvas without alpha)", 0, {0, 8, 8, 8, 0}, true},
-      {"4 samples resolved into RGBA8", 4, {0, 8, 8, 8, 8}, true},
-      {"4 samples into RGB8: formats differ", 4, {0, 8, 8, 8, 0}, false},
-      {"4 samples into RGB565", 4, {0, 5, 6, 5, 0}, false},
-      {"into a multisampled window", 0, {4, 8, 8, 8, 8}, false},
+      {"one sample into RGBA8", 0, true, {0, 8, 8, 8, 8}, true},
+      {"one sample into RGB8 (a canvas without alpha)", 0, true, {0, 8, 8, 8, 0}, true},
+      {"4 samples resolved into RGBA8", 4, true, {0, 8, 8, 8, 8}, true},
+      {"4 samples into RGB8: formats differ", 4, true, {0, 8, 8, 8, 0}, false},
+      {"4 samples of RGB8 resolved into RGB8", 4, false, {0, 8, 8, 8, 0}, true},
+      {"4 samples of RGB8 into RGBA8: formats differ", 4, false, {0, 8, 8, 8, 8}, false},
+      {"4 samples into RGB565", 4, true, {0, 5, 6, 5, 0}, false},
+      {"into a multisampled window", 0, true, {4, 8, 8, 8, 8}, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(GlRenderer::PresentsDirectly(c.targetSamples, c.window), c.direct) << c.name;
+    EXPECT_EQ(GlRenderer::PresentsDirectly(c.targetSamples, c.targetAlpha, c.window), c.direct)
+        << c.name;
 }
 
 // The path a lost context takes: every GPU object let go, then made again
@@ -464,6 +468,78 @@ TEST_F(RenderTest, ReleasedRendererMakesItsObjectsAgainAndDrawsTheSamePicture) {
   ASSERT_EQ(after.Width(), before.Width());
   ASSERT_EQ(after.Height(), before.Height());
   EXPECT_TRUE(after.Pixels() == before.Pixels());
+}
+
+// A window whose own framebuffer has depth and no alpha, as the browser's
+// canvas is made, takes the frame straight: drawn into it at one sample a
+// pixel, resolved into it from an alpha-less target when multisampled. The
+// picture is the one drawn through the renderer's own target into a plain
+// window, and no GL call fails on the way.
+TEST_F(RenderTest, AWindowWithDepthAndNoAlphaTakesTheFrameStraightWithTheSamePicture) {
+  REQUIRE_DISPLAY();
+  REQUIRE_WINDOW(240, 320);
+  struct Case {
+    const char* name;
+    AntiAliasing mode;
+    bool intoWindow;
+  };
+  const Case cases[] = {{"one sample", AntiAliasing::Off, true},
+                        {"multisampled", AntiAliasing::On, false}};
+  GlRenderer plain;
+  ASSERT_NO_FATAL_FAILURE(StartScene(plain));
+  std::vector<RgbaImage> pictures;
+  for (const Case& c : cases) {
+    plain.SetAntiAliasing(c.mode);
+    pictures.push_back(Draw(plain));
+    EXPECT_FALSE(plain.LastStats().intoWindow) << c.name << ": a plain window has no depth";
+  }
+  plain.Release();  // its objects belong to the plain window's context
+
+  std::vector<std::string> errors;
+  const int id = Log::Subscribe([&errors](const LogMessage& m) {
+    if (m.type == LogType::Error) errors.push_back(m.text);
+  });
+  GlWindow canvas;
+  GlWindow::Options o;
+  o.width = 240;
+  o.height = 320;
+  o.visible = false;
+  o.depth = true;
+  o.alpha = false;
+  std::string error;
+  ASSERT_TRUE(canvas.Open(o, &error)) << error;
+  ASSERT_EQ(canvas.FramebufferSize(), window_.FramebufferSize());
+  GLint depthBits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                        GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  ASSERT_GE(depthBits, 16) << "the window was made with a depth buffer";
+  GlRenderer straight;
+  straight.SetWindowFramebuffer({.depth = true, .alpha = false});
+  ASSERT_TRUE(straight.Init(&error)) << error;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    straight.SetAntiAliasing(cases[i].mode);
+    const RgbaImage picture = Draw(straight);
+    EXPECT_EQ(straight.LastStats().intoWindow, cases[i].intoWindow);
+    ASSERT_EQ(picture.Width(), pictures[i].Width());
+    ASSERT_EQ(picture.Height(), pictures[i].Height());
+    // The driver may round a channel by one where the window's format is
+    // not the target's: a few such pixels, none off by more.
+    int rounded = 0, off = 0;
+    for (size_t k = 0; k < picture.Pixels().size(); k += 4)
+      for (size_t c = k; c < k + 3; ++c) {
+        const int d = std::abs(picture.Pixels()[c] - pictures[i].Pixels()[c]);
+        if (d > 1) ++off;
+        if (d == 1) ++rounded;
+      }
+    EXPECT_EQ(off, 0) << "channels off by more than 1/255";
+    EXPECT_LE(rounded, picture.Width() * picture.Height() / 1000);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+  straight.Release();
+  window_.MakeCurrent();
+  Log::Unsubscribe(id);
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 // Once the warm-up has made its programs the driver's compiler is let go;
