@@ -127,9 +127,21 @@ function nextBuild(dir) {
 
 // A progress code: `won` levels in, tutorial done: version 1, won, done,
 // flags (tutorials, music, sound, haptics, and `more`), 40 coins, 2
-// tutorials, under a CRC-32.
-function progressCode(won, more = 0) {
+// tutorials, and when `seen` names any first-time cards: no level's stars,
+// then the cards (each as the characters it shares with the one before, the
+// length of the rest, the rest), under a CRC-32.
+function progressCode(won, more = 0, seen = []) {
   const bytes = [1, won, won, 2 | 8 | 16 | 32 | more, 80, 4];
+  if (seen.length) {
+    bytes.push(0, seen.length);
+    let previous = '';
+    for (const thing of seen) {
+      let shared = 0;
+      while (shared < previous.length && previous[shared] === thing[shared]) ++shared;
+      bytes.push(shared, thing.length - shared, ...Buffer.from(thing.slice(shared), 'latin1'));
+      previous = thing;
+    }
+  }
   let crc = ~0;
   for (const b of bytes) {
     crc ^= b;
@@ -146,9 +158,9 @@ const FIRST_TUTORIAL_SHOWN = 1;
 // Imports a progress code `won` levels in (probe answer returned). The level
 // starts again from it at the next frame; until then the running level, if
 // the page went, would save its own record over the code's.
-async function importProgress(page, won, more = 0) {
+async function importProgress(page, won, more = 0, seen = []) {
   const frames = (await clock(page)).frames;
-  const answer = await probe(page, 'import ' + progressCode(won, more));
+  const answer = await probe(page, 'import ' + progressCode(won, more, seen));
   if (answer !== 'imported') return answer;
   await until('the level to start again from the code', async () =>
     (await clock(page)).frames >= frames + 2 && status(await probe(page, 'status')).level === won, 20);
@@ -357,10 +369,11 @@ const CASES = [
 
   ['the progress code round-trips; a bad one changes nothing', async ({page}) => {
     await until('the game', () => probe(page, 'status'), 60);
-    // The pointing hand already shown: otherwise the level's first wave shows
-    // it and sets that flag before the reload, and the code comes back changed.
-    const code = progressCode(5, FIRST_TUTORIAL_SHOWN);
-    const imported = await importProgress(page, 5, FIRST_TUTORIAL_SHOWN);
+    // The pointing hand and the vikings' card (level 6 has the first
+    // vikings) already shown: otherwise the level shows them and keeps that
+    // before the reload, and the code comes back changed.
+    const code = progressCode(5, FIRST_TUTORIAL_SHOWN, ['Vikings']);
+    const imported = await importProgress(page, 5, FIRST_TUTORIAL_SHOWN, ['Vikings']);
     await page.reload({waitUntil: 'load'});
     let s = status(await until('the game', () => probe(page, 'status'), 60));
     const exported = await probe(page, 'export');
