@@ -6,12 +6,15 @@
 // where the compositor's work shows, and its memory), turn about, at one
 // pixel ratio. What a part costs is its row against the row it adds to.
 // Usage: node bench/web/frame-parts.js [--ratio R] [--rounds N] [--seconds S]
+//                                      [--only REGEX]   (the parts whose names match)
+//                                      [--site DIR]     (the game's parts too: a test build)
 'use strict';
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const ROOT = path.resolve(__dirname, '../..');
 const {serve} = require(path.join(ROOT, 'scripts/web-serve'));
+const {probe} = require(path.join(ROOT, 'tests/web/harness'));
 const {median, visit} = require('./frame-timing');
 
 // The page's way through a frame, from its address: the canvas's attributes
@@ -19,7 +22,7 @@ const {median, visit} = require('./frame-timing');
 // rgb8, depth=d24s8 or d24, samples=N, resolve: through a one-sample RGBA8
 // copy as a window that cannot take the target directly) blitted into the
 // canvas; quad: one screen of opaque fragments, depth-tested where there is
-// depth.
+// depth; draws=N: N draws of a few pixels each.
 const PAGE = `<!doctype html><meta name="viewport" content="width=device-width">
 <style>html,body{margin:0;height:100%;overflow:hidden}canvas{display:block;width:100vw;height:100vh}</style>
 <canvas id="c"></canvas><script>
@@ -33,7 +36,9 @@ gl.attachShader(p, shader(gl.VERTEX_SHADER, '#version 300 es\\nin vec2 a; void m
 gl.attachShader(p, shader(gl.FRAGMENT_SHADER, '#version 300 es\\nprecision mediump float; out vec4 o; void main() { o = vec4(.9, .6, .2, 1); }'));
 gl.linkProgram(p);
 gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
-gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 3, -1, -1, 3]), gl.STATIC_DRAW);
+// A screen's triangle, then one of a few pixels.
+gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 3, -1, -1, 3, 0, 0, .004, 0, 0, .004]),
+  gl.STATIC_DRAW);
 gl.enableVertexAttribArray(0);
 gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
 const samples = Number(q.get('samples') || 0);
@@ -80,6 +85,10 @@ function frame() {
     gl.useProgram(p);
     gl.drawArrays(gl.TRIANGLES, 0, 3);
   }
+  for (let i = 0; i < Number(q.get('draws') || 0); ++i) {
+    gl.useProgram(p);
+    gl.drawArrays(gl.TRIANGLES, 3, 3);
+  }
   if (fbo) {
     gl.bindFramebuffer(gl.READ_FRAMEBUFFER, fbo);
     gl.bindFramebuffer(gl.DRAW_FRAMEBUFFER, copy);
@@ -102,6 +111,7 @@ requestAnimationFrame(frame);
 const PARTS = [
   {name: 'the canvas cleared (bare page)', q: ''},
   {name: 'canvas: one screen of fragments', q: 'quad'},
+  {name: 'canvas: 16 draws of a few pixels', q: 'draws=16'},
   {name: 'canvas with depth, cleared', q: 'depth'},
   {name: 'canvas with depth: one screen', q: 'depth&quad'},
   {name: 'canvas alpha: true', q: 'alpha'},
@@ -115,8 +125,19 @@ const PARTS = [
   {name: '4x RGB8 + D24, blit to canvas', q: 'target=rgb8&depth=d24&samples=4'},
 ];
 
+// With --site, the game's frame (the tutorial's board) in parts: GlRenderer's
+// passes, asked through the test build's probe, each row adding one.
+const GAME_PARTS = [
+  {name: 'game: nothing drawn, only cleared', passes: 0},
+  {name: 'game: every draw sent, none filled', passes: 15},
+  {name: 'game: the opaque meshes', passes: 16 | 1},
+  {name: 'game: + the blob shadows', passes: 16 | 1 | 2},
+  {name: 'game: + see-through meshes, sparks', passes: 16 | 1 | 2 | 4},
+  {name: 'game: + the overlay (all of it)', passes: 31},
+];
+
 function options(argv) {
-  const o = {ratio: 3, rounds: 3, seconds: 2};
+  const o = {ratio: 3, rounds: 3, seconds: 2, only: null, site: ''};
   for (let i = 0; i < argv.length; ++i) {
     const value = () => {
       if (argv[i + 1] === undefined) throw new Error(`${argv[i]} needs a value`);
@@ -125,8 +146,11 @@ function options(argv) {
     if (argv[i] === '--ratio') o.ratio = Number(value());
     else if (argv[i] === '--rounds') o.rounds = Number(value());
     else if (argv[i] === '--seconds') o.seconds = Number(value());
+    else if (argv[i] === '--only') o.only = new RegExp(value());
+    else if (argv[i] === '--site') o.site = value();
     else throw new Error(`unknown option '${argv[i]}'`);
   }
+  if (o.site && !fs.existsSync(path.join(o.site, 'tapfort.wasm'))) throw new Error(`no web build in ${o.site}`);
   if (!(o.ratio >= 1 && o.ratio <= 4)) throw new Error('--ratio takes a number from 1 to 4');
   if (!(o.rounds >= 1) || !(o.seconds > 0)) throw new Error('--rounds and --seconds take positive numbers');
   return o;
@@ -138,23 +162,37 @@ async function main() {
   fs.writeFileSync(path.join(work, 'parts.html'), PAGE);
   const server = await serve(work, 0);
   const base = `http://127.0.0.1:${server.address().port}/parts.html?`;
+  const gameServer = o.site ? await serve(o.site, 0) : null;
+  const ways = PARTS.map((p) => ({name: p.name, url: base + p.q, how: {}}));
+  if (gameServer) {
+    const url = `http://127.0.0.1:${gameServer.address().port}/?seed=1`;
+    for (const p of GAME_PARTS) {
+      const setup = async (page) => {
+        if (await probe(page, 'passes', p.passes) !== String(p.passes))
+          throw new Error('the build takes no "passes" probe: a test build of this tree is needed');
+      };
+      ways.push({name: p.name, url, how: {game: true, setup}});
+    }
+  }
   try {
     console.log(`load ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}; ratio ${o.ratio}, ` +
       `${o.rounds} rounds of ${o.seconds} s a page`);
-    const results = PARTS.map(() => []);
+    const parts = ways.filter((p, i) => i === 0 || !o.only || o.only.test(p.name));
+    const results = parts.map(() => []);
     for (let round = 0; round < o.rounds; ++round)
-      for (let k = 0; k < PARTS.length; ++k) {
-        const i = (k + round) % PARTS.length;  // turn about: each round starts further on
-        results[i].push(await visit(base + PARTS[i].q, o.ratio, o.seconds));
+      for (let k = 0; k < parts.length; ++k) {
+        const i = (k + round) % parts.length;  // turn about: each round starts further on
+        results[i].push(await visit(parts[i].url, o.ratio, o.seconds, parts[i].how));
       }
     console.log('way through a frame                 frame ms  GPU CPU ms/frame  GPU MB   (medians)');
-    for (let i = 0; i < PARTS.length; ++i) {
+    for (let i = 0; i < parts.length; ++i) {
       const m = (key) => median(results[i].map((r) => r[key]));
-      console.log(`${PARTS[i].name.padEnd(35)} ${m('ms').toFixed(2).padStart(8)} ` +
+      console.log(`${parts[i].name.padEnd(35)} ${m('ms').toFixed(2).padStart(8)} ` +
         `${m('cpu').toFixed(1).padStart(17)} ${m('mb').toFixed(0).padStart(7)}`);
     }
   } finally {
     server.close();
+    if (gameServer) gameServer.close();
     fs.rmSync(work, {recursive: true, force: true});
   }
 }

@@ -89,10 +89,11 @@ function cpuMs(pid) {
 const CLOCK_TICKS = 100;  // USER_HZ on Linux
 
 // One visit: a fresh browser at `ratio` (with Chromium's `args` added), the
-// page loaded and settled (the game's: until its board shows the hint), then
+// page loaded and settled (the game's: until its board shows the hint; then
+// `setup`, given the page, if any), then
 // `seconds` of frames: the median frame, the GPU process's CPU time per frame
 // drawn and its memory, and the canvas's size.
-async function visit(url, ratio, seconds, {game = false, args = []} = {}) {
+async function visit(url, ratio, seconds, {game = false, args = [], setup = null} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tapfort-frame-cost-'));
   const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true, args: chromiumArgs(profile, args),
@@ -108,6 +109,7 @@ async function visit(url, ratio, seconds, {game = false, args = []} = {}) {
         return t && status(t).best ? t : '';
       }, 90);
     }
+    if (setup) await setup(page);
     await sleep(1500);  // first frames, programs made, the board settled
     const gpu = gpuProcess(browser.process().pid);
     await page.evaluate(() => { window.__frameTimes.length = 0; });

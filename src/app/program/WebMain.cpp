@@ -89,7 +89,8 @@ WebGame* game = nullptr;
 // the storage's refused writes so far ("refused" → a count); where a shown
 // button is ("button CAPTION" → "x y"), where the first text field on the
 // screen is ("field at" → "x y"), the focused field's text ("field"), and the
-// HUD's rectangles ("hud" → "name x y w h" lines).
+// HUD's rectangles ("hud" → "name x y w h" lines); the web benches leave
+// parts of the frame out ("passes", mask → mask, see GlRenderer::Passes).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tapfort_probe(const char* what, int x, int y) {
   static std::string answer;
   answer.clear();
@@ -111,6 +112,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tapfort_probe(const char* what, int 
     if (question == "clock")  // frames and the game's real-time clock, in seconds
       answer = std::to_string(game->Program().GetEngine().GetTime().frameCount) + " " +
                std::to_string(game->Program().GetEngine().GetTime().realtime);
+    if (question == "passes") {  // the parts of the frame drawn from now on (a bench's)
+      game->View().Renderer().SetPasses(static_cast<unsigned>(x));
+      answer = std::to_string(x);
+    }
     if (question == "picture")  // 1 while the frames draw, 0 while the context is lost
       answer = game->View().Context().Current() == engine::GlContextWatch::State::Live ? "1" : "0";
     if (question == "heap")  // the WebAssembly memory, which only grows: its high-water mark
