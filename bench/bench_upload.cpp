@@ -1,7 +1,8 @@
 // What log traffic costs the game's frames when the log server never answers,
-// against uploads off: 300 frames of a running game, each capturing and
-// uploading four messages. The uploader's bounds (4 in flight, 32 waiting,
-// time-outs) should make the two cost the same within a few per cent.
+// against uploads off: 300 frames of a running game, each capturing four
+// messages for upload. The log's outbox bounds (one request in flight, the
+// connect and total time-outs, sending stopped after a run of failures)
+// should make the two cost the same within a few per cent.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/Log.h"
-#include "platform/http/UploadQueue.h"
+#include "platform/http/HttpClient.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Paths.h"
 
@@ -70,7 +70,7 @@ HttpsLogSenderSettings HttpsLogSenderSettings::Parse(const std::string& text,
     settings.GameGUID = it->get<std::string>();
   }
   // Said once, as a setting, rather than as a failed upload per message.
-  if (settings.Enabled && !engine::UploadQueue::IsHttpUrl(settings.ServerAddress))
+  if (settings.Enabled && !engine::IsHttpUrl(settings.ServerAddress))
     throw std::runtime_error(where + ": \"ServerAddress\" " + Shown(settings.ServerAddress) +
                              " is not an absolute http or https address");
   return settings;

@@ -18,7 +18,7 @@ namespace engine {
 class Engine;
 
 // Limits of one request in milliseconds; 0 leaves the transport's own (no
-// total limit). UploadQueue gives every upload both.
+// total limit). The log's uploads give both.
 struct HttpTimeouts {
   long connectMs = 0;
   long totalMs = 0;
@@ -28,6 +28,11 @@ struct HttpTimeouts {
 // transfer ends there, reported as answered with `truncated` set, so a
 // server's huge (or endless) answer costs no memory and no time.
 inline constexpr size_t HTTP_DEFAULT_MAX_BODY_BYTES = 1u << 20;
+
+// Whether `url` is an absolute http or https address with a host, and nothing
+// in it a transport would refuse (spaces, control characters): what a setting
+// that names a server is checked against before any request is made.
+bool IsHttpUrl(const std::string& url);
 
 class HttpClient {
  public:
