@@ -118,6 +118,29 @@ class BattlefieldFraming : public ::testing::Test, public testsupport::GameHarne
     return {x0, y0, x1 - x0, y1 - y0};
   }
 
+  // The first-time card is up, on screen, and covers no cell.
+  void ExpectCardClear(const Shape& shape) {
+    GUIScreen* hud = Screen(GUIScreenType::Gameplay);
+    ASSERT_NE(hud, nullptr);
+    LevelCards& cards = *hud->GetComponent<LevelCards>();
+    ASSERT_FALSE(cards.GoalShown());
+    ASSERT_NE(cards.CardShown(), "");
+    ASSERT_TRUE(cards.introCard->ActiveInHierarchy());
+    const Rect card = cards.introCard->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    const Rect screen{0, 0, float(shape.width), float(shape.height)};
+    EXPECT_TRUE(screen.Contains(card.min()) && screen.Contains(card.max()))
+        << Describe(card) << " is on screen";
+    int overlaps = 0;
+    for (GridNode* node : Grid().GridToList()) {
+      const Rect cell = Footprint(*node);
+      if (!Overlap(card, cell)) continue;
+      ++overlaps;
+      ADD_FAILURE() << cards.CardShown() << " card " << Describe(card) << " covers cell " << node->X
+                    << "," << node->Y << " " << Describe(cell);
+    }
+    EXPECT_EQ(overlaps, 0);
+  }
+
   // Every part of the HUD that stays on screen during play, by name, with
   // the console's button.
   std::vector<std::pair<std::string, Rect>> HudParts() {
@@ -210,25 +233,26 @@ TEST_F(BattlefieldFraming, NoFirstTimeCardCoversACell) {
     // The record has seen no card: the level's vikings get theirs once the
     // goal card is gone.
     runner->RunSeconds(LevelCards::GOAL_SECONDS);
-    GUIScreen* hud = Screen(GUIScreenType::Gameplay);
-    ASSERT_NE(hud, nullptr);
-    LevelCards& cards = *hud->GetComponent<LevelCards>();
-    ASSERT_FALSE(cards.GoalShown());
-    ASSERT_NE(cards.CardShown(), "");
-    ASSERT_TRUE(cards.introCard->ActiveInHierarchy());
-    const Rect card = cards.introCard->GetComponent<engine::ui::RectTransform>()->ScreenRect();
-    const Rect screen{0, 0, float(shape.width), float(shape.height)};
-    EXPECT_TRUE(screen.Contains(card.min()) && screen.Contains(card.max()))
-        << Describe(card) << " is on screen";
-    int overlaps = 0;
-    for (GridNode* node : Grid().GridToList()) {
-      const Rect cell = Footprint(*node);
-      if (!Overlap(card, cell)) continue;
-      ++overlaps;
-      ADD_FAILURE() << cards.CardShown() << " card " << Describe(card) << " covers cell " << node->X
-                    << "," << node->Y << " " << Describe(cell);
-    }
-    EXPECT_EQ(overlaps, 0);
+    ExpectCardClear(shape);
+  }
+}
+
+// A card up while the window turns (a phone turned, a window resized) moves
+// with the layout.
+TEST_F(BattlefieldFraming, AFirstTimeCardUpWhenTheWindowTurnsStaysClear) {
+  const Shape portrait{540, 960}, landscape{1280, 720};
+  StartLargest(portrait);
+  runner->RunSeconds(LevelCards::GOAL_SECONDS);
+  for (const Shape& shape : {landscape, portrait}) {
+    SCOPED_TRACE(shape.Name());
+    game->SetScreenSize(shape.width, shape.height, false);
+    engine::ScreenState& screen = game->Screen();
+    screen.safeX = 0;
+    screen.safeY = 0;
+    screen.safeWidth = static_cast<float>(shape.width);
+    screen.safeHeight = static_cast<float>(shape.height);
+    runner->RunFrames(2);
+    ExpectCardClear(shape);
   }
 }
 
