@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "persistence/PlayerProgressHelper.h"
 #include "persistence/ProgressCode.h"
 #include "platform/core/Log.h"
+#include "platform/storage/Base64.h"
 #include "platform/storage/Paths.h"
 #include "support/ScratchDir.h"
 
@@ -237,6 +239,64 @@ TEST(ProgressCodeTest, BadCodesAreNamed) {
                                      PlayerProgress(), problem);
   ASSERT_TRUE(atEdge) << problem;
   EXPECT_EQ(atEdge->Level, PlayerProgress::MAX_LEVEL);
+}
+
+// Payloads near the real ones, damaged byte by byte under a valid checksum:
+// whatever decodes is a record whose code is exactly the one decoded (one
+// code per record), and holds what the game keeps to.
+TEST(ProgressCodeTest, EveryPayloadThatDecodesIsTheCodeOfItsRecord) {
+  const std::vector<PlayerProgress> seeds = {Record(5, 5, 1, 1, true),
+                                             Starred(3, {"Vikings", "Barricades"}),
+                                             Starred(12, {"Fire", "FiveColours", "FourColours"})};
+  std::mt19937 random(20270103);
+  int decoded = 0, tried = 0;
+  for (const PlayerProgress& seed : seeds) {
+    std::string good;
+    ASSERT_TRUE(engine::Base64::Decode(
+        [](std::string text) {
+          for (char& c : text) c = c == '-' ? '+' : c == '_' ? '/' : c;
+          return text.append((4 - text.size() % 4) % 4, '=');
+        }(ProgressCode::Encode(seed).substr(4)),
+        good));
+    const std::string payload = good.substr(0, good.size() - 4);
+    for (int round = 0; round < 3000; ++round) {
+      std::string bytes = payload;
+      const int changes = 1 + static_cast<int>(random() % 3);
+      for (int k = 0; k < changes && !bytes.empty(); ++k) {
+        const size_t at = random() % bytes.size();
+        switch (random() % 4) {
+          case 0:
+            bytes[at] = static_cast<char>(random() % 256);
+            break;
+          case 1:
+            bytes[at] = static_cast<char>(bytes[at] ^ (1 << (random() % 8)));
+            break;
+          case 2:
+            bytes.erase(at, 1);
+            break;
+          default:
+            bytes.insert(at, 1, static_cast<char>(random() % 128));
+        }
+      }
+      const std::string code = ProgressCode::Seal(bytes);
+      std::string problem;
+      const auto record = ProgressCode::Decode(code, Base(), problem);
+      ++tried;
+      if (!record) {
+        EXPECT_FALSE(problem.empty()) << code;
+        continue;
+      }
+      ++decoded;
+      EXPECT_EQ(ProgressCode::Encode(*record), code);
+      for (const auto& [level, stars] : record->BestStars) {
+        EXPECT_FALSE(level.empty()) << code;
+        EXPECT_TRUE(stars >= 1 && stars <= 3) << code;
+      }
+      EXPECT_LE(record->globalLevelDoneCount, record->Level) << code;
+    }
+  }
+  // Damage that still reads (a changed level, star or letter) is common.
+  EXPECT_GT(decoded, tried / 20);
 }
 
 // A record outside the code's bounds (only old files or hand edits hold one)
