@@ -18,18 +18,19 @@ const {probe} = require(path.join(ROOT, 'tests/web/harness'));
 const {median, visit} = require('./frame-timing');
 
 // The page's way through a frame, from its address: the canvas's attributes
-// (alpha, depth, antialias, preserve); a target of its own (target=rgba8 or
-// rgb8, depth=d24s8 or d24, samples=N, resolve: through a one-sample RGBA8
-// copy as a window that cannot take the target directly) blitted into the
-// canvas; quad: one screen of opaque fragments, depth-tested where there is
-// depth; draws=N: N draws of a few pixels each.
+// (alpha, depth, antialias, preserve, desync, power=...); a target of its own
+// (target=rgba8 or rgb8, depth=d24s8 or d24, samples=N, resolve: through a
+// one-sample RGBA8 copy as a window that cannot take the target directly)
+// blitted into the canvas; quad: one screen of opaque fragments, depth-tested
+// where there is depth; draws=N: N draws of a few pixels each.
 const PAGE = `<!doctype html><meta name="viewport" content="width=device-width">
 <style>html,body{margin:0;height:100%;overflow:hidden}canvas{display:block;width:100vw;height:100vh}</style>
 <canvas id="c"></canvas><script>
 const q = new URLSearchParams(location.search);
 const c = document.getElementById('c');
 const gl = c.getContext('webgl2', {alpha: q.has('alpha'), depth: q.has('depth') && !q.has('target'),
-  stencil: false, antialias: q.has('antialias'), preserveDrawingBuffer: q.has('preserve')});
+  stencil: false, antialias: q.has('antialias'), preserveDrawingBuffer: q.has('preserve'),
+  desynchronized: q.has('desync'), powerPreference: q.get('power') || 'default'});
 function shader(type, src) { const s = gl.createShader(type); gl.shaderSource(s, src); gl.compileShader(s); return s; }
 const p = gl.createProgram();
 gl.attachShader(p, shader(gl.VERTEX_SHADER, '#version 300 es\\nin vec2 a; void main() { gl_Position = vec4(a, 0.5, 1); }'));
@@ -117,6 +118,8 @@ const PARTS = [
   {name: 'canvas alpha: true', q: 'alpha'},
   {name: 'canvas preserveDrawingBuffer', q: 'preserve'},
   {name: 'canvas antialias: true (4x)', q: 'antialias'},
+  {name: 'canvas desynchronized', q: 'desync'},
+  {name: 'canvas high-performance', q: 'power=high-performance'},
   {name: 'own RGBA8 + D24S8, cleared, blit', q: 'target=rgba8&depth=d24s8'},
   {name: 'own RGBA8 + D24, cleared, blit', q: 'target=rgba8&depth=d24'},
   {name: 'own RGB8 + D24, cleared, blit', q: 'target=rgb8&depth=d24'},

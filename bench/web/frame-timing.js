@@ -88,6 +88,21 @@ function cpuMs(pid) {
 }
 const CLOCK_TICKS = 100;  // USER_HZ on Linux
 
+// The CPU time of each of its threads in ms, summed by thread name with the
+// numbers taken out (SwiftShader's raster threads are "Thread<NN>").
+function threadCpuMs(pid) {
+  const out = new Map();
+  for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
+    let stat = '';
+    try { stat = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8'); } catch (e) { continue; }
+    const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')).replace(/\d+/g, 'N');
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    const ms = (Number(fields[11]) + Number(fields[12])) * 1000 / CLOCK_TICKS;
+    out.set(name, (out.get(name) || 0) + ms);
+  }
+  return out;
+}
+
 // One visit: a fresh browser at `ratio` (with Chromium's `args` added), the
 // page loaded and settled (the game's: until its board shows the hint; then
 // `setup`, given the page, if any), then
@@ -129,4 +144,4 @@ async function visit(url, ratio, seconds, {game = false, args = [], setup = null
   }
 }
 
-module.exports = {timeFrames, BARE, median, gpuProcess, residentMb, cpuMs, visit};
+module.exports = {timeFrames, BARE, median, gpuProcess, residentMb, cpuMs, threadCpuMs, visit};

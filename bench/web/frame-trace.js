@@ -1,9 +1,10 @@
 // Where a web frame's time goes in Chromium's GPU process: a trace of a few
 // seconds of frames (the gpu, viz and webgl categories), summed by slice
 // name per frame, each slice's own time (its children's taken out), thread
-// by thread. The frames are timed and read back as in frame-cost.js, so the
-// trace shows the same work. The page is the game's (tutorial board, seed 1)
-// or, with --bare, the bare page of frame-cost.js.
+// by thread, and each thread's CPU time from /proc (the rasterizer's
+// threads carry no trace events). The frames are timed and read back as in
+// frame-cost.js, so the trace shows the same work. The page is the game's
+// (tutorial board, seed 1) or, with --bare, the bare page of frame-cost.js.
 // Usage: node bench/web/frame-trace.js [--site DIR | --bare] [--ratio R] [--seconds S]
 //                                      [--top N] [--out trace.json]
 'use strict';
@@ -14,7 +15,7 @@ const ROOT = path.resolve(__dirname, '../..');
 const puppeteer = require(path.join(ROOT, 'tests/web/node_modules/puppeteer-core'));
 const {serve} = require(path.join(ROOT, 'scripts/web-serve'));
 const {chromiumArgs, probe, sleep, until, status} = require(path.join(ROOT, 'tests/web/harness'));
-const {timeFrames, BARE, median} = require('./frame-timing');
+const {timeFrames, BARE, median, gpuProcess, threadCpuMs} = require('./frame-timing');
 
 const CATEGORIES = ['gpu', 'gpu.angle', 'gpu.service', 'viz', 'cc', 'webgl', 'toplevel', 'benchmark',
   'disabled-by-default-gpu.service', 'disabled-by-default-gpu.device',
@@ -112,9 +113,12 @@ async function main() {
     const done = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
     await cdp.send('Tracing.start', {traceConfig: {includedCategories: CATEGORIES,
       recordMode: 'recordContinuously'}, transferMode: 'ReportEvents'});
+    const gpu = gpuProcess(browser.process().pid);
     await page.evaluate(() => { window.__frameTimes.length = 0; });
+    const cpuBefore = threadCpuMs(gpu);
     await sleep(o.seconds * 1000);
     const times = await page.evaluate(() => window.__frameTimes.slice());
+    const cpuAfter = threadCpuMs(gpu);
     await cdp.send('Tracing.end');
     await done;
     if (o.out) fs.writeFileSync(o.out, JSON.stringify({traceEvents: chunks}));
@@ -131,6 +135,12 @@ async function main() {
     const frames = times.length;
     console.log(`${o.bare ? 'bare page' : o.site} at ratio ${o.ratio}: ${frames} frames drew, ` +
       `median ${median(times).toFixed(2)} ms (read-back timed)`);
+    // The threads the trace cannot see into (the rasterizer's) show in their CPU time.
+    console.log('GPU process, CPU time per frame drawn, by thread (from /proc):');
+    const cpu = [...cpuAfter].map(([name, ms]) => [name, ms - (cpuBefore.get(name) || 0)])
+      .filter(([, ms]) => ms > 0).sort((a, b) => b[1] - a[1]);
+    for (const [name, ms] of cpu)
+      console.log(`  ${(ms / frames).toFixed(2).padStart(8)} ms  ${name}`);
     const sums = [...ownTimes(chunks, gpuPid)].sort((a, b) => b[1].own - a[1].own);
     const threads = new Map();
     for (const [key, s] of sums) {
