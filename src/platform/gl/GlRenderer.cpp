@@ -5,7 +5,7 @@
 //   Uploads              meshes, the font atlas and named textures, once each
 //   The frame            RenderEngine, the mesh programs and their warm-up
 //   Blob shadows         DrawBlobs
-//   The UI overlay       DrawOverlay
+//   The UI overlay       BuildOverlay, DrawOverlayRuns
 //   Presenting           Present, Resolve, ReadPixels
 
 #include <algorithm>
@@ -120,6 +120,9 @@ struct GlRenderer::Gpu {
   // the last frame.
   enum class Direct { Unknown, Yes, No } directPresent = Direct::Unknown;
   bool resolved = false;
+  // Whether the overlay of the last frame went into the window after its
+  // scene, and is not yet on the resolved copy.
+  bool overlayPending = false;
   std::map<const Mesh*, GpuMesh> meshes;
   std::map<const ui::FontAtlas*, GpuTexture> atlases;
   // An empty texture stands for a name that did not load (drawn white).
@@ -472,6 +475,8 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   // Drop the GPU copies of meshes nobody holds any more.
   std::erase_if(gpu_->meshes, [](const auto& entry) { return entry.second.owner.expired(); });
 
+  gpu_->resolved = false;
+  gpu_->overlayPending = false;
   GL(glBindFramebuffer(GL_FRAMEBUFFER, gpu_->intoWindow ? 0 : gpu_->msaaFbo.Id()));
   GL(glViewport(0, 0, framebuffer.x, framebuffer.y));
   GL(glDisable(GL_SCISSOR_TEST));
@@ -527,14 +532,31 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
 
   GL(glDisable(GL_DEPTH_TEST));
   GL(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
-  if (overlay && (passes_ & kOverlay)) DrawOverlay(*overlay, framebuffer, windowPoints);
+  overlayRuns_.clear();
+  const bool withOverlay = overlay && (passes_ & kOverlay) && !overlay->quads.empty();
+  // Over a multisampled scene the overlay is drawn in the window once the
+  // scene is resolved there, one sample a pixel: its shapes smooth their own
+  // edges and its text is coverage from the atlas, so more samples would
+  // only fill more. Into a target of one sample it goes before showing.
+  const bool overlayAfterResolve = withOverlay && gpu_->samples > 0;
+  if (withOverlay) BuildOverlay(*overlay, framebuffer, windowPoints, overlayAfterResolve);
+  if (withOverlay && !overlayAfterResolve) DrawOverlayRuns();
 
   GL(glDisable(GL_RASTERIZER_DISCARD));
+  Present(framebuffer);
+  if (overlayAfterResolve) {
+    GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+    if (!(passes_ & kFill)) GL(glEnable(GL_RASTERIZER_DISCARD));
+    DrawOverlayRuns();
+    GL(glDisable(GL_RASTERIZER_DISCARD));
+    // The resolved copy gets the overlay only when it is read.
+    gpu_->overlayPending = true;
+  }
   GL(glDisable(GL_BLEND));
   GL(glDisable(GL_SCISSOR_TEST));
   GL(glDepthMask(GL_TRUE));
   GL(glBindVertexArray(0));
-  Present(framebuffer);
+  GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
 }
 
 GlProgram* GlRenderer::Made(LazyProgram& lazy, const GlShaderSource& source,
@@ -713,7 +735,8 @@ void GlRenderer::DrawSprites(const std::vector<DrawQueue::Sprite>& sprites, cons
 
 // ---- The UI overlay ----
 
-void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, Vec2 windowPoints) {
+void GlRenderer::BuildOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, Vec2 windowPoints,
+                              bool quadEdges) {
   const auto& quads = overlay.quads;
   if (quads.empty() || windowPoints.x <= 0 || windowPoints.y <= 0) return;
   const Vec2 scale(static_cast<float>(framebuffer.x) / windowPoints.x,
@@ -730,10 +753,26 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
     const Vec2 half(q.rect.width * 0.5f, q.rect.height * 0.5f);
     const float shape = static_cast<float>(static_cast<int>(q.shape));
     const float mode = q.texture == ui::DrawList::FONT_ATLAS ? 1.0f : q.texture >= 0 ? 2.0f : 0.0f;
+    // Over a multisampled scene, text and shapes with smoothed edges reach a
+    // pixel past their quad (the atlas leaves an empty pixel round each
+    // glyph), and the shader shades a pixel across the quad's side by the
+    // share of it the quad covers, as the scene's samples did when the
+    // overlay was drawn with them: the text looks as it did. Plain boxes and
+    // images keep their hard edges, so that panels meet without seams.
+    const bool hard =
+        q.shape == ui::DrawList::Shape::Rectangle && q.outlineWidth <= 0 && mode != 1.0f;
+    const Vec2 past = !quadEdges || hard || q.rect.width <= 0 || q.rect.height <= 0
+                          ? Vec2(0.0f)
+                          : Vec2(1.0f / (scale.x * q.rect.width), 1.0f / (scale.y * q.rect.height));
     // A piece of the quad, `from` and `to` its corners as shares of the quad
     // (0 0 bottom-left): the shape's distance field is the whole quad's.
     auto piece = [&](Vec2 from, Vec2 to) {
       const uint32_t b = static_cast<uint32_t>(scratch_.size() / kOverlayFloats);
+      // The quad's own sides reach past it; a side between two pieces does not.
+      if (from.x == 0) from.x = -past.x;
+      if (from.y == 0) from.y = -past.y;
+      if (to.x == 1) to.x = 1 + past.x;
+      if (to.y == 1) to.y = 1 + past.y;
       // Corners bottom-left, bottom-right, top-right, top-left; uv v = 0 is the top.
       const Vec2 corners[4] = {{from.x, from.y}, {to.x, from.y}, {to.x, to.y}, {from.x, to.y}};
       for (const Vec2 k : corners) {
@@ -774,9 +813,9 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
       GL_ARRAY_BUFFER, scratch_.data(), scratch_.size() * sizeof(float)));
   stats_.uploadedBytes += static_cast<int>(gpu_->overlayIndices.Fill(
       GL_ELEMENT_ARRAY_BUFFER, indices.data(), indices.size() * sizeof(uint32_t)));
-  gpu_->overlayProgram.Use();
-  GL(glUniform2f(gpu_->overlayProgram.Uniform("uScreen"), windowPoints.x, windowPoints.y));
-  GL(glUniform1i(gpu_->overlayProgram.Uniform("uTexture"), 0));
+  GL(glBindVertexArray(0));
+  overlayScreen_ = windowPoints;
+  overlayQuadEdges_ = quadEdges;
   // Text and plain shapes share a draw, and read the atlas (shapes ignore it).
   const GLuint atlas = overlay.atlas ? AtlasTexture(*overlay.atlas) : gpu_->whiteTexture.Id();
 
@@ -792,14 +831,13 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
     while (end < quads.size() && sameClip(quads[end], q) &&
            (quads[end].texture >= 0 ? quads[end].texture : ui::DrawList::NO_TEXTURE) == texture)
       ++end;
+    OverlayRun run;
     if (q.clipped) {
-      GL(glEnable(GL_SCISSOR_TEST));
-      GL(glScissor(static_cast<GLint>(std::floor(q.clip.xMin * scale.x)),
-                   static_cast<GLint>(std::floor(q.clip.yMin * scale.y)),
-                   static_cast<GLsizei>(std::max(0.0f, q.clip.width * scale.x + 0.5f)),
-                   static_cast<GLsizei>(std::max(0.0f, q.clip.height * scale.y + 0.5f))));
-    } else {
-      GL(glDisable(GL_SCISSOR_TEST));
+      run.clipped = true;
+      run.clip = {static_cast<GLint>(std::floor(q.clip.xMin * scale.x)),
+                  static_cast<GLint>(std::floor(q.clip.yMin * scale.y)),
+                  static_cast<GLint>(std::max(0.0f, q.clip.width * scale.x + 0.5f)),
+                  static_cast<GLint>(std::max(0.0f, q.clip.height * scale.y + 0.5f))};
     }
     GLuint id = atlas;
     if (texture >= 0) {
@@ -813,17 +851,44 @@ void GlRenderer::DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, V
                      std::to_string(overlay.textures.size()) + ": drawn in its colour alone");
       }
     }
-    GL(glBindTexture(GL_TEXTURE_2D, id));
-    const size_t count = firstIndex[end] - firstIndex[start];
-    GL(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                      reinterpret_cast<const void*>(firstIndex[start] * sizeof(uint32_t))));
+    run.texture = id;
+    run.first = firstIndex[start];
+    run.count = firstIndex[end] - firstIndex[start];
+    overlayRuns_.push_back(run);
     stats_.drawCalls += 1;
-    stats_.triangles += static_cast<int>(count / 3);
+    stats_.triangles += static_cast<int>(run.count / 3);
     start = end;
   }
   stats_.overlayQuads = static_cast<int>(quads.size());
   stats_.overlayPixels = static_cast<int>(covered * scale.x * scale.y);
+}
+
+void GlRenderer::DrawOverlayRuns() {
+  if (overlayRuns_.empty()) return;
+  GL(glDisable(GL_DEPTH_TEST));
+  GL(glEnable(GL_BLEND));
+  GL(glBlendEquation(GL_FUNC_ADD));
+  GL(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+  GL(glBindVertexArray(gpu_->overlayVao.Id()));
+  GlProgram& program = gpu_->overlayProgram;
+  program.Use();
+  GL(glUniform2f(program.Uniform("uScreen"), overlayScreen_.x, overlayScreen_.y));
+  GL(glUniform1i(program.Uniform("uTexture"), 0));
+  GL(glUniform1f(program.Uniform("uQuadEdges"), overlayQuadEdges_ ? 1.0f : 0.0f));
+  GL(glActiveTexture(GL_TEXTURE0));
+  for (const OverlayRun& run : overlayRuns_) {
+    if (run.clipped) {
+      GL(glEnable(GL_SCISSOR_TEST));
+      GL(glScissor(run.clip[0], run.clip[1], run.clip[2], run.clip[3]));
+    } else {
+      GL(glDisable(GL_SCISSOR_TEST));
+    }
+    GL(glBindTexture(GL_TEXTURE_2D, run.texture));
+    GL(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                      reinterpret_cast<const void*>(run.first * sizeof(uint32_t))));
+  }
   GL(glDisable(GL_SCISSOR_TEST));
+  GL(glBindVertexArray(0));
 }
 
 // ---- Presenting ----
@@ -857,7 +922,6 @@ GlRenderer::WindowBuffer WindowColourBuffer() {
 
 void GlRenderer::Present(Vec2Int size) {
   Gpu& gpu = *gpu_;
-  gpu.resolved = false;
   if (gpu.intoWindow) return;  // the frame is in the window already
   // Straight from the frame's target into the window where the window's
   // buffer allows it, through the resolved copy where it does not (a browser
@@ -909,6 +973,18 @@ RgbaImage GlRenderer::ReadPixels() {
   const Vec2Int size = gpu_->targetSize;
   // A frame shown straight from the frame's target is resolved only now.
   if (!gpu_->intoWindow) Resolve(size);
+  if (gpu_->overlayPending) {
+    // The overlay went into the window after the scene: the same draws again
+    // on the resolved copy, which then holds the frame as it was shown.
+    gpu_->overlayPending = false;
+    GL(glBindFramebuffer(GL_FRAMEBUFFER, gpu_->resolveFbo.Id()));
+    GL(glViewport(0, 0, size.x, size.y));
+    if (!(passes_ & kFill)) GL(glEnable(GL_RASTERIZER_DISCARD));
+    DrawOverlayRuns();
+    GL(glDisable(GL_RASTERIZER_DISCARD));
+    GL(glDisable(GL_BLEND));
+    GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+  }
   RgbaImage image(size.x, size.y);
   GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->intoWindow ? 0 : gpu_->resolveFbo.Id()));
   GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));

@@ -4,9 +4,11 @@
 // with ambient in a soft half-lambert look ("lit"), flat ("unlit") or with an
 // emissive lift ("glow"); the "_Erode" dissolve with a bright edge; soft blob
 // shadows on the ground; particles as camera-facing sprites; then the overlay
-// (the UI toolkit's draw list, in window points) on top. It renders into its own
-// framebuffer, shows it in the window, and can read it back as a picture
-// (or draws straight into the window's, see WindowFramebuffer).
+// (the UI toolkit's draw list, in window points) on top, at one sample a pixel
+// (over a multisampled scene, in the window once the scene is resolved
+// there). It renders into its own framebuffer, shows it in the window, and
+// can read it back as a picture (or draws straight into the window's, see
+// WindowFramebuffer).
 // That framebuffer is anti-aliased by the pixel ratio (the framebuffer's
 // pixels over the window's points): 4x multisampled below 2, where a pixel
 // is big enough for the steps along an edge to show, and one sample a pixel
@@ -14,6 +16,7 @@
 // of the frame's fill. Needs a current context.
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,7 +156,15 @@ class GlRenderer {
   void DrawBatches(const DrawQueue& queue, const View& view, bool transparent, bool flipFaces);
   void DrawBlobs(const DrawQueue& queue, const View& view);
   void DrawSprites(const std::vector<DrawQueue::Sprite>& sprites, const View& view, bool additive);
-  void DrawOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, Vec2 windowPoints);
+  // The overlay's quads sent to the GPU, and its draws (runs of quads of one
+  // texture and clip) kept in overlayRuns_. `quadEdges`: over a multisampled
+  // scene, pixels across a quad's sides are shaded by the share of them it
+  // covers (see the definition).
+  void BuildOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, Vec2 windowPoints,
+                    bool quadEdges);
+  // The kept draws into the bound framebuffer: the frame's, or later the
+  // resolved copy's when it is read.
+  void DrawOverlayRuns();
   void Present(Vec2Int size);
   // The anti-aliased target into its resolved copy, once a frame.
   void Resolve(Vec2Int size);
@@ -166,6 +177,15 @@ class GlRenderer {
   // scratch_, so that a frame allocates none).
   std::vector<uint32_t> overlayIndices_;
   std::vector<size_t> overlayFirstIndex_;
+  struct OverlayRun {
+    GLuint texture = 0;
+    bool clipped = false;
+    std::array<GLint, 4> clip{};  // the scissor box in framebuffer pixels
+    size_t first = 0, count = 0;  // indices
+  };
+  std::vector<OverlayRun> overlayRuns_;
+  Vec2 overlayScreen_{0.0f};
+  bool overlayQuadEdges_ = false;
   DrawQueue queue_;
   ui::DrawList uiList_;
   Stats stats_;

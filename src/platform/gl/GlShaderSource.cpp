@@ -199,6 +199,7 @@ in vec4 vShape;
 in vec4 vParams;
 // One texture per draw: the font atlas for text and plain shapes, or an image.
 uniform sampler2D uTexture;
+uniform float uQuadEdges;
 out vec4 fragColor;
 float box(vec2 p, vec2 b, float r) {
   vec2 q = abs(p) - b + r;
@@ -215,8 +216,17 @@ void main() {
   float aa = max(fwidth(d), 1e-4);
   float cover = clamp(0.5 - d / aa, 0.0, 1.0);
   // Plain rectangles keep hard edges: glyphs and panels meet without seams.
-  if (shape == 0 && vParams.y <= 0.0) cover = 1.0;
+  bool hard = shape == 0 && vParams.y <= 0.0;
+  if (hard) cover = 1.0;
   if (vParams.y > 0.0) cover *= clamp(0.5 + (d + vParams.y) / aa, 0.0, 1.0);
+  // Over a multisampled scene the quad reaches a pixel past its sides: a
+  // pixel there is shaded by the share of it inside the quad, as its
+  // samples were (text, and shapes with smoothed edges; not images or
+  // plain boxes, which are not made larger).
+  if (uQuadEdges > 0.5 && (!hard || mode == 1)) {
+    float side = box(p, half_, 0.0);
+    cover *= clamp(0.5 - side / max(fwidth(side), 1e-4), 0.0, 1.0);
+  }
   vec4 c = vColor;
   vec4 texel = texture(uTexture, vUv);
   if (mode == 1) c.a *= texel.r;

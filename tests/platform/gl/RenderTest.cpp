@@ -306,6 +306,66 @@ TEST(RenderPresent, TheFrameGoesStraightToTheWindowOnlyWhereABlitCanTakeIt) {
         << c.name;
 }
 
+// The overlay over a multisampled scene is drawn at one sample a pixel, once
+// the scene is resolved: a plain box whose sides lie half way across
+// pixels leaves no pixel between its colour and the box under it (the
+// scene's samples would make those pixels a mix), and a rounded box there
+// is smoothed as by the samples: the pixel whose centre its side runs
+// through is a quarter of its colour (half of the pixel inside, half of the
+// smoothing), as text's quads are.
+TEST_F(RenderTest, TheOverlayOverAMultisampledSceneIsDrawnAtOneSampleAPixel) {
+  REQUIRE_DISPLAY();
+  REQUIRE_WINDOW(240, 320);
+  GlRenderer renderer;
+  ASSERT_NO_FATAL_FAILURE(StartScene(renderer));
+  renderer.SetAntiAliasing(AntiAliasing::On);
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  if (maxSamples < 2) GTEST_SKIP() << "the driver has no multisampling";
+  const Vec2Int fb = window_.FramebufferSize();
+  const float toPixels = static_cast<float>(fb.x) / static_cast<float>(window_.WindowSize().x);
+  ui::DrawList overlay;
+  auto box = [&overlay](ui::Rect rect, Vec4 color) {
+    ui::DrawList::Quad q;
+    q.rect = rect;
+    q.color = color;
+    overlay.quads.push_back(q);
+  };
+  // A black box on whole pixels, a white one on it with half-pixel sides.
+  box(ui::Rect{10, 10, 100, 60}, Vec4(0, 0, 0, 1));
+  const float half = 0.5f / toPixels;
+  box(ui::Rect{20 + half, 20 + half, 60, 30}, Vec4(1));
+  box(ui::Rect{130, 10, 100, 60}, Vec4(0, 0, 0, 1));
+  ui::DrawList::Quad rounded;
+  rounded.rect = ui::Rect{140 + half, 20, 60, 30};
+  rounded.color = Vec4(1);
+  rounded.shape = ui::DrawList::Shape::RoundedRectangle;
+  rounded.cornerRadius = 5;
+  overlay.quads.push_back(rounded);
+  DrawQueue queue;
+  queue.Build(engine_.Service<RenderWorld>(), camera_->CullingMask());
+  const GlRenderer::View view{camera_->ViewMatrix(), camera_->ProjectionMatrix(),
+                              camera_->BackgroundColor()};
+  renderer.Render(queue, view, &overlay, fb, Vec2(window_.WindowSize()));
+  EXPECT_GT(renderer.LastStats().samples, 1);
+  const RgbaImage img = renderer.ReadPixels();
+  int between = 0, white = 0;
+  for (int y = static_cast<int>(12 * toPixels); y < static_cast<int>(68 * toPixels); ++y)
+    for (int x = static_cast<int>(12 * toPixels); x < static_cast<int>(108 * toPixels); ++x) {
+      const float v = img.At(x, fb.y - 1 - y).r;
+      between += v > 0.02f && v < 0.98f;
+      white += v >= 0.98f;
+    }
+  EXPECT_EQ(between, 0) << "every pixel is the white box's or the black one's";
+  EXPECT_NEAR(white, 60 * 30 * toPixels * toPixels, 2 * (60 + 30) * toPixels)
+      << "the white box, its sides on one side of a pixel's centre or the other";
+  const int side = static_cast<int>(std::lround(140 * toPixels)),
+            row = fb.y - 1 - static_cast<int>(35 * toPixels);
+  EXPECT_NEAR(img.At(side - 1, row).r, 0.0f, 0.02f) << "outside the rounded box";
+  EXPECT_NEAR(img.At(side, row).r, 0.25f, 0.08f) << "across its side";
+  EXPECT_NEAR(img.At(side + 1, row).r, 1.0f, 0.02f) << "inside";
+}
+
 // The path a lost context takes: every GPU object let go, then made again
 // from nothing, meshes uploaded again, and the same picture drawn.
 // Text and an image in one overlay: each run of quads reads its own texture
