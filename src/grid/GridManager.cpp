@@ -13,6 +13,7 @@
 #include "core/ListenerSet.h"
 #include "enemies/Enemy.h"
 #include "grid/ParticleManager.h"
+#include "grid/TurnRules.h"
 #include "persistence/GameData.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
@@ -24,10 +25,6 @@ namespace {
 
 bool Listed(const std::vector<GridNode*>& list, const GridNode* node) {
   return std::find(list.begin(), list.end(), node) != list.end();
-}
-
-bool JoinsAnyColour(const Enemy* enemy) {
-  return enemy->Type == EnemyType::Fire || enemy->Type == EnemyType::Ice;
 }
 
 std::string Size(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
@@ -101,8 +98,6 @@ void GridManager::Build() {
   }
   Grid = std::move(grid);
   nodes = std::move(made);
-  listedMark.assign(nodes.size(), 0);
-  listedStamp = 0;
   Decorate();
 }
 
@@ -187,16 +182,7 @@ std::vector<Enemy*> GridManager::PredictAttackers() {
   return attackers;
 }
 
-int32_t GridManager::GetMaxColLength() const {
-  int32_t best = 0;
-  for (int x = 0; x < Width(); ++x) {
-    int32_t count = 0;
-    for (int y = 0; y < Height(); ++y)
-      if (Grid(x, y)->Enemy) ++count;
-    if (count > best) best = count;
-  }
-  return best;
-}
+int32_t GridManager::GetMaxColLength() const { return TurnRules::MaxColumnLength(Rules()); }
 
 int GridManager::SortNodes(const GridNode* a, const GridNode* b) const {
   if (a->Y != b->Y) return a->Y > b->Y ? -1 : 1;
@@ -209,21 +195,49 @@ int GridManager::SortNodes(const GridNode* a, const GridNode* b) const {
 
 // ---- Cluster rules ----
 
+RulesBoard GridManager::Rules() const {
+  RulesBoard board;
+  FillRulesBoard(board);
+  return board;
+}
+
+void GridManager::FillRulesBoard(RulesBoard& board) const {
+  if (board.Width() != Width() || board.Height() != Height()) board.Reset(Width(), Height());
+  GridNode* const* cells = Grid.begin();  // column by column: index x * Height + y
+  for (int i = 0; i < board.Size(); ++i) {
+    const GridNode* n = cells[i];
+    RulesBoard::Cell& c = board[i];
+    c.unknown = false;
+    c.frozen = n->Frozen;
+    c.barricade = n->Barricade ? std::max(n->Barricade->HP(), 1) : 0;
+    if (const Enemy* e = n->Enemy) {
+      c.enemy = true;
+      c.type = e->Type;
+      c.color = e->Color;
+    } else {
+      c.enemy = false;
+      c.type = EnemyType::Regular;
+      c.color = MatColor::None;
+    }
+  }
+}
+
 bool GridManager::IsOnGrid(const GridNode* node) const {
   return node && Grid.Contains(node->X, node->Y) && Grid(node->X, node->Y) == node;
 }
 
-void GridManager::MarkListed(const std::vector<GridNode*>& listed) {
-  if (listedMark.size() != static_cast<size_t>(Width()) * static_cast<size_t>(Height()))
-    listedMark.assign(static_cast<size_t>(Width()) * static_cast<size_t>(Height()), 0);
-  if (++listedStamp == 0) {  // wrapped: old marks could read as current
-    std::fill(listedMark.begin(), listedMark.end(), 0);
-    listedStamp = 1;
-  }
+std::vector<int> GridManager::IndicesOf(const std::vector<GridNode*>& listed) const {
+  std::vector<int> indices;
+  indices.reserve(listed.size());
   for (const GridNode* n : listed)
-    if (IsOnGrid(n))
-      listedMark[static_cast<size_t>(n->X) * static_cast<size_t>(Height()) +
-                 static_cast<size_t>(n->Y)] = listedStamp;
+    if (IsOnGrid(n)) indices.push_back(n->X * Height() + n->Y);
+  return indices;
+}
+
+void GridManager::AppendNodes(const std::vector<int>& indices, size_t from,
+                              std::vector<GridNode*>& listed) const {
+  GridNode* const* cells = Grid.begin();
+  for (size_t i = from; i < indices.size(); ++i) listed.push_back(cells[indices[i]]);
 }
 
 void GridManager::GetRegularCluster(GridNode* node, MatColor color,
@@ -231,26 +245,23 @@ void GridManager::GetRegularCluster(GridNode* node, MatColor color,
   if (!IsOnGrid(node)) {
     // A node of another grid can only be compared by identity.
     if (!node || !node->Enemy || Listed(visited, node)) return;
-    if (node->Enemy->Color != color && !JoinsAnyColour(node->Enemy)) return;
+    if (node->Enemy->Color != color && !TurnRules::JoinsAnyColour(node->Enemy->Type)) return;
     visited.push_back(node);
     return;
   }
-  MarkListed(visited);
-  if (JoinsCluster(node, color)) RegularFill(node, color, visited);
+  FillRulesBoard(rules);
+  std::vector<int> listed = IndicesOf(visited);
+  const size_t before = listed.size();
+  TurnRules::Cluster(rules, node->X * Height() + node->Y, color, listed);
+  AppendNodes(listed, before, visited);
 }
 
 bool GridManager::AcceptsTap(GridNode* node, int layerMask) {
   Enemy* e = node ? node->Enemy : nullptr;
-  if (!e || node->Frozen || !engine::Physics::LayerInMask(e->gameObject().Layer(), layerMask))
+  if (!e || !IsOnGrid(node) || !engine::Physics::LayerInMask(e->gameObject().Layer(), layerMask))
     return false;
-  if (e->Type != EnemyType::Regular && e->Type != EnemyType::Viking) return true;
-  // The elimination's own rule: a cluster of one regular or viking is refused.
-  std::vector<GridNode*> cluster;
-  GetRegularCluster(node, e->Color, cluster);
-  return cluster.size() > 1 || std::any_of(cluster.begin(), cluster.end(), [](const GridNode* n) {
-           return n->Enemy && n->Enemy->Type != EnemyType::Regular &&
-                  n->Enemy->Type != EnemyType::Viking;
-         });
+  FillRulesBoard(rules);
+  return TurnRules::Accepts(rules, node->X * Height() + node->Y);
 }
 
 bool GridManager::AnyTapAccepted(int layerMask) {
@@ -259,60 +270,23 @@ bool GridManager::AnyTapAccepted(int layerMask) {
   return false;
 }
 
-bool GridManager::JoinsCluster(const GridNode* node, MatColor color) const {
-  const Enemy* e = node->Enemy;
-  return e &&
-         listedMark[static_cast<size_t>(node->X) * static_cast<size_t>(Height()) +
-                    static_cast<size_t>(node->Y)] != listedStamp &&
-         (e->Color == color || JoinsAnyColour(e));
-}
-
-// `node` joins; each neighbour is tested just before it is explored, so one
-// reached through an earlier neighbour is not taken twice.
-void GridManager::RegularFill(GridNode* node, MatColor color, std::vector<GridNode*>& visited) {
-  const int h = Height();
-  const int x = node->X, y = node->Y;
-  const size_t index = static_cast<size_t>(x) * static_cast<size_t>(h) + static_cast<size_t>(y);
-  visited.push_back(node);
-  listedMark[index] = listedStamp;
-  if (JoinsAnyColour(node->Enemy)) return;
-  GridNode* const* cells = Grid.begin();  // column by column: index x * Height + y
-  if (x > 0 && JoinsCluster(cells[index - static_cast<size_t>(h)], color))
-    RegularFill(cells[index - static_cast<size_t>(h)], color, visited);
-  if (x < Width() - 1 && JoinsCluster(cells[index + static_cast<size_t>(h)], color))
-    RegularFill(cells[index + static_cast<size_t>(h)], color, visited);
-  if (y > 0 && JoinsCluster(cells[index - 1], color)) RegularFill(cells[index - 1], color, visited);
-  if (y < h - 1 && JoinsCluster(cells[index + 1], color))
-    RegularFill(cells[index + 1], color, visited);
-}
-
 void GridManager::GetFireCluster(GridNode* node, std::vector<GridNode*>& visited) {
-  if (Listed(visited, node)) return;
-  for (int dx = -1; dx <= 1; ++dx) {
-    for (int dy = -1; dy <= 1; ++dy) {
-      if (dx == 0 && dy == 0) continue;
-      const int x = node->X + dx, y = node->Y + dy;
-      if (!Grid.Contains(x, y)) continue;
-      GridNode* n = Grid(x, y);
-      if (n->Enemy && !Listed(visited, n)) visited.push_back(n);
-    }
-  }
+  if (!IsOnGrid(node)) return;
+  FillRulesBoard(rules);
+  std::vector<int> listed = IndicesOf(visited);
+  const size_t before = listed.size();
+  TurnRules::FireCluster(rules, node->X * Height() + node->Y, listed);
+  AppendNodes(listed, before, visited);
 }
 
 void GridManager::GetLightningCluster(GridNode* lightning, MatColor color,
                                       std::vector<GridNode*>& visited) {
-  MarkListed(visited);
-  for (int x = 0; x < Width(); ++x) {
-    for (int y = 0; y < Height(); ++y) {
-      GridNode* n = Grid(x, y);
-      if (n == lightning || !n->Enemy || n->Enemy->Color != color) continue;
-      const size_t index =
-          static_cast<size_t>(x) * static_cast<size_t>(Height()) + static_cast<size_t>(y);
-      if (listedMark[index] == listedStamp) continue;
-      visited.push_back(n);
-      listedMark[index] = listedStamp;
-    }
-  }
+  FillRulesBoard(rules);
+  std::vector<int> listed = IndicesOf(visited);
+  const size_t before = listed.size();
+  TurnRules::LightningCluster(
+      rules, IsOnGrid(lightning) ? lightning->X * Height() + lightning->Y : -1, color, listed);
+  AppendNodes(listed, before, visited);
 }
 
 void GridManager::FreezeColumn(GridNode* ice) {
@@ -378,21 +352,16 @@ Enemy* GridManager::SpawnRandomModifier() {
 }
 
 std::vector<GridNode*> GridManager::GetBestCombo() {
-  std::vector<char> seen(static_cast<size_t>(Width()) * static_cast<size_t>(Height()), 0);
-  std::vector<GridNode*> current, best;
-  for (int x = 0; x < Width(); ++x) {
-    for (int y = 0; y < Height(); ++y) {
-      GridNode* n = Grid(x, y);
-      if (!n->Enemy ||
-          seen[static_cast<size_t>(x) * static_cast<size_t>(Height()) + static_cast<size_t>(y)])
-        continue;
-      GetRegularCluster(n, n->Enemy->Color, current);
-      for (GridNode* c : current)
-        seen[static_cast<size_t>(c->X) * static_cast<size_t>(Height()) +
-             static_cast<size_t>(c->Y)] = 1;
-      if (current.size() > best.size()) best = current;
-      current.clear();
-    }
+  FillRulesBoard(rules);
+  std::vector<char> seen(static_cast<size_t>(rules.Size()), 0);
+  std::vector<int> best;
+  for (int i = 0; i < rules.Size(); ++i) {
+    if (!rules[i].enemy || seen[static_cast<size_t>(i)]) continue;
+    std::vector<int> current = TurnRules::Cluster(rules, i);
+    for (int c : current) seen[static_cast<size_t>(c)] = 1;
+    if (current.size() > best.size()) best = std::move(current);
   }
-  return best;
+  std::vector<GridNode*> found;
+  AppendNodes(best, 0, found);
+  return found;
 }

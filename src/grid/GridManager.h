@@ -9,6 +9,7 @@
 
 #include "grid/Barricade.h"
 #include "grid/GridNode.h"
+#include "grid/RulesBoard.h"
 #include "platform/scene/Component.h"
 #include "types/EnemyType.h"
 #include "types/MatColor.h"
@@ -67,9 +68,14 @@ class GridManager : public engine::Component {
 
   ::ArrowsManager* ArrowsManager() const { return arrowsManager; }
 
-  // Cluster rules. Each appends to a caller's list and treats a node already
-  // in it as visited; the order of appending is the order the elimination
-  // later works in.
+  // The cells as plain values, as the turn's rules (grid/TurnRules) read
+  // them: a barricade counts its hit points (at least one), nothing is unknown.
+  RulesBoard Rules() const;
+  void FillRulesBoard(RulesBoard& board) const;
+
+  // Cluster rules, asked of grid/TurnRules on the cells as they stand. Each
+  // appends to a caller's list and treats a node already in it as visited;
+  // the order of appending is the order the elimination later works in.
   //
   // Depth-first flood fill through enemies of `color` (neighbours left,
   // right, below, above). Fire and ice enemies join whatever their colour
@@ -157,13 +163,12 @@ class GridManager : public engine::Component {
   // The grid owns its nodes; Grid holds them by pointer.
   std::vector<std::unique_ptr<GridNode>> nodes;
 
-  // Membership of the running flood fill's list, by node index x * Height + y:
-  // a cell is listed when its mark equals the current stamp, so a new fill
-  // needs no clearing.
-  void RegularFill(GridNode* node, MatColor color, std::vector<GridNode*>& visited);
-  bool JoinsCluster(const GridNode* node, MatColor color) const;
-  void MarkListed(const std::vector<GridNode*>& listed);
   bool IsOnGrid(const GridNode* node) const;
-  std::vector<uint32_t> listedMark;
-  uint32_t listedStamp = 0;
+  // The board indices (x * Height + y) of the listed nodes on this grid, and
+  // the nodes of indices a rule appended from `from` on.
+  std::vector<int> IndicesOf(const std::vector<GridNode*>& listed) const;
+  void AppendNodes(const std::vector<int>& indices, size_t from,
+                   std::vector<GridNode*>& listed) const;
+  // The cells the rules last read; kept to spare the copy an allocation.
+  RulesBoard rules;
 };

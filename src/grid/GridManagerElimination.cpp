@@ -17,6 +17,7 @@
 #include "grid/ArrowsManager.h"
 #include "grid/GridManager.h"
 #include "grid/ParticleManager.h"
+#include "grid/TurnRules.h"
 #include "platform/device/Haptics.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -228,56 +229,32 @@ void GridManager::DestroyModifier(GridNode* node, EnemyType type) {
 }
 
 void GridManager::UpdateGrid(int32_t march) {
-  const int w = Width();
-  const int h = Height();
-  auto moveEnemy = [](GridNode* from, GridNode* to) {
-    to->Enemy = from->Enemy;
-    from->Enemy = nullptr;
-  };
-  // Forward, front row first, so each enemy can follow into the cell its
-  // predecessor just left.
-  for (int x = 0; x < w; ++x) {
-    for (int y = h - 2; y >= 0; --y) {
-      if (!Grid(x, y)->Enemy || Grid(x, y)->Frozen) continue;
-      int at = y;
-      for (int step = 0; step < march && at + 1 < h; ++step) {
-        GridNode* next = Grid(x, at + 1);
-        if (next->Frozen || next->Enemy || next->Barricade) break;
-        moveEnemy(Grid(x, at), next);
-        ++at;
-      }
-    }
-  }
-  // Back, so the run starts at row marchLength and rows below it are free
-  // for the next wave. A barricade cell never takes an enemy.
-  for (int x = 0; x < w; ++x) {
-    for (int y = 0; y < h; ++y) {
-      if (y == march || !Grid(x, y)->Enemy || Grid(x, y)->Frozen) continue;
-      int at = y;
-      while (at - 1 >= march) {
-        GridNode* behind = Grid(x, at - 1);
-        if (behind->Enemy || behind->Frozen || behind->Barricade) break;
-        moveEnemy(Grid(x, at), behind);
-        --at;
-      }
-    }
-  }
+  FillRulesBoard(rules);
+  const std::vector<int> origin = TurnRules::Repack(rules, march);
+  GridNode* const* cells = Grid.begin();
+  std::vector<Enemy*> before(origin.size());
+  for (size_t i = 0; i < origin.size(); ++i) before[i] = cells[i]->Enemy;
+  for (size_t i = 0; i < origin.size(); ++i)
+    cells[i]->Enemy = origin[i] < 0 ? nullptr : before[static_cast<size_t>(origin[i])];
 }
 
 std::vector<Enemy*> GridManager::GetAttackers() {
+  FillRulesBoard(rules);
+  GridNode* const* cells = Grid.begin();
+  // Only an enemy already standing on its cell strikes; one still walking does not.
+  auto standing = [cells](int cell) {
+    return Vector3Extensions::Approximately(cells[cell]->Enemy->transform().Position(),
+                                            cells[cell]->Position);
+  };
   std::vector<Enemy*> attackers;
-  const int h = Height();
-  for (GridNode* n : GridToList()) {
-    Enemy* e = n->Enemy;
-    if (!e || n->Frozen) continue;
-    // Only an enemy already standing on its cell strikes; one still walking does not.
-    if (!Vector3Extensions::Approximately(e->transform().Position(), n->Position)) continue;
-    if (n->Y == h - 1) {
+  TurnRules::Blows(rules, standing, [&attackers, cells](int attacker, int barricade) {
+    Enemy* e = cells[attacker]->Enemy;
+    if (barricade < 0) {
       attackers.push_back(e);
-    } else if (GridNode* front = Grid(n->X, n->Y + 1); front->Barricade) {
+    } else {
       e->Atack(false);
-      front->DamageBarricade();
+      cells[barricade]->DamageBarricade();
     }
-  }
+  });
   return attackers;
 }

@@ -13,6 +13,7 @@
 #include "core/LevelsConfiguration.h"
 #include "enemies/Enemy.h"
 #include "grid/GridManager.h"
+#include "grid/TurnRules.h"
 #include "input/PlayerInput.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -36,10 +37,6 @@ namespace {
 // target is the cell's square on the ground, and each of these points shows
 // over it (its ray meets the ground less than half a cell behind).
 constexpr float AIM_HEIGHTS[] = {0.25f, 0.0f, 0.4f, 0.1f};
-
-bool IsModifier(EnemyType type) {
-  return type == EnemyType::Fire || type == EnemyType::Lighting || type == EnemyType::Ice;
-}
 
 // A point where a control of the interface would take the tap (the pause
 // button over the entry row, say): a player sees the button and taps the
@@ -114,7 +111,7 @@ std::vector<GridNode*> AutoPlayer::Candidates(GridManager& grid, int layerMask) 
     std::vector<GridNode*> cluster;
     grid.GetRegularCluster(node, e->Color, cluster);
     // The grid refuses a lone regular or viking enemy.
-    if (cluster.size() < 2 && !IsModifier(e->Type)) continue;
+    if (cluster.size() < 2 && !TurnRules::IsModifier(e->Type)) continue;
     found.push_back({node, cluster.size()});
   }
   CollectionsExtensions::Shuffle(found);

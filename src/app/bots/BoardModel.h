@@ -1,32 +1,24 @@
 #pragma once
-// A copy of the battle board as plain values, and the grid's rules of one
-// turn played on it: the tapped cluster, fire, lightning and ice chains,
-// vikings losing their helmets, the re-pack, the castle and barricade attacks
-// and the next wave. The skilled bot plays taps on copies of it to look ahead;
-// nothing here touches the scene.
+// A copy of the battle board as plain values, and one turn played on it by
+// the grid's own rules (grid/TurnRules, grid/Elimination): the tapped
+// cluster, fire, lightning and ice chains, vikings losing their helmets, the
+// re-pack, the castle and barricade blows, then the next wave. The skilled
+// bot plays taps on copies of it to look ahead; nothing here touches the scene.
 //
 // What a copy cannot know is left out: the colours of the enemies the next
 // wave brings (they are drawn as they leave their queues) and the random
 // enemy a big combo turns into a modifier. Wave enemies stand on their cells
-// as `Unknown`, joining no cluster.
+// as `unknown`, joining no cluster.
 #include <cstdint>
 #include <vector>
 
-#include "types/EnemyType.h"
-#include "types/MatColor.h"
+#include "grid/RulesBoard.h"
 
 class GridManager;
 
 class BoardModel {
  public:
-  struct Cell {
-    bool enemy = false;
-    EnemyType type = EnemyType::Regular;
-    MatColor color = MatColor::None;
-    bool unknown = false;  // brought by a wave the copy cannot see yet
-    bool frozen = false;
-    int32_t barricade = 0;  // hit points of a barricade on the cell, 0 for none
-  };
+  using Cell = RulesBoard::Cell;
 
   // What one tap did.
   struct TurnResult {
@@ -47,10 +39,11 @@ class BoardModel {
   static BoardModel FromGrid(const GridManager& grid, int32_t startHeight, int32_t enemiesLeft,
                              int32_t vikingsLeft, int32_t castleHP, int32_t minComboForModifier);
 
-  int Width() const { return width; }
-  int Height() const { return height; }
-  Cell& At(int x, int y) { return cells[Index(x, y)]; }
-  const Cell& At(int x, int y) const { return cells[Index(x, y)]; }
+  int Width() const { return board.Width(); }
+  int Height() const { return board.Height(); }
+  Cell& At(int x, int y) { return board.At(x, y); }
+  const Cell& At(int x, int y) const { return board.At(x, y); }
+  const RulesBoard& Board() const { return board; }
 
   int32_t StartHeight = 1;
   int32_t EnemiesLeft = 0;
@@ -69,20 +62,13 @@ class BoardModel {
   // next turn unless the turn removes them.
   int32_t FrontRowThreat() const;
 
-  int Index(int x, int y) const { return x * height + y; }
+  int Index(int x, int y) const { return board.Index(x, y); }
 
  private:
-  // Clears one cell of a cluster: a viking loses its helmet, a modifier waits
-  // in its list for the next chain step, any other enemy is gone.
-  void Remove(int index, TurnResult& result, std::vector<int>& fire, std::vector<int>& lightning,
-              std::vector<int>& ice);
-  void Repack(int32_t march, std::vector<char>& moved);
-  void Attack(const std::vector<char>& moved, TurnResult& result);
-  void Wave(int32_t height);
-  int32_t MaxColumnLength() const;
+  // The next wave fills the rows behind each column's run, as far as the
+  // first enemy, barricade or frozen cell; then the blows land on the
+  // barricades (`struck`, one entry per blow).
+  void Wave(int32_t rows, const std::vector<int>& struck);
 
-  int width = 0;
-  int height = 0;
-  std::vector<Cell> cells;
-  std::vector<int> pendingBarricadeHits;
+  RulesBoard board;
 };

@@ -5,6 +5,8 @@
 #include <map>
 #include <numeric>
 
+#include "grid/TurnRules.h"
+
 namespace {
 
 // Weights of one turn's outcome, in points.
@@ -41,9 +43,7 @@ double BoardValue(const BoardModel& board) {
   for (int x = 0; x < board.Width(); ++x)
     for (int y = 0; y < board.Height(); ++y) {
       const BoardModel::Cell& c = board.At(x, y);
-      if (c.enemy && !c.unknown &&
-          (c.type == EnemyType::Fire || c.type == EnemyType::Lighting || c.type == EnemyType::Ice))
-        v += PER_MODIFIER_ON_BOARD;
+      if (c.enemy && !c.unknown && TurnRules::IsModifier(c.type)) v += PER_MODIFIER_ON_BOARD;
     }
   return v;
 }

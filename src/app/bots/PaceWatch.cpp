@@ -8,6 +8,7 @@
 #include "core/ListenerSet.h"
 #include "enemies/Enemy.h"
 #include "grid/GridManager.h"
+#include "grid/TurnRules.h"
 #include "platform/time/Time.h"
 
 // After every game listener: the tap's turn has begun (or been refused) and
@@ -101,8 +102,7 @@ void PaceWatch::OnInputOpen() {
   if (!grid) return;
   for (const GridNode* node : grid->GridToList()) {
     const Enemy* e = node->Enemy;
-    if (e && (e->Type == EnemyType::Fire || e->Type == EnemyType::Lighting ||
-              e->Type == EnemyType::Ice)) {
+    if (e && TurnRules::IsModifier(e->Type)) {
       ++boardsWithModifier;
       return;
     }

@@ -1,7 +1,10 @@
 // The skilled bot's copy of the board against the game itself: the same board
 // is tapped in the copy and in the running game, and the turn's counts, the
-// blows to the castle and the board the turn leaves must agree. Then the
-// look-ahead's choices where the largest cluster is the wrong tap.
+// blows to the castle and the board the turn leaves must agree. Both play the
+// grid's rules (tests/grid/TurnRulesTest.cpp); what the copy adds of its own
+// is held here: the board it reads, who is still walking when the blows fall,
+// the barricades' lost points and the next wave. Then the look-ahead's
+// choices where the largest cluster is the wrong tap.
 #include <gtest/gtest.h>
 
 #include <string>
