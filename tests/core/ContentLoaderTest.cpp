@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -414,6 +415,24 @@ TEST(ContentLoaderTest, GameContentLoadsCleanAndKeepsItsCurve) {
   const size_t repeat = static_cast<size_t>(content->Levels->LevelRepeatStartIndex);
   ASSERT_GT(repeat, 0u);
   EXPECT_TRUE(levels[repeat - 1]->Hard);
+
+  // Every level plays differently: two that differ only in their length
+  // (EnemiesToDefeat) would be the same level twice.
+  std::map<std::string, std::string> alike;
+  for (const auto& level : levels) {
+    std::ostringstream play;
+    play << level->Level << '|' << level->StartHeight << '|' << level->VikingsToDefeat << '|'
+         << level->VikingsFrequency << '|';
+    for (MatColor c : level->ColorSet->Colors) play << static_cast<int>(c) << ',';
+    const engine::Vec2Int size = level->Decorations.GridSize();
+    play << '|' << size.x << 'x' << size.y << '|';
+    for (int row = 0; row < size.y; ++row)
+      for (int column = 0; column < size.x; ++column)
+        play << level->Decorations.Get(column, row) << ',';
+    const auto [first, added] = alike.emplace(play.str(), level->Name());
+    EXPECT_TRUE(added) << level->Name() << " differs from " << first->second
+                       << " only in its length";
+  }
 
   const auto& g = *content->Gameplay;
   EXPECT_LT(g.FlyightDuration, 1.0f);
