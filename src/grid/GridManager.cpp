@@ -270,65 +270,23 @@ bool GridManager::AnyTapAccepted(int layerMask) {
   return false;
 }
 
-void GridManager::GetFireCluster(GridNode* node, std::vector<GridNode*>& visited) {
-  if (!IsOnGrid(node)) return;
-  FillRulesBoard(rules);
-  std::vector<int> listed = IndicesOf(visited);
-  const size_t before = listed.size();
-  TurnRules::FireCluster(rules, node->X * Height() + node->Y, listed);
-  AppendNodes(listed, before, visited);
-}
-
-void GridManager::GetLightningCluster(GridNode* lightning, MatColor color,
-                                      std::vector<GridNode*>& visited) {
-  FillRulesBoard(rules);
-  std::vector<int> listed = IndicesOf(visited);
-  const size_t before = listed.size();
-  TurnRules::LightningCluster(
-      rules, IsOnGrid(lightning) ? lightning->X * Height() + lightning->Y : -1, color, listed);
-  AppendNodes(listed, before, visited);
-}
-
 void GridManager::FreezeColumn(GridNode* ice) {
-  const std::vector<GridNode*> column = MatrixExtensions::GetCol(Grid, ice->X);
-  for (GridNode* n : column) {
-    if (!n->Enemy) continue;
-    n->Frozen = true;
-    n->Enemy->Freeze();
-  }
-  particleManager->SpawnIceTrail(column.front()->Position, column.back()->Position);
+  if (!IsOnGrid(ice)) return;
+  const int cell = ice->X * Height() + ice->Y;
+  std::vector<int> column;
+  TurnRules::IceColumn(Rules(), cell, column);
+  ShowFreeze(cell, column);
 }
 
-void GridManager::GetModifiers(std::vector<GridNode*>& regularCluster,
-                               std::vector<GridNode*>& fireCluster,
-                               std::vector<GridNode*>& lightningCluster,
-                               std::vector<GridNode*>& iceCluster) {
-  size_t i = 0;
-  while (i < regularCluster.size()) {
-    GridNode* n = regularCluster[i];
-    std::vector<GridNode*>* to = nullptr;
-    if (n->Enemy) {
-      switch (n->Enemy->Type) {
-        case EnemyType::Fire:
-          to = &fireCluster;
-          break;
-        case EnemyType::Lighting:
-          to = &lightningCluster;
-          break;
-        case EnemyType::Ice:
-          to = &iceCluster;
-          break;
-        default:
-          break;
-      }
-    }
-    if (!to) {
-      ++i;
-      continue;
-    }
-    to->push_back(n);
-    regularCluster.erase(regularCluster.begin() + static_cast<std::ptrdiff_t>(i));
+void GridManager::ShowFreeze(int ice, const std::vector<int>& frozen) {
+  GridNode* const* cells = Grid.begin();
+  for (int cell : frozen) {
+    GridNode* n = cells[cell];
+    n->Frozen = true;
+    if (n->Enemy) n->Enemy->Freeze();
   }
+  const std::vector<GridNode*> column = MatrixExtensions::GetCol(Grid, cells[ice]->X);
+  particleManager->SpawnIceTrail(column.front()->Position, column.back()->Position);
 }
 
 Enemy* GridManager::GetRandomEnemy() {

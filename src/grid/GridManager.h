@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "grid/Barricade.h"
+#include "grid/Elimination.h"
 #include "grid/GridNode.h"
 #include "grid/RulesBoard.h"
 #include "platform/scene/Component.h"
@@ -85,18 +86,9 @@ class GridManager : public engine::Component {
   // `layerMask`, not frozen, and not a lone regular or viking enemy.
   bool AcceptsTap(GridNode* node, int layerMask);
   bool AnyTapAccepted(int layerMask);
-  // The eight cells around a fire node that hold an enemy (x -1..1 outer,
-  // y -1..1 inner); nothing when the fire node itself is already listed.
-  void GetFireCluster(GridNode* node, std::vector<GridNode*>& visited);
-  // Every other node holding an enemy of `color`, in grid order.
-  void GetLightningCluster(GridNode* lightning, MatColor color, std::vector<GridNode*>& visited);
   // Freezes every enemy of the ice node's column and sends the ice trail
   // along it.
   void FreezeColumn(GridNode* ice);
-  // Moves the fire, lightning and ice nodes out of the regular cluster into
-  // their lists, keeping the relative order of both.
-  void GetModifiers(std::vector<GridNode*>& regularCluster, std::vector<GridNode*>& fireCluster,
-                    std::vector<GridNode*>& lightningCluster, std::vector<GridNode*>& iceCluster);
   // Turns a random regular enemy into a modifier (never on the first level,
   // only lightning on the second); the enemy turned, or nullptr.
   Enemy* SpawnRandomModifier();
@@ -105,14 +97,15 @@ class GridManager : public engine::Component {
   // The largest regular cluster on the grid; the first found wins a tie.
   std::vector<GridNode*> GetBestCombo();
 
-  // One accepted tap's turn, as a timed routine on the grid manager: a lone
-  // regular or viking enemy is refused (nothing happens); otherwise input is
-  // locked, the arrows fly, the cluster falls, fire, lightning and ice chain
-  // 0.1 s apart, the formation is re-packed and OnCombo reports the counts.
+  // One accepted tap's turn, as a timed routine on the grid manager that
+  // plays grid/Elimination's parts: a lone regular or viking enemy is refused
+  // (nothing happens); otherwise input is locked, the arrows fly, the cluster
+  // falls, fire, lightning and ice chain 0.1 s apart, the formation is
+  // re-packed and OnCombo reports the counts.
   engine::Routine EliminationSeq(GridNode* node);
-  // Removes the enemies of the cluster (vikings only lose their helmet) and
-  // empties the list.
-  void DestroyRegulars(std::vector<GridNode*>& cluster, EnemyType deathCause);
+  // Removes the enemies an elimination reached, with their effects (vikings
+  // only lose their helmet).
+  void DestroyRegulars(const std::vector<Elimination::Hit>& hits, EnemyType deathCause);
   // Removes one triggered modifier with its explosion.
   void DestroyModifier(GridNode* node, EnemyType type);
   // Re-packs the enemy assignments column by column: forward by up to
@@ -164,6 +157,8 @@ class GridManager : public engine::Component {
   std::vector<std::unique_ptr<GridNode>> nodes;
 
   bool IsOnGrid(const GridNode* node) const;
+  // Freezes the cells (board indices) of the ice's column and sends the trail.
+  void ShowFreeze(int ice, const std::vector<int>& frozen);
   // The board indices (x * Height + y) of the listed nodes on this grid, and
   // the nodes of indices a rule appended from `from` on.
   std::vector<int> IndicesOf(const std::vector<GridNode*>& listed) const;

@@ -15,6 +15,7 @@
 #include "core/Messenger.h"
 #include "enemies/Enemy.h"
 #include "grid/ArrowsManager.h"
+#include "grid/Elimination.h"
 #include "grid/GridManager.h"
 #include "grid/ParticleManager.h"
 #include "grid/TurnRules.h"
@@ -36,96 +37,70 @@ const engine::Vec3 ABOVE(0, 1, 0);
 const engine::Vec3 SPARKS_ABOVE(0, 1.5f, 0);
 constexpr float SHAKE_SWINGS = 5.0f;
 
-int32_t CountNonVikings(const std::vector<GridNode*>& cluster) {
-  return static_cast<int32_t>(std::count_if(cluster.begin(), cluster.end(), [](const GridNode* n) {
-    return n->Enemy && n->Enemy->Type != EnemyType::Viking;
-  }));
-}
-
 }  // namespace
 
 engine::Routine GridManager::EliminationSeq(GridNode* node) {
   comboCount = 0;
   vikingCombo = 0;
-  int32_t loopCount = 0;
-  std::vector<GridNode*> regularCluster, fireCluster, lightningCluster, iceCluster;
 
-  if (!node || !node->Enemy) co_return;
-  GetRegularCluster(node, node->Enemy->Color, regularCluster);
+  if (!IsOnGrid(node) || !node->Enemy) co_return;
+  // The turn's own copy of the cells, read again before each part so the
+  // rules always see the grid as it stands.
+  RulesBoard board = Rules();
+  Elimination turn(board, node->X * Height() + node->Y);
   // A single regular or viking enemy cannot be tapped away; a single modifier can.
-  const bool lone =
-      regularCluster.size() <= 1 &&
-      std::all_of(regularCluster.begin(), regularCluster.end(), [](const GridNode* n) {
-        return n->Enemy &&
-               (n->Enemy->Type == EnemyType::Regular || n->Enemy->Type == EnemyType::Viking);
-      });
-  if (lone) {
+  if (turn.IsRefused()) {
     RefuseTap(node);
     co_return;
   }
 
-  comboCount += CountNonVikings(regularCluster);
+  GridNode* const* cells = Grid.begin();
+  comboCount = TurnRules::CountDefeated(board, turn.Cluster());
   Messenger::Broadcast<Message::LockInput>(true);
 
   std::vector<engine::Vec3> targets;
-  targets.reserve(regularCluster.size());
-  for (const GridNode* n : regularCluster) targets.push_back(n->Position);
+  targets.reserve(turn.Cluster().size());
+  for (int cell : turn.Cluster()) targets.push_back(cells[cell]->Position);
   ::ArrowsManager* arrows = arrowsManager;
   if (arrows) {
     arrows->PrepareArrows(targets);
     auto landed = [arrows] { return arrows->ShootingComplete(); };  // named: see Routine.h
     co_await engine::WaitUntil(landed);
   }
+  // A level started meanwhile has built a new grid: this turn is over.
+  if (Grid.begin() != cells) co_return;
 
-  GetModifiers(regularCluster, fireCluster, lightningCluster, iceCluster);
-  DestroyRegulars(regularCluster, EnemyType::Regular);
-
+  FillRulesBoard(board);
+  const Elimination::Opening opening = turn.Open();
+  comboCount = turn.Defeated();
+  DestroyRegulars(opening.hits, EnemyType::Regular);
   // The previous turn's freeze lasts until this turn's arrows land.
-  for (GridNode* n : GridToList()) {
-    if (!n->Frozen) continue;
-    n->Frozen = false;
-    if (n->Enemy) n->Enemy->Unfreeze();
+  for (int cell : opening.thawed) {
+    cells[cell]->Frozen = false;
+    if (cells[cell]->Enemy) cells[cell]->Enemy->Unfreeze();
   }
 
-  while (!fireCluster.empty() || !lightningCluster.empty() || !iceCluster.empty()) {
-    ++loopCount;
-
-    for (GridNode* fire : fireCluster) {
-      if (!fire->Enemy) continue;
-      GetFireCluster(fire, regularCluster);
-      DestroyModifier(fire, EnemyType::Fire);
+  while (turn.IsChaining()) {
+    FillRulesBoard(board);
+    const Elimination::Step step = turn.NextStep();
+    comboCount = turn.Defeated();
+    for (int fire : step.fires) DestroyModifier(cells[fire], EnemyType::Fire);
+    DestroyRegulars(step.burnt, EnemyType::Fire);
+    for (int lightning : step.lightnings) DestroyModifier(cells[lightning], EnemyType::Lighting);
+    DestroyRegulars(step.struck, EnemyType::Lighting);
+    for (const Elimination::Freeze& freeze : step.freezes) {
+      ShowFreeze(freeze.ice, freeze.frozen);
+      DestroyModifier(cells[freeze.ice], EnemyType::Ice);
     }
-    fireCluster.clear();
-    comboCount += CountNonVikings(regularCluster);
-    GetModifiers(regularCluster, fireCluster, lightningCluster, iceCluster);
-    DestroyRegulars(regularCluster, EnemyType::Fire);
-
-    // New lightning nodes may have joined above; they go off in this pass.
-    for (GridNode* lightning : lightningCluster) {
-      if (!lightning->Enemy) continue;
-      GetLightningCluster(lightning, lightning->Enemy->Color, regularCluster);
-      DestroyModifier(lightning, EnemyType::Lighting);
-    }
-    lightningCluster.clear();
-    comboCount += CountNonVikings(regularCluster);
-    GetModifiers(regularCluster, fireCluster, lightningCluster, iceCluster);
-    DestroyRegulars(regularCluster, EnemyType::Lighting);
-
-    for (GridNode* ice : iceCluster) {
-      if (!ice->Enemy) continue;
-      FreezeColumn(ice);
-      DestroyModifier(ice, EnemyType::Ice);
-    }
-    iceCluster.clear();
-
     co_await engine::WaitSeconds(CHAIN_STEP_SECONDS);
+    if (Grid.begin() != cells) co_return;
   }
 
-  marchLength = std::max(levelConfig->StartHeight - GetMaxColLength(), 1);
+  marchLength = TurnRules::MarchLength(Rules(), levelConfig->StartHeight);
   UpdateGrid(marchLength);
 
   const bool introduced = gameManager->Progress.ModIntroduced;
-  if ((comboCount >= gameplayConfig->MinComboForModifier && loopCount == 0) ||
+  if ((comboCount >= gameplayConfig->MinComboForModifier && turn.ChainSteps() == 0) ||
       (comboCount >= INTRODUCTION_COMBO && !introduced)) {
     Enemy* turned = SpawnRandomModifier();
     if (turned && !introduced) {
@@ -183,8 +158,9 @@ void GridManager::OnComboAnswer(bool levelWon) {
   moved = true;
 }
 
-void GridManager::DestroyRegulars(std::vector<GridNode*>& cluster, EnemyType deathCause) {
-  for (GridNode* n : cluster) {
+void GridManager::DestroyRegulars(const std::vector<Elimination::Hit>& hits, EnemyType deathCause) {
+  for (const Elimination::Hit& hit : hits) {
+    GridNode* n = Grid.begin()[hit.cell];
     Enemy* e = n->Enemy;
     if (!e) continue;
     const engine::Vec3 at = e->transform().Position();
@@ -192,7 +168,7 @@ void GridManager::DestroyRegulars(std::vector<GridNode*>& cluster, EnemyType dea
       particleManager->SpawnLightningStrike(at + ABOVE);
       AudioManager::Play(Sound::LightningStrike);
     }
-    if (e->Type == EnemyType::Viking) {
+    if (hit.helmet) {
       // The helmet flies off; the enemy stays as an ordinary one of its colour.
       particleManager->SpawnHelmetParticle(n->Position);
       AudioManager::Play(Sound::HelmetOff);
@@ -205,7 +181,6 @@ void GridManager::DestroyRegulars(std::vector<GridNode*>& cluster, EnemyType dea
       gameObject().GetScene().Destroy(&e->gameObject());
     }
   }
-  cluster.clear();
   if (gameManager->Progress.hapticOn) engine::Haptics::Pulse(engine::HapticStrength::Medium);
 }
 

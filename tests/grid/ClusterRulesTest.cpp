@@ -1,5 +1,7 @@
-// The cluster rules: which cells a tap takes, how fire, lightning and ice
-// widen it, the order the cells are listed in, and the modifier reward.
+// The grid's side of the cluster rules: the cells a tap takes as the grid
+// lists its nodes, the freeze an ice enemy lays on its column, the best
+// combo, and the modifier reward. The rules themselves, fire and lightning
+// among them, are held on plain boards in TurnRulesTest.cpp.
 #include <map>
 #include <set>
 
@@ -63,41 +65,6 @@ TEST_F(ClusterRulesTest, RegularClusterSkipsListedCellsAndEmptyOnes) {
   EXPECT_TRUE(none.empty());
 }
 
-TEST_F(ClusterRulesTest, FireTakesTheOccupiedCellsAroundItInOrder) {
-  struct Case {
-    const char* what;
-    int x, y;
-    const char* cells;
-  };
-  Layout({"R B* I", "F . VG", "LR Y P"});
-  const Case cases[] = {
-      {"centre: x outer, y inner, any kind, frozen or not", 1, 1,
-       "0,0 0,1 0,2 1,0 1,2 2,0 2,1 2,2"},
-      {"corner: three cells looked at, the empty one skipped", 0, 0, "0,1 1,0"},
-      {"the other corner", 0, 2, "0,1 1,2"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<GridNode*> cells;
-    grid->GetFireCluster(At(c.x, c.y), cells);
-    EXPECT_EQ(Cells(cells), c.cells);
-  }
-  // A fire cell already listed adds nothing; listed neighbours are not repeated.
-  std::vector<GridNode*> listed = {At(0, 1)};
-  grid->GetFireCluster(At(0, 1), listed);
-  EXPECT_EQ(Cells(listed), "0,1");
-  listed = {At(1, 2)};
-  grid->GetFireCluster(At(0, 1), listed);
-  EXPECT_EQ(Cells(listed), "1,2 0,0 0,2 1,0");
-}
-
-TEST_F(ClusterRulesTest, LightningGathersEveryEnemyOfItsColourInGridOrder) {
-  Layout({"R* B VR", "LR R .", "F R B"});
-  std::vector<GridNode*> listed = {At(1, 0)};
-  grid->GetLightningCluster(At(0, 1), MatColor::Red, listed);
-  EXPECT_EQ(Cells(listed), "1,0 0,2 1,1 2,2");
-}
-
 TEST_F(ClusterRulesTest, FreezingAColumnFreezesItsEnemiesAndSendsTheTrailAlongIt) {
   Build(2, 5);
   // Real enemies, to see them freeze.
@@ -125,25 +92,6 @@ TEST_F(ClusterRulesTest, FreezingAColumnFreezesItsEnemiesAndSendsTheTrailAlongIt
   EXPECT_EQ(trail->transform().Position(), At(1, 0)->Position + engine::Vec3(0, 3.5f, 0));
   Frames(3);
   EXPECT_EQ(trail->transform().Position(), At(1, 4)->Position + engine::Vec3(0, 2, 0));
-}
-
-TEST_F(ClusterRulesTest, GetModifiersMovesModifiersOutKeepingBothOrders) {
-  Layout({"R F . I LR R", "F I LB . . ."});
-  std::vector<GridNode*> regular = {At(0, 1), At(1, 1), At(2, 1), At(3, 1), At(4, 1), At(5, 1)};
-  std::vector<GridNode*> fire = {At(0, 0)}, lightning = {At(2, 0)}, ice = {At(1, 0)};
-  grid->GetModifiers(regular, fire, lightning, ice);
-  EXPECT_EQ(Cells(regular), "0,1 2,1 5,1");  // the empty cell stays
-  EXPECT_EQ(Cells(fire), "0,0 1,1");
-  EXPECT_EQ(Cells(lightning), "2,0 4,1");
-  EXPECT_EQ(Cells(ice), "1,0 3,1");
-
-  regular = {At(1, 0), At(0, 0)};
-  fire.clear();
-  ice.clear();
-  grid->GetModifiers(regular, fire, lightning, ice);
-  EXPECT_TRUE(regular.empty());
-  EXPECT_EQ(Cells(ice), "1,0");
-  EXPECT_EQ(Cells(fire), "0,0");
 }
 
 TEST_F(ClusterRulesTest, BestComboIsTheLargestClusterAndTheFirstFoundOnATie) {

@@ -217,6 +217,21 @@ TEST_F(EliminationTest, EachGenerationOfTriggeredModifiersWaitsOneChainStep) {
   EXPECT_NEAR(engine::Time::Now() - firstBlast, 0.1, 1.5 / 60);
 }
 
+// A grid built anew while a turn runs (a level started meanwhile) ends that
+// turn where it stands: it reports nothing and leaves the new cells alone.
+TEST_F(EliminationTest, ANewGridCutsTheRunningTurnShort) {
+  Resume({".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. nr ..", ".. .. f- .. ..",
+          ".. f- nb .. ..", ".. .. .. .. .."});
+  engine::Weak<Enemy> first(h.Grid().Grid(2, 1)->Enemy);
+  ASSERT_TRUE(h.TapCell(1, 1));
+  ASSERT_TRUE(h.Runner().RunUntil([&] { return !first; }, 120));
+  h.Grid().StartTutorial();
+  h.Seconds(1.0);
+  EXPECT_TRUE(FromCombo(h.journal).empty()) << ::testing::PrintToString(h.journal);
+  for (GridNode* n : h.Grid().GridToList())
+    EXPECT_TRUE(!n->Enemy && !n->Frozen) << "(" << n->X << ", " << n->Y << ")";
+}
+
 // The ice enemy freezes its column: the frozen enemies stay put, a tap on one
 // of them is ignored, a neighbour of their colour still takes them, and the
 // freeze ends when the next accepted tap's arrows land.

@@ -215,6 +215,7 @@ TEST(TurnRulesTest, ListedCellsAreTakenAlready) {
        {},
        "0,0 0,1 0,2 1,0 1,2 2,0 2,1 2,2"},
       {"a corner: the empty cell skipped", 0, 0, {}, "0,1 1,0"},
+      {"the other corner", 0, 2, {}, "0,1 1,2"},
       {"a listed neighbour is not repeated", 0, 1, {fires.Index(1, 2)}, "1,2 0,0 0,2 1,0"},
       {"a listed fire adds nothing", 0, 1, {fires.Index(0, 1)}, "0,1"},
   };
@@ -243,6 +244,16 @@ TEST(TurnRulesTest, ModifiersLeaveTheClusterKeepingBothOrders) {
   EXPECT_EQ(Cells(board, fire), "0,0 1,1");
   EXPECT_EQ(Cells(board, lightning), "2,0 4,1");
   EXPECT_EQ(Cells(board, ice), "1,0 3,1");
+
+  // Into lists that already hold cells; a cluster of modifiers only empties.
+  cluster = {at(1, 0), at(0, 0)};
+  fire.clear();
+  ice.clear();
+  TurnRules::SplitModifiers(board, cluster, fire, lightning, ice);
+  EXPECT_TRUE(cluster.empty());
+  EXPECT_EQ(Cells(board, ice), "1,0");
+  EXPECT_EQ(Cells(board, fire), "0,0");
+  EXPECT_EQ(Cells(board, lightning), "2,0 4,1");
 }
 
 // One tap's whole elimination: what falls, what each chain step adds, the
