@@ -16,8 +16,11 @@
 // - BM_Idle: a settled board of the largest level at 60 frames a second as
 //   the window loop runs it (frames at rest left out), the same board with
 //   every frame drawn (as before frames at rest were left out), and the bare
-//   window at 60 frames a second, turn about, a second each a round: the
-//   process's processor time (the driver's raster threads included);
+//   window at 60 frames a second, turn about, half a second each a round: the
+//   process's processor time (the driver's raster threads included). The
+//   rounds before the idle hint shows (the board as the player left it) and
+//   those while its hand pulses (it moves every frame, so every frame is
+//   drawn) are told apart;
 // - BM_Start: the bare window (bench_bare_window, a program that links GLFW
 //   and GL alone) and the game as programs of their own, turn about: the
 //   time from the process's start to its first presented frame (the game's
@@ -74,6 +77,7 @@
 #include "platform/render/DrawQueue.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/storage/Paths.h"
+#include "ui/IdleHint.h"
 
 namespace {
 
@@ -209,6 +213,11 @@ class Battlefield {
     return drawn;
   }
   void SetSkipFramesAtRest(bool skip) { renderer.SetSkipFramesAtRest(skip); }
+  // Whether the idle hint's hand is up (it pulses, moving every frame).
+  bool HintShown() const {
+    const IdleHint* hint = game->Scenes().ActiveScene()->FindObjectOfType<IdleHint>();
+    return hint && hint->HintShown();
+  }
   // What there is to draw now: meshes and particles.
   size_t Load() {
     engine::DrawQueue queue;
@@ -615,7 +624,10 @@ double CpuAt60(double seconds, Frame&& frame) {
 }
 
 struct IdleFigures {
+  // Before the idle hint shows; and while it does (0 when it never showed).
   double bareMs = 0, gameMs = 0, drawAllMs = 0, drawnShare = 0;
+  double hintBareMs = 0, hintGameMs = 0, hintDrawnShare = 0;
+  int rounds = 0, hintRounds = 0;
 } idle;
 
 void BM_Idle(benchmark::State& state) {
@@ -632,34 +644,68 @@ void BM_Idle(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  std::vector<double> bareMs, gameMs, drawAllMs;
-  int frames = 0, drawn = 0;
+  // Per round, before the hint and while it shows.
+  struct Rounds {
+    std::vector<double> bareMs, gameMs, drawAllMs;
+    int frames = 0, drawn = 0;
+    double DrawnShare() const { return frames ? static_cast<double>(drawn) / frames : 0.0; }
+  } settled, hinted;
+  constexpr double kSeconds = 0.5;
   for (auto _ : state) {
-    bareMs.push_back(CpuAt60(1.0, [&] {
+    const double bareMs = CpuAt60(kSeconds, [&] {
       bareWindow.MakeCurrent();
       bareWindow.PollEvents();
       bare.Draw();
       bareWindow.SwapBuffers();
-    }));
+    });
     field.MakeCurrent();
     field.SetSkipFramesAtRest(true);
-    gameMs.push_back(CpuAt60(1.0, [&] {
+    const bool hintBefore = field.HintShown();
+    int frames = 0, drawn = 0;
+    const double gameMs = CpuAt60(kSeconds, [&] {
       ++frames;
       drawn += field.LoopFrame(1.0 / 60.0) ? 1 : 0;
-    }));
+    });
+    const bool hintAfter = field.HintShown();
     field.SetSkipFramesAtRest(false);
-    drawAllMs.push_back(CpuAt60(1.0, [&] { field.LoopFrame(1.0 / 60.0); }));
-    state.SetIterationTime(gameMs.back() * 1e-3);
+    const double drawAllMs = CpuAt60(kSeconds, [&] { field.LoopFrame(1.0 / 60.0); });
+    // A round in which the hint came up is neither.
+    if (hintBefore == hintAfter) {
+      Rounds& r = hintAfter ? hinted : settled;
+      r.bareMs.push_back(bareMs / kSeconds);
+      r.gameMs.push_back(gameMs / kSeconds);
+      r.drawAllMs.push_back(drawAllMs / kSeconds);
+      r.frames += frames;
+      r.drawn += drawn;
+    }
+    state.SetIterationTime(gameMs * 1e-3);
   }
-  idle = {Median(bareMs), Median(gameMs), Median(drawAllMs),
-          frames ? static_cast<double>(drawn) / frames : 0.0};
+  if (settled.gameMs.empty()) {
+    state.SkipWithError("the idle hint showed before the first round: no settled board measured");
+    return;
+  }
+  idle = {Median(settled.bareMs),
+          Median(settled.gameMs),
+          Median(settled.drawAllMs),
+          settled.DrawnShare(),
+          Median(hinted.bareMs),
+          Median(hinted.gameMs),
+          hinted.DrawnShare(),
+          static_cast<int>(settled.gameMs.size()),
+          static_cast<int>(hinted.gameMs.size())};
   state.counters["bare_cpu_ms_per_s"] = idle.bareMs;
   state.counters["game_cpu_ms_per_s"] = idle.gameMs;
   state.counters["draw_all_cpu_ms_per_s"] = idle.drawAllMs;
   state.counters["frames_drawn_share"] = idle.drawnShare;
+  state.counters["settled_rounds"] = idle.rounds;
+  state.counters["hint_rounds"] = idle.hintRounds;
+  state.counters["hint_game_cpu_ms_per_s"] = idle.hintGameMs;
+  state.counters["hint_frames_drawn_share"] = idle.hintDrawnShare;
   bareWindow.MakeCurrent();  // the bare scene goes in its own context
 }
-BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+// The hint shows after IDLE_SECONDS without a tap, and each round plays a
+// second of the game: the first rounds are the settled board, the last the hint.
+BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(14);
 
 bool HasDisplay() {
   const char* d = std::getenv("DISPLAY");
@@ -686,15 +732,17 @@ int main(int argc, char** argv) {
         "busiest frame / bare frame of the same samples = %.2f at ratio 1 (%d samples, goal <= "
         "3.3), %.2f at ratio 3 (%d samples, goal <= 3.0); / bare 4x frame = %.2f at ratio 1, "
         "%.2f at ratio 3 (goal <= 1.3); idle CPU at 60 fps / bare window = %.2f (goal <= 1.0; "
-        "%.2f drawing every frame, %.0f %% of frames drawn); first frame / bare first frame = %.3f "
+        "the settled board, %.0f %% of frames drawn, %.2f drawing every frame; with the idle "
+        "hint's hand pulsing %.2f, %.0f %% drawn); first frame / bare first frame = %.3f "
         "(goal <= 1.05; the game's is its launch frame), first game frame / bare first frame = "
         "%.3f; resident memory above the bare window = %.1f MB (goal <= 12), headless "
         "%.1f MB (goal <= 16); busiest frame: %d draw calls (goal <= 40), %d triangles, %d "
         "instances\n",
         frames[1].SameSamples(), frames[1].samples, frames[3].SameSamples(), frames[3].samples,
         frames[1].Against4x(), frames[3].Against4x(),
-        idle.bareMs > 0 ? idle.gameMs / idle.bareMs : 0.0,
-        idle.bareMs > 0 ? idle.drawAllMs / idle.bareMs : 0.0, idle.drawnShare * 100,
+        idle.bareMs > 0 ? idle.gameMs / idle.bareMs : 0.0, idle.drawnShare * 100,
+        idle.bareMs > 0 ? idle.drawAllMs / idle.bareMs : 0.0,
+        idle.hintBareMs > 0 ? idle.hintGameMs / idle.hintBareMs : 0.0, idle.hintDrawnShare * 100,
         start.bareFirstMs > 0 ? start.gameFirstMs / start.bareFirstMs : 0.0,
         start.bareFirstMs > 0 ? start.gameSceneMs / start.bareFirstMs : 0.0,
         start.gameMB - start.bareMB, start.headlessMB, busiest.drawCalls, busiest.triangles,
