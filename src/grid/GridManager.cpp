@@ -159,26 +159,22 @@ std::vector<GridNode*> GridManager::GridToList() const {
 std::vector<Enemy*> GridManager::PredictAttackers() {
   std::vector<Enemy*> attackers;
   if (Width() == 0 || Height() == 0 || !levelConfig) return attackers;
-  // The same re-pack as a turn's, on the assignments, then put back.
-  std::vector<Enemy*> enemies;
-  std::vector<bool> frozen;
-  for (GridNode* n : GridToList()) {
-    enemies.push_back(n->Enemy);
-    frozen.push_back(n->Frozen);
-    n->Frozen = false;  // a taken tap thaws the grid before the re-pack
-  }
-  UpdateGrid(std::max(levelConfig->StartHeight - GetMaxColLength(), 1));
-  size_t i = 0;
-  for (GridNode* n : GridToList()) {
-    Enemy* before = enemies[i];
-    // A strike comes only from an enemy standing on a front-row cell it kept.
-    if (n->Y == Height() - 1 && before && n->Enemy == before &&
-        Vector3Extensions::Approximately(before->transform().Position(), n->Position))
-      attackers.push_back(before);
-    n->Enemy = before;
-    n->Frozen = frozen[i];
-    ++i;
-  }
+  // The same re-pack as a turn's, on a copy of the cells: a taken tap thaws
+  // the grid before it.
+  RulesBoard board = Rules();
+  for (int i = 0; i < board.Size(); ++i) board[i].frozen = false;
+  const std::vector<int> origin =
+      TurnRules::Repack(board, TurnRules::MarchLength(board, levelConfig->StartHeight));
+  GridNode* const* cells = Grid.begin();
+  // A strike comes only from an enemy standing on a front-row cell it kept.
+  auto standing = [&origin, cells](int cell) {
+    return origin[static_cast<size_t>(cell)] == cell &&
+           Vector3Extensions::Approximately(cells[cell]->Enemy->transform().Position(),
+                                            cells[cell]->Position);
+  };
+  TurnRules::Blows(board, standing, [&attackers, cells](int attacker, int barricade) {
+    if (barricade < 0) attackers.push_back(cells[attacker]->Enemy);
+  });
   return attackers;
 }
 

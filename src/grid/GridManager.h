@@ -118,7 +118,7 @@ class GridManager : public engine::Component {
   // The enemies that will strike the castle at the end of the next turn
   // unless that turn's tap takes them (or their column): those GetAttackers
   // would find if the next tap thawed the grid and re-packed it without
-  // removing anyone. The grid is left as it was. Grid order.
+  // removing anyone, asked of TurnRules on a copy. Grid order.
   std::vector<Enemy*> PredictAttackers();
   // A tap the grid refuses: its enemy wobbles and a soft sound plays; the
   // board, the input and the bus are left alone.

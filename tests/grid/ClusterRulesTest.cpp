@@ -1,6 +1,6 @@
 // The grid's side of the cluster rules: the cells a tap takes as the grid
-// lists its nodes, the freeze an ice enemy lays on its column, the best
-// combo, and the modifier reward. The rules themselves, fire and lightning
+// lists its nodes, the freeze an ice enemy lays on its column, the threat
+// forecast, the best combo, and the modifier reward. The rules themselves, fire and lightning
 // among them, are held on plain boards in TurnRulesTest.cpp.
 #include <map>
 #include <set>
@@ -92,6 +92,24 @@ TEST_F(ClusterRulesTest, FreezingAColumnFreezesItsEnemiesAndSendsTheTrailAlongIt
   EXPECT_EQ(trail->transform().Position(), At(1, 0)->Position + engine::Vec3(0, 3.5f, 0));
   Frames(3);
   EXPECT_EQ(trail->transform().Position(), At(1, 4)->Position + engine::Vec3(0, 2, 0));
+}
+
+// The threat forecast: who strikes the castle after the next tap if it takes
+// no one. The tap thaws the grid, the formation re-packs, and only a
+// front-row enemy that keeps its cell and stands on it strikes. The grid
+// itself is left as it was.
+TEST_F(ClusterRulesTest, PredictedAttackersKeepTheirFrontRowCell) {
+  levels.StartHeight = 3;
+  Layout({"R* B G . Y", "R R G B .", ". . . . ."});
+  // The tallest column holds two, so the formation marches one row.
+  At(2, 2)->Enemy->transform().SetPosition(At(2, 1)->Position);  // still walking to its cell
+  const std::vector<Enemy*> expected = {At(0, 2)->Enemy, At(1, 2)->Enemy};
+  EXPECT_EQ(grid->PredictAttackers(), expected)
+      << "the thawed red and the blue keep their cells; the walking green does not strike, "
+         "the yellow closes up to the march row";
+  EXPECT_TRUE(At(0, 2)->Frozen);
+  EXPECT_FALSE(At(4, 1)->Enemy);
+  EXPECT_TRUE(At(4, 2)->Enemy && At(3, 1)->Enemy);
 }
 
 TEST_F(ClusterRulesTest, BestComboIsTheLargestClusterAndTheFirstFoundOnATie) {

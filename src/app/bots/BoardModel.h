@@ -43,7 +43,6 @@ class BoardModel {
   int Height() const { return board.Height(); }
   Cell& At(int x, int y) { return board.At(x, y); }
   const Cell& At(int x, int y) const { return board.At(x, y); }
-  const RulesBoard& Board() const { return board; }
 
   int32_t StartHeight = 1;
   int32_t EnemiesLeft = 0;
