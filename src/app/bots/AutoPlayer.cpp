@@ -103,16 +103,15 @@ std::vector<GridNode*> AutoPlayer::Candidates(GridManager& grid, int layerMask) 
     GridNode* node;
     size_t cluster;
   };
+  // The taps the grid takes, by the grid's own rules on one copy of its cells.
+  const RulesBoard board = grid.Rules();
   std::vector<Candidate> found;
   for (GridNode* node : grid.GridToList()) {
-    Enemy* e = node->Enemy;
-    if (!e || node->Frozen || !engine::Physics::LayerInMask(e->gameObject().Layer(), layerMask))
-      continue;
-    std::vector<GridNode*> cluster;
-    grid.GetRegularCluster(node, e->Color, cluster);
-    // The grid refuses a lone regular or viking enemy.
-    if (cluster.size() < 2 && !TurnRules::IsModifier(e->Type)) continue;
-    found.push_back({node, cluster.size()});
+    const Enemy* e = node->Enemy;
+    if (!e || !engine::Physics::LayerInMask(e->gameObject().Layer(), layerMask)) continue;
+    const int cell = board.Index(node->X, node->Y);
+    if (!TurnRules::Accepts(board, cell)) continue;
+    found.push_back({node, TurnRules::Cluster(board, cell).size()});
   }
   CollectionsExtensions::Shuffle(found);
   std::stable_sort(found.begin(), found.end(),
