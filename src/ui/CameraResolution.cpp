@@ -70,7 +70,7 @@ CameraResolution::View CameraResolution::FrameGrid(int columns, int rows, float 
     const float rowsRoom = height - topInset - band * canvasScale - bottomPx;
     return std::max(std::min(safe.width / needU, rowsRoom / needV), 1e-3f);
   };
-  float band = hudCenterBand;
+  float band = width > height ? hudCenterBandLandscape : hudCenterBand;
   float ppu = pixelsPerUnit(band);
   // The grid passes between the top bar's corners only if it is narrow enough.
   const float halfGrid = 0.5f * (uMax - uMin) * ppu;

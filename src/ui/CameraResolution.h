@@ -55,6 +55,7 @@ class CameraResolution : public engine::Component {
   // pass between the corners, only the middle part is kept clear above it.
   float hudTopBand = 0;
   float hudCenterBand = 0;
+  float hudCenterBandLandscape = 0;  // the middle part's reach on a landscape screen
   float hudSideWidth = 0;
   float hudReferenceShortSide = 1080;
 

@@ -13,6 +13,8 @@
 #include "core/ComboTier.h"
 #include "core/ContentLoader.h"
 #include "core/GUIConfiguration.h"
+#include "grid/GridManager.h"
+#include "grid/GridNode.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/Audio.h"
@@ -259,14 +261,15 @@ TEST_F(HudTest, TheFirstTutorialFrameGoesWithTheFirstTapAndTheHiddenPartsReturn)
 }
 
 // The first tutorial's card, once it has sprung up, leaves every part of the
-// top bar whole, the round buttons under the console's button included, in
-// phones either way up, a tablet and desktop windows.
+// top bar whole, the round buttons under the console's button included, and
+// every cell of the board in view, in phones either way up, a tablet and
+// desktop windows.
 TEST(HudLayout, TheFirstTutorialFrameCoversNoPartOfTheTopBarInAnyWindowShape) {
   struct Shape {
     int width, height;
   };
   const Shape shapes[] = {{1170, 2532}, {1080, 2400}, {720, 1600},  {1080, 1920}, {1536, 2048},
-                          {1000, 1000}, {2532, 1170}, {1920, 1080}, {1280, 720}};
+                          {1000, 1000}, {2532, 1170}, {1920, 1080}, {1280, 720},  {2048, 1536}};
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
     HudScene scene;
@@ -295,6 +298,17 @@ TEST(HudLayout, TheFirstTutorialFrameCoversNoPartOfTheTopBarInAnyWindowShape) {
           << card.height << ")";
     }
     EXPECT_GE(parts, 3) << "the gear, the pause button and the counter are shown";
+    // Nor any cell of the board, whose enemies the card asks to tap.
+    const GridManager& grid = *scene.h.Resolve<GridManager>();
+    ASSERT_GT(grid.Width(), 0);
+    int covered = 0;
+    for (int x = 0; x < grid.Width(); ++x)
+      for (int y = 0; y < grid.Height(); ++y) {
+        const engine::Vec3 at =
+            engine::Camera::Main()->WorldToScreenPoint(grid.Grid(x, y)->Position);
+        covered += card.Contains(engine::Vec2(at.x, at.y));
+      }
+    EXPECT_EQ(covered, 0) << "cells under the card";
   }
 }
 

@@ -183,7 +183,8 @@ TEST(MainSceneCamera, TheLargestBattlefieldStaysInViewFrom9By21To21By9) {
   };
   for (Vec2 size :
        {Vec2(540, 960), Vec2(1080, 2160), Vec2(1080, 2340), Vec2(1080, 2400), Vec2(360, 800),
-        Vec2(1080, 2520), Vec2(1280, 720), Vec2(1920, 1080), Vec2(2520, 1080), Vec2(1000, 1000)}) {
+        Vec2(1080, 2520), Vec2(1280, 720), Vec2(1920, 1080), Vec2(2520, 1080), Vec2(1000, 1000),
+        Vec2(2532, 1170), Vec2(1688, 780), Vec2(844, 390)}) {
     SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
     h.Engine().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
     resolution->Set();
@@ -200,6 +201,11 @@ TEST(MainSceneCamera, TheLargestBattlefieldStaysInViewFrom9By21To21By9) {
     if (size.x < size.y) {
       EXPECT_LE(view, size.x + 1.0f);
       EXPECT_GE(view, 0.97f * size.x);
+    }
+    // A phone on its side (844 x 390 points at ratio 3, 2 and 1) gives a
+    // column at least 32 points: a fingertip's width.
+    if (size.x > size.y && size.x / size.y > 2.1f && size.x / size.y < 2.2f) {
+      EXPECT_GE(column, 32.0f * size.y / 390.0f) << "a column of " << column << " pixels";
     }
     // The wall's top stands under the front row's near edge.
     EXPECT_LT(camera->WorldToScreenPoint(Vec3(0, 1.8f, castleFront)).y,
@@ -230,13 +236,15 @@ TEST(MainSceneCamera, TheGridIsFramedInsideTheSafeArea) {
   const float bandBottom = -5.0f * std::sin(glm::radians(50.0f)) - CameraResolution::CASTLE_BAND;
   const float bottomPx = 1200.0f + (bandBottom - cut.up) * ppu;
   EXPECT_GE(bottomPx, 80.0f - 0.01f);
-  // Landscape with room between the corners keeps only the middle band.
+  // Landscape with room between the corners keeps only the middle band it
+  // has there (the level pill moves to the side).
+  adapter.hudCenterBandLandscape = 40;
   const CameraResolution::View wide =
       adapter.FrameGrid(7, 10, 2520, 1080, {0, 0, 2520, 1080}, up, right);
   const float widePpu = 540.0f / wide.size;
   const float gridTop = 540.0f + (5.0f * std::sin(glm::radians(50.0f)) - wide.up) * widePpu;
   const float queueTop = gridTop + CameraResolution::QUEUE_BAND * widePpu;
-  EXPECT_NEAR(queueTop, 1080.0f - 150.0f, 1.0f) << "the queues reach up to the pill's band";
+  EXPECT_NEAR(queueTop, 1080.0f - 40.0f, 1.0f) << "the queues reach up to the middle band";
 }
 
 // A phone turned mid-level: the safe area, the camera and every HUD element

@@ -21,7 +21,10 @@
 //   starts from the newer progress while the other writes nothing; a phone
 //   turned mid-level lays its HUD out as a fresh start in that shape; a
 //   console field is typed through the page's input element and a
-//   destructive console method asks first; a new
+//   destructive console method asks first; a phone on its side (844×390)
+//   frames the largest and the smallest grid with cells at least 32 CSS px
+//   apart and shows the tutorial's, goal and first-time cards, the win, loss,
+//   pause and settings popups whole, upright phones keeping their framing; a new
 //   build over the cached one is offered as an update and then runs alone;
 //   a first visit fetches each file once, compressed; without WebGL2 the
 //   page says so.
@@ -126,12 +129,13 @@ function nextBuild(dir) {
 }
 
 // A progress code: `won` levels in, tutorial done: version 1, won, done,
-// flags (tutorials, music, sound, haptics, and `more`), 40 coins, 2
+// flags (tutorials, music, sound, haptics, and `more`; or `flags` instead of
+// the first four), 40 coins, 2
 // tutorials, and when `seen` names any first-time cards: no level's stars,
 // then the cards (each as the characters it shares with the one before, the
 // length of the rest, the rest), under a CRC-32.
-function progressCode(won, more = 0, seen = []) {
-  const bytes = [1, won, won, 2 | 8 | 16 | 32 | more, 80, 4];
+function progressCode(won, more = 0, seen = [], flags = TUTORIALS_DONE | 8 | 16 | 32) {
+  const bytes = [1, won, won, flags | more, 80, 4];
   if (seen.length) {
     bytes.push(0, seen.length);
     let previous = '';
@@ -152,15 +156,16 @@ function progressCode(won, more = 0, seen = []) {
   return 'TF1-' + Buffer.from(bytes).toString('base64')
       .replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
+const TUTORIALS_DONE = 2;
 const COLOUR_BLIND = 64;
 const FIRST_TUTORIAL_SHOWN = 1;
 
 // Imports a progress code `won` levels in (probe answer returned). The level
 // starts again from it at the next frame; until then the running level, if
 // the page went, would save its own record over the code's.
-async function importProgress(page, won, more = 0, seen = []) {
+async function importProgress(page, won, more = 0, seen = [], flags = undefined) {
   const frames = (await clock(page)).frames;
-  const answer = await probe(page, 'import ' + progressCode(won, more, seen));
+  const answer = await probe(page, 'import ' + progressCode(won, more, seen, flags));
   if (answer !== 'imported') return answer;
   await until('the level to start again from the code', async () =>
     (await clock(page)).frames >= frames + 2 && status(await probe(page, 'status')).level === won, 20);
@@ -247,6 +252,30 @@ function phoneAutoplay() {
   };
 }
 
+// What covers the board ("popups": name x y w h, in CSS pixels from the
+// bottom-left) once it holds still with `name` among it.
+async function stillPopups(page, name) {
+  let last = '';
+  const text = await until(`${name} to hold still`, async () => {
+    const now = await probe(page, 'popups');
+    const still = now.includes(name + ' ') && now === last;
+    last = now;
+    if (!still) await sleep(300);
+    return still ? now : '';
+  }, 20);
+  return text.trim().split('\n').map((line) => {
+    const [n, x, y, w, h] = line.split(' ');
+    return {name: n, x: Number(x), y: Number(y), w: Number(w), h: Number(h)};
+  });
+}
+
+// The distance between the centres of two cells side by side, in CSS pixels.
+async function columnPitch(page) {
+  const a = await cellOnPage(page, [0, 0]);
+  const b = await cellOnPage(page, [1, 0]);
+  return Math.hypot(b.x - a.x, b.y - a.y);
+}
+
 // The cases, in order. Each gets {page, client, base, browser}.
 const CASES = [
   ['a tap at pixel ratio 1 and 3 is one press on the tapped cell', async ({page, client}) => {
@@ -321,9 +350,9 @@ const CASES = [
   }],
 
   ['on a phone\'s terms sound is refused at most once a context, and the first tap starts it', async ({page, base}) => {
-    // The game in a tab of its own (one tab plays at a time).
-    await page.goto('about:blank');
-    const phone = await page.browser().newPage();
+    // The game in a profile of its own: its storage apart, so it plays beside the other tab.
+    const profile = await page.browser().createBrowserContext();
+    const phone = await profile.newPage();
     const refusals = [];
     phone.on('console', (m) => {
       if (/AudioContext was not allowed to start/.test(m.text())) refusals.push(m.text());
@@ -362,9 +391,8 @@ const CASES = [
           `${contexts} audio context(s), "${untapped}" before the first tap, "${first}" after it; ` +
           `the browser refused a start ${refusals.length} time(s) over a page switch and three taps`);
     } finally {
-      await phone.close();
+      await profile.close();
     }
-    await page.goto(base, {waitUntil: 'load'});
   }],
 
   ['the progress code round-trips; a bad one changes nothing', async ({page}) => {
@@ -719,6 +747,60 @@ const CASES = [
         `"Skip To Next Level" tapped once asks "Count this level as won? Tap again" (${asked}) ` +
         `and the progress stays (${after === code})`);
     await page.reload({waitUntil: 'load'});
+  }],
+
+  ['a phone on its side frames the board larger and shows every popup whole', async ({page}) => {
+    // The largest grid of the levels (7 x 10, level 16) and the smallest (4 x 5, the tutorial's).
+    const LARGEST = 15, SMALLEST = 0;
+    const measured = [];
+    const whole = (boxes, width, height) => boxes.every((b) =>
+      b.x >= 0 && b.y >= 0 && b.x + b.w <= width && b.y + b.h <= height);
+    const say = (boxes) => boxes.map((b) => `${b.name} ${b.x},${b.y} ${b.w}x${b.h}`).join('; ');
+    const popup = async (name, act, width, height) => {
+      await act();
+      const boxes = (await stillPopups(page, name)).filter((b) => b.name === name);
+      measured.push(say(boxes));
+      return boxes.length === 1 && whole(boxes, width, height);
+    };
+    // On its side, then upright at two sizes (these must not lose what they had).
+    for (const [width, height] of [[844, 390], [390, 844], [360, 800]]) {
+      await page.setViewport({...PHONE, width, height});
+      await page.reload({waitUntil: 'load'});
+      await playable(page);
+      const side = width > height;
+      const fits = [];
+      // The tutorial's card (music, sound and haptics on, the tutorial not
+      // done), then the smallest grid in play.
+      await importProgress(page, SMALLEST, 0, [], 8 | 16 | 32);
+      fits.push(await popup('TutorialFrame1', async () => {}, width, height));
+      await importProgress(page, SMALLEST, FIRST_TUTORIAL_SHOWN);
+      const small = await columnPitch(page);
+      // The largest: its goal card (up for a moment) and its first-time card as it starts.
+      fits.push(await popup('GoalCard',
+          () => probe(page, 'import ' + progressCode(LARGEST, FIRST_TUTORIAL_SHOWN)),
+          width, height));
+      fits.push(await popup('IntroCard', async () => {}, width, height));
+      const large = await columnPitch(page);
+      fits.push(await popup('GameoverWin', () => probe(page, 'win'), width, height));
+      if (side) {
+        for (const [name, act] of [['GameoverLose', () => probe(page, 'lose')],
+          ['Pause', () => probe(page, 'open Pause')], ['Settings', () => probe(page, 'open Settings')]]) {
+          await importProgress(page, LARGEST, FIRST_TUTORIAL_SHOWN);
+          await playable(page);
+          fits.push(await popup(name, act, width, height));
+        }
+      }
+      // Upright the columns fill the width with about half a cell to spare
+      // beside them (7 columns and 1.1 of margins); on its side a fingertip's 32.
+      const least = side ? 32 : 0.99 * width / 8.1;
+      check(large >= least && small >= least && fits.every((f) => f),
+          `${width}×${height}: cells ${large.toFixed(1)} CSS px apart on the largest grid, ` +
+          `${small.toFixed(1)} on the smallest (at least ${least.toFixed(1)}); every popup whole: ` +
+          `${fits.every((f) => f)}\n       ${measured.join('\n       ')}`);
+      measured.length = 0;
+    }
+    await page.setViewport(PHONE);
+    await importProgress(page, 5);
   }],
 
   ['a new build is offered as an update, then runs alone', async ({page, site}) => {

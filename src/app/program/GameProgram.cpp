@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <glm/glm.hpp>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "enemies/ColorMark.h"
 #include "enemies/Enemy.h"
 #include "grid/GridManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -31,10 +34,15 @@
 #include "platform/storage/Paths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
+#include "ui/GUIGameplay.h"
+#include "ui/GUIManager.h"
+#include "ui/GUIScreen.h"
+#include "ui/LevelCards.h"
 
 namespace {
 
@@ -335,6 +343,82 @@ std::string GameProgram::FocusedField() {
   return "none";
 }
 
+std::string GameProgram::LoseLevel() {
+  if (!watch_) watch_ = std::make_unique<TurnWatch>(*engine_);
+  GameManager* game = watch_->Game();
+  if (!game || game->GetGameState() != GameState::Gameplay) return "";
+  game->OnLevelLose();
+  return "lost";
+}
+
+std::string GameProgram::OpenScreen(const std::string& type) {
+  engine::Scene* scene = engine_->Scenes().ActiveScene();
+  GUIManager* manager = scene ? scene->FindObjectOfType<GUIManager>() : nullptr;
+  const std::optional<GUIScreenType> parsed = ParseGUIScreenType(type);
+  if (!manager || !parsed) return "";
+  return manager->GetGUIScreen(*parsed, true, true) ? "opened" : "";
+}
+
+namespace {
+
+// The box round every graphic shown under `root`, but for a veil over the
+// whole screen; empty when none is shown.
+engine::ui::Rect DrawnBox(const engine::GameObject& root) {
+  const float width = static_cast<float>(engine::ui::Screen::Width());
+  const float height = static_cast<float>(engine::ui::Screen::Height());
+  bool any = false;
+  engine::Vec2 lo(0.0f), hi(0.0f);
+  for (auto* graphic : root.GetComponentsInChildren<engine::ui::Graphic>()) {
+    if (!graphic->gameObject().ActiveInHierarchy() || graphic->color.a <= 0.0f) continue;
+    auto* rect = graphic->GetComponent<engine::ui::RectTransform>();
+    if (!rect) continue;
+    const engine::ui::Rect r = rect->ScreenRect();
+    if (r.xMin < 0.5f && r.yMin < 0.5f && r.xMax() > width - 0.5f && r.yMax() > height - 0.5f)
+      continue;
+    lo = any ? glm::min(lo, r.min()) : r.min();
+    hi = any ? glm::max(hi, r.max()) : r.max();
+    any = true;
+  }
+  return any ? engine::ui::Rect::MinMax(lo, hi) : engine::ui::Rect{};
+}
+
+void AddBox(std::string& out, const std::string& name, const engine::ui::Rect& r) {
+  if (r.Empty()) return;
+  char line[160];
+  std::snprintf(line, sizeof line, "%s %.0f %.0f %.0f %.0f\n", name.c_str(), r.xMin, r.yMin,
+                r.width, r.height);
+  out += line;
+}
+
+}  // namespace
+
+std::string GameProgram::Popups() {
+  std::vector<engine::Scene*> scenes;
+  engine_->Scenes().ForEachScene([&scenes](engine::Scene& s) { scenes.push_back(&s); });
+  std::string out;
+  for (engine::Scene* s : scenes) {
+    for (auto* screen : s->FindObjectsOfType<GUIScreen>()) {
+      if (!screen->gameObject().ActiveInHierarchy()) continue;
+      if (screen->GUIScreenType != GUIScreenType::Gameplay) {
+        AddBox(out, GUIScreenTypeName(screen->GUIScreenType), DrawnBox(screen->gameObject()));
+        continue;
+      }
+      if (auto* cards = screen->GetComponent<LevelCards>()) {
+        if (cards->goalCard && cards->goalCard->ActiveInHierarchy())
+          AddBox(out, "GoalCard", DrawnBox(*cards->goalCard));
+        if (cards->introCard && cards->introCard->ActiveInHierarchy())
+          AddBox(out, "IntroCard", DrawnBox(*cards->introCard));
+      }
+      if (auto* hud = screen->GetComponent<GUIGameplay>()) {
+        for (const engine::Animator* frame : {hud->Tutorial1, hud->Tutorial2})
+          if (frame && frame->gameObject().ActiveInHierarchy())
+            AddBox(out, frame->gameObject().Name(), DrawnBox(frame->gameObject()));
+      }
+    }
+  }
+  return out;
+}
+
 std::string GameProgram::HudLayout() {
   engine::Scene* scene = engine_->Scenes().ActiveScene();
   if (!scene) return "";
@@ -343,7 +427,8 @@ std::string GameProgram::HudLayout() {
                            ScreenTemplates::HEALTH_BAR, SettingsTemplates::GEAR_BUTTON}) {
     engine::GameObject* object = scene->Find(name);
     auto* rect = object ? object->GetComponent<engine::ui::RectTransform>() : nullptr;
-    if (!rect) continue;
+    // A hidden part (the level pill during the tutorial) is placed once shown.
+    if (!rect || !object->ActiveInHierarchy()) continue;
     const engine::ui::Rect r = rect->ScreenRect();
     char line[160];
     std::snprintf(line, sizeof line, "%s %.0f %.0f %.0f %.0f\n", name, r.xMin, r.yMin, r.width,

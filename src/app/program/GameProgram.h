@@ -76,9 +76,18 @@ class GameProgram {
   // "x y", and the focused field's text ("none" when no field has the focus).
   std::string FieldAt();
   std::string FocusedField();
-  // Test builds: the HUD's rectangles on the screen, one "name x y w h" line
+  // Test builds: the rectangles of the HUD parts shown, one "name x y w h" line
   // each (whole pixels), for comparing layouts.
   std::string HudLayout();
+  // Test builds: what covers the battlefield now, one "name x y w h" line each
+  // (the box round everything it draws, whole pixels): every open screen but
+  // the HUD (by its type's name) and the HUD's cards and tutorial frames.
+  std::string Popups();
+  // Test builds: the level in play lost through the game's own loss ("lost",
+  // or "" when no level is in play), and a screen opened by its type's name
+  // ("opened", or "" when there is no such screen).
+  std::string LoseLevel();
+  std::string OpenScreen(const std::string& type);
 
  private:
   int Fail(const std::string& message, bool usage);

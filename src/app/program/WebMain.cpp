@@ -89,8 +89,11 @@ WebGame* game = nullptr;
 // the storage's refused writes so far ("refused" → a count); where a shown
 // button is ("button CAPTION" → "x y"), where the first text field on the
 // screen is ("field at" → "x y"), the focused field's text ("field"), and the
-// HUD's rectangles ("hud" → "name x y w h" lines); the web benches leave
-// parts of the frame out ("passes", mask → mask, see GlRenderer::Passes).
+// HUD's rectangles ("hud" → "name x y w h" lines); what covers the board
+// ("popups" → "name x y w h" lines), a loss of the level in play ("lose" →
+// "lost") and a screen opened by its type ("open Pause" → "opened"); the web
+// benches leave parts of the frame out ("passes", mask → mask, see
+// GlRenderer::Passes).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tapfort_probe(const char* what, int x, int y) {
   static std::string answer;
   answer.clear();
@@ -107,6 +110,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tapfort_probe(const char* what, int 
     if (question == "field at") answer = game->Program().FieldAt();
     if (question == "field") answer = game->Program().FocusedField();
     if (question == "hud") answer = game->Program().HudLayout();
+    if (question == "popups") answer = game->Program().Popups();
+    if (question == "lose") answer = game->Program().LoseLevel();
+    if (question.rfind("open ", 0) == 0) answer = game->Program().OpenScreen(question.substr(5));
     if (question == "frames")
       answer = std::to_string(game->Program().GetEngine().GetTime().frameCount);
     if (question == "clock")  // frames and the game's real-time clock, in seconds

@@ -67,6 +67,7 @@ void MainScene::Build(engine::Scene& scene, const GameContent& content) {
   resolution->cam = camera;
   resolution->hudTopBand = ScreenTemplates::HUD_TOP_BAND;
   resolution->hudCenterBand = ScreenTemplates::HUD_CENTER_BAND;
+  resolution->hudCenterBandLandscape = ScreenTemplates::HUD_CENTER_BAND_LANDSCAPE;
   resolution->hudSideWidth = ScreenTemplates::HUD_SIDE_WIDTH;
   resolution->hudReferenceShortSide = ScreenTemplates::REFERENCE_WIDTH;
 

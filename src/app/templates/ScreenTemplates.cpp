@@ -33,6 +33,7 @@
 #include "ui/IdleHint.h"
 #include "ui/KIV_HideForAds.h"
 #include "ui/KIV_SafeAreaPanel.h"
+#include "ui/LandscapePlacement.h"
 #include "ui/LevelButton.h"
 #include "ui/LevelCards.h"
 #include "ui/LevelStars.h"
@@ -210,8 +211,11 @@ engine::Animator* TutorialFrame(GameObject& parent, const std::string& name, Vec
   RectTransform* rt = Rect(parent, name, anchor, position, size);
   GameObject& frame = rt->gameObject();
   Group(frame);
-  Paint(*Rect(frame, "Shadow", Vec2(0.5f), Vec2(0.0f, -10.0f), size), kShadow,
-        Image::Shape::RoundedRectangle, 48);
+  // The shadow and the face follow the frame's size, which landscape changes.
+  RectTransform* shadow = Stretched(frame, "Shadow");
+  shadow->SetOffsetMin(Vec2(0.0f, -10.0f));
+  shadow->SetOffsetMax(Vec2(0.0f, -10.0f));
+  Paint(*shadow, kShadow, Image::Shape::RoundedRectangle, 48);
   Image* face = Paint(*Stretched(frame, "Face"), kCream, Image::Shape::RoundedRectangle, 48);
   Outline(*face, 6, kGold);
   RectTransform* line = Stretched(frame, "Text");
@@ -344,6 +348,9 @@ void BuildGameplayScreen(GameObject& root) {
   Outline(*pillBack, 5, kWhite);
   hud->levelTMP = Shadowed(Label(pillObject, "Label", "Level 1", 54, kWhite), 4, kGoldDark);
   pillObject.AddComponent<KIV_HideForAds>();
+  pillObject.AddComponent<LandscapePlacement>()->SetLandscape(
+      {Vec2(1.0f, 1.0f), Vec2(1.0f, 1.0f),
+       Vec2(-ScreenTemplates::TOP_MARGIN, -ScreenTemplates::HUD_TOP_BAND), Vec2(300.0f, 96.0f)});
   hud->UselessInTutorial = {&pillObject};
 
   SettingsTemplates::Gear(top);
@@ -368,6 +375,11 @@ void BuildGameplayScreen(GameObject& root) {
                     Vec2(0.0f, -ScreenTemplates::HUD_TOP_BAND - 0.5f * TUTORIAL_FRAME_SIZE.y),
                     "Tap a group of the same colour!", GUIGameplay::firstTutorialAppearName,
                     GUIGameplay::firstTutorialDisappearName);
+  // Beside the board in landscape, at the left under the counter, its words
+  // wrapped to a width that passes beside the tutorial's grid from 4:3 on.
+  hud->Tutorial1->gameObject().AddComponent<LandscapePlacement>()->SetLandscape(
+      {Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(ScreenTemplates::TOP_MARGIN, 0.0f),
+       Vec2(440.0f, 280.0f)});
   hud->Tutorial2 =
       TutorialFrame(root, ScreenTemplates::TUTORIAL_FRAME_2, Vec2(0.5f), Vec2(0.0f),
                     "Special enemies hit many at once: tap it!", GUIGameplay::secTutorialAppearName,

@@ -43,6 +43,10 @@ class ScreenTemplates {
   static constexpr float HUD_TOP_BAND = ROUND_BUTTONS_TOP + ROUND_BUTTON + 24;
   // The level pill alone, over the middle of the screen.
   static constexpr float HUD_CENTER_BAND = 40 + 96 + 24;
+  // On a landscape screen the level pill stands in the right column under
+  // the round buttons, and the first tutorial's card at the left beside the
+  // board: nothing stays over the middle, and the board takes the height.
+  static constexpr float HUD_CENTER_BAND_LANDSCAPE = 0;
   // How far in from either side the corner parts reach: the counters'
   // pills (300 wide), the two round buttons side by side, the console's button.
   static constexpr float HUD_SIDE_WIDTH = 36 + 300 + 24;
