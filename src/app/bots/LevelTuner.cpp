@@ -379,7 +379,10 @@ int LevelTuner::Run(const Options& options, std::shared_ptr<GameContent> content
         << ") is not one the tuner can move\n";
     return 1;
   }
-  const int processes = options.processes > 0 ? options.processes : engine::ProcessPool::Cores();
+  // As many plays side by side as the balance report runs: the machine is shared.
+  const int processes = options.processes > 0
+                            ? options.processes
+                            : std::min(engine::ProcessPool::Cores(), BalanceReport::MAX_PROCESSES);
   const double centre = (options.low + options.high) / 2;
   out << "tune: " << level.Name() << " by " << field << " (now " << original << "), bot "
       << BalanceReport::BotName(options.bot) << ", " << options.runs << " starts per step (seeds "

@@ -41,7 +41,7 @@ class LevelTuner {
     Knob knob = Knob::Enemies;
     int runs = 200;
     uint32_t firstSeed = 1;
-    int processes = 0;  // 0: the machine's cores
+    int processes = 0;  // 0: the machine's cores, at most BalanceReport::MAX_PROCESSES
   };
 
   // Tunes, prints the steps to `out` and writes the level file under

@@ -397,7 +397,7 @@ std::string LaunchOptions::Usage(const std::string& program) {
          "  --bot NAME         (balance) greedy (a casual player), skilled (looks two taps\n"
          "                     ahead) or both\n"
          "  --plot FILE.png    (balance) draw the win rates per level as a picture\n"
-         "  --processes P      (balance) plays side by side (default: the cores, at most 8)\n"
+         "  --processes P      (balance, tune) plays side by side (default: the cores, at most 8)\n"
          "  --tune LEVEL       move one value of LEVEL (Level_12, or its index) by bisection\n"
          "                     until the bot's win rate lies in --target LOW-HIGH (its 95%\n"
          "                     interval, on seeds 1..200 or --seeds), and write the file back\n"
