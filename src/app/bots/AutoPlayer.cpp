@@ -209,6 +209,7 @@ bool AutoPlayer::StepBot() {
         phase = Phase::Playing;
         lastProgress = now;
         pending.reset();
+        listRenewed = false;
         pressedGame.Reset();
       } else if (pressedGame && now - pressedAt > BUTTON_RETRY) {
         // The press did not take (the interface was resting): press again.
@@ -256,6 +257,12 @@ bool AutoPlayer::StepBot() {
   if (!pending)
     pending = skill == Skill::Skilled ? SkilledCandidates(*grid, LayerMask())
                                       : Candidates(*grid, LayerMask());
+  if (pending->empty() && !listRenewed) {
+    // Every tap of the list failed: look at the board again before giving up.
+    listRenewed = true;
+    pending.reset();
+    return true;
+  }
   if (pending->empty()) {
     EndLevel("stuck");
     return true;
@@ -264,6 +271,7 @@ bool AutoPlayer::StepBot() {
   pending->erase(pending->begin());
   if (TapNode(node)) {
     pending.reset();
+    listRenewed = false;
     lastProgress = engine::Time::RealNow();
   }
   return true;

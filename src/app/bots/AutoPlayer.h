@@ -99,6 +99,9 @@ class AutoPlayer {
   double lastProgress = 0;
   // The bot's remaining candidates of the current settled board.
   std::optional<std::vector<GridNode*>> pending;
+  // Whether the list of taps was made again since the last turn: a list made
+  // on one board can go stale when a late step of the last turn moves enemies.
+  bool listRenewed = false;
   std::vector<engine::Vec2Int> cells;
   size_t next = 0;
 };
