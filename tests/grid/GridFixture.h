@@ -25,6 +25,7 @@
 #include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
+#include "support/ColourLetters.h"
 #include "types/TemplateNames.h"
 
 namespace gridtest {
@@ -133,23 +134,6 @@ class GridFixture : public ::testing::Test {
         Place(x, h - 1 - r, cells[static_cast<size_t>(r)][static_cast<size_t>(x)]);
   }
 
-  static MatColor ColourOf(char c) {
-    switch (c) {
-      case 'B':
-        return MatColor::Blue;
-      case 'G':
-        return MatColor::Green;
-      case 'P':
-        return MatColor::Purple;
-      case 'R':
-        return MatColor::Red;
-      case 'Y':
-        return MatColor::Yellow;
-      default:
-        return MatColor::None;
-    }
-  }
-
   Enemy* Place(int x, int y, std::string token) {
     GridNode* node = grid->Grid(x, y);
     if (!token.empty() && token.back() == '*') {
@@ -168,9 +152,9 @@ class GridFixture : public ::testing::Test {
       e->Type = EnemyType::Ice;
     } else if (token.size() == 2 && (token[0] == 'L' || token[0] == 'V')) {
       e->Type = token[0] == 'L' ? EnemyType::Lighting : EnemyType::Viking;
-      e->Color = ColourOf(token[1]);
+      e->Color = testsupport::ColourOfLetter(token[1]);
     } else {
-      e->Color = ColourOf(token[0]);
+      e->Color = testsupport::ColourOfLetter(token[0]);
     }
     node->Enemy = e;
     return e;

@@ -11,6 +11,7 @@
 #include "grid/Elimination.h"
 #include "grid/RulesBoard.h"
 #include "grid/TurnRules.h"
+#include "support/ColourLetters.h"
 
 namespace {
 
@@ -24,39 +25,6 @@ using Rows = std::vector<std::string>;
 //   LR, LB …  a lightning enemy of the colour;  VR, VB …  a viking
 //   #N  a barricade of N points
 // A trailing * freezes the cell ("R*").
-MatColor ColourOf(char c) {
-  switch (c) {
-    case 'B':
-      return MatColor::Blue;
-    case 'G':
-      return MatColor::Green;
-    case 'P':
-      return MatColor::Purple;
-    case 'R':
-      return MatColor::Red;
-    case 'Y':
-      return MatColor::Yellow;
-    default:
-      return MatColor::None;
-  }
-}
-
-char LetterOf(MatColor c) {
-  switch (c) {
-    case MatColor::Blue:
-      return 'B';
-    case MatColor::Green:
-      return 'G';
-    case MatColor::Purple:
-      return 'P';
-    case MatColor::Red:
-      return 'R';
-    case MatColor::Yellow:
-      return 'Y';
-    default:
-      return '-';
-  }
-}
 
 RulesBoard Board(const Rows& rows) {
   std::vector<std::vector<std::string>> tokens;
@@ -88,12 +56,12 @@ RulesBoard Board(const Rows& rows) {
         c.type = EnemyType::Ice;
       } else if (t[0] == '?') {
         c.unknown = true;
-        if (t.size() > 1) c.color = ColourOf(t[1]);
+        if (t.size() > 1) c.color = testsupport::ColourOfLetter(t[1]);
       } else if (t.size() == 2 && (t[0] == 'L' || t[0] == 'V')) {
         c.type = t[0] == 'L' ? EnemyType::Lighting : EnemyType::Viking;
-        c.color = ColourOf(t[1]);
+        c.color = testsupport::ColourOfLetter(t[1]);
       } else {
-        c.color = ColourOf(t[0]);
+        c.color = testsupport::ColourOfLetter(t[0]);
       }
     }
   return board;
@@ -120,13 +88,13 @@ Rows Text(const RulesBoard& board) {
             t = "I";
             break;
           case EnemyType::Lighting:
-            t = std::string("L") + LetterOf(c.color);
+            t = std::string("L") + testsupport::LetterOfColour(c.color);
             break;
           case EnemyType::Viking:
-            t = std::string("V") + LetterOf(c.color);
+            t = std::string("V") + testsupport::LetterOfColour(c.color);
             break;
           default:
-            t = std::string(1, LetterOf(c.color));
+            t = std::string(1, testsupport::LetterOfColour(c.color));
         }
       }
       if (c.frozen) t += "*";

@@ -32,6 +32,7 @@
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/Paths.h"
+#include "support/ColourLetters.h"
 #include "support/MainSceneHarness.h"
 #include "support/ScratchDir.h"
 
@@ -118,7 +119,8 @@ class TurnHarness {
           p.GameData->Barricades.emplace_back(at, std::stoi(cell.substr(1)));
           continue;
         }
-        p.GameData->Enemies.emplace_back(Kind(cell[0]), Colour(cell[1]), true, at, -1, -1);
+        p.GameData->Enemies.emplace_back(Kind(cell[0]), testsupport::ColourOfLetter(cell[1]), true,
+                                         at, -1, -1);
       }
     }
     return p;
@@ -135,22 +137,6 @@ class TurnHarness {
         return EnemyType::Viking;
       default:
         return EnemyType::Regular;
-    }
-  }
-  static MatColor Colour(char c) {
-    switch (c) {
-      case 'b':
-        return MatColor::Blue;
-      case 'g':
-        return MatColor::Green;
-      case 'p':
-        return MatColor::Purple;
-      case 'r':
-        return MatColor::Red;
-      case 'y':
-        return MatColor::Yellow;
-      default:
-        return MatColor::None;
     }
   }
 

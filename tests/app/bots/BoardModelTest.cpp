@@ -13,6 +13,7 @@
 #include "app/bots/BoardModel.h"
 #include "app/bots/LookAhead.h"
 #include "grid/Barricade.h"
+#include "support/ColourLetters.h"
 #include "support/TurnHarness.h"
 
 namespace {
@@ -158,7 +159,7 @@ TEST_F(BoardModelTest, TheLookAheadTakesTheTapThatSavesTheCastleOrWins) {
       if (cell == "..") continue;
       BoardModel::Cell& c = board.At(x, 6 - r);
       c.enemy = true;
-      c.color = TurnHarness::Colour(cell[1]);
+      c.color = testsupport::ColourOfLetter(cell[1]);
     }
   board.StartHeight = 3;
   board.EnemiesLeft = 30;
