@@ -39,14 +39,8 @@
 #include "ui/LevelStars.h"
 #include "ui/PauseHotkeys.h"
 
+// The palette, the engine's names and the pieces every screen is built of.
 using namespace screenparts;
-using engine::GameObject;
-using engine::Vec2;
-using engine::Vec4;
-using engine::ui::Image;
-using engine::ui::RectTransform;
-using engine::ui::Text;
-using engine::ui::TextAnchor;
 
 namespace {
 

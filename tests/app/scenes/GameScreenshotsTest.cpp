@@ -139,6 +139,25 @@ class GameScreenshots : public ::testing::Test {
     secondHand.reset();
   }
 
+  // The index of the first level on the largest grid; -1 when none is.
+  static int FirstLargestLevel() {
+    ContentLoader loader = ContentLoader::FromFolder(engine::Paths::ResourcesPath());
+    if (!loader.Ok()) {
+      ADD_FAILURE() << "the content does not load";
+      return -1;
+    }
+    const auto& levels = loader.Content()->Levels->Levels;
+    for (size_t i = 0; i < levels.size(); ++i)
+      if (levels[i]->Level == TemplateNames::LEVEL_LARGE) return static_cast<int>(i);
+    return -1;
+  }
+
+  // A window the pictures are taken in, and the picture's name.
+  struct WindowShape {
+    const char* name;
+    int width, height;
+  };
+
   // The game's own content (changed by `tune`), started from `progress` in a
   // hidden window, 540 x 960 unless told otherwise.
   void Start(const PlayerProgress& progress, const std::function<void(GameContent&)>& tune = {},
@@ -345,19 +364,8 @@ TEST_F(GameScreenshots, ATurnWithAComboBanner) {
 // the best cluster always earns the top one.)
 TEST_F(GameScreenshots, ATopTierComboInAPhoneAndADesktopWindow) {
   REQUIRE_DISPLAY();
-  int largest = -1;
-  {
-    ContentLoader loader = ContentLoader::FromFolder(engine::Paths::ResourcesPath());
-    ASSERT_TRUE(loader.Ok());
-    const auto& levels = loader.Content()->Levels->Levels;
-    for (size_t i = 0; i < levels.size() && largest < 0; ++i)
-      if (levels[i]->Level == TemplateNames::LEVEL_LARGE) largest = static_cast<int>(i);
-  }
+  const int largest = FirstLargestLevel();
   ASSERT_GE(largest, 0) << "no level uses the largest grid";
-  struct WindowShape {
-    const char* name;
-    int width, height;
-  };
   for (const WindowShape& shape : {WindowShape{"mega_combo_360x800", 360, 800},
                                    WindowShape{"mega_combo_1280x720", 1280, 720}}) {
     SCOPED_TRACE(shape.name);
@@ -614,20 +622,9 @@ std::vector<Vec3> BoxCorners(const engine::GameObject& object) {
 // picture shows the battlefield with the badges drawn on the enemies.
 TEST_F(GameScreenshots, TheLargestLevelWithShapesInEveryWindowShape) {
   REQUIRE_DISPLAY();
-  int largest = -1;
-  {
-    ContentLoader loader = ContentLoader::FromFolder(engine::Paths::ResourcesPath());
-    ASSERT_TRUE(loader.Ok());
-    const auto& levels = loader.Content()->Levels->Levels;
-    for (size_t i = 0; i < levels.size() && largest < 0; ++i)
-      if (levels[i]->Level == TemplateNames::LEVEL_LARGE) largest = static_cast<int>(i);
-  }
+  const int largest = FirstLargestLevel();
   ASSERT_GE(largest, 0) << "no level uses the largest grid";
 
-  struct WindowShape {
-    const char* name;
-    int width, height;
-  };
   const WindowShape shapes[] = {{"large_360x800", 360, 800},
                                 {"large_540x960", 540, 960},
                                 {"large_1280x720", 1280, 720},
