@@ -13,6 +13,13 @@
 // Last lines: per ratio, the game's frame and GPU memory against the bare
 // page (and against the older build). Reported, never asserted.
 //
+// The GPU process holds a few of the canvas's drawing buffers, each a whole
+// canvas (11.3 MB at ratio 3), and how many follows the frames' pacing (see
+// drawingBuffers in frame-timing.js): the bare page holds 4 in some visits
+// and 5 in others. Memory is compared with each visit's buffers taken out
+// ("at as many drawing buffers"), and every page's counts are named beside
+// its MB, so that neither count flatters a difference.
+//
 // Usage: node bench/web/frame-cost.js [--site DIR] [--base DIR] [--ratios 1,2,3]
 //                                     [--rounds N] [--seconds S]
 // (puppeteer-core from tests/web; scripts/web-bench builds both sites)
@@ -64,7 +71,7 @@ async function main() {
   try {
     console.log(`load ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}; ` +
       `${o.rounds} rounds of ${o.seconds} s a page`);
-    console.log('ratio round page    size        frames  frame ms  GPU CPU ms  GPU MB');
+    console.log('ratio round page    size        frames  frame ms  GPU CPU ms  GPU MB  buffers');
     const results = {};  // ratio -> page -> [{ms, mb}]
     for (const ratio of o.ratios) {
       results[ratio] = {};
@@ -76,7 +83,8 @@ async function main() {
           (results[ratio][p.name] = results[ratio][p.name] || []).push(r);
           console.log(`${String(ratio).padStart(5)} ${String(round + 1).padStart(5)} ` +
             `${p.name.padEnd(7)} ${r.size.padEnd(11)} ${String(r.frames).padStart(6)} ` +
-            `${r.ms.toFixed(2).padStart(9)} ${r.cpu.toFixed(1).padStart(11)} ${r.mb.toFixed(1).padStart(7)}`);
+            `${r.ms.toFixed(2).padStart(9)} ${r.cpu.toFixed(1).padStart(11)} ${r.mb.toFixed(1).padStart(7)} ` +
+            `${String(r.buffers).padStart(8)}`);
         }
       }
     }
@@ -84,24 +92,36 @@ async function main() {
     for (const ratio of o.ratios) {
       const m = (name) => {
         const rs = results[ratio][name];
+        // The MB of each count of drawing buffers: "4 buffers 168 MB x2, 5 buffers 180 MB x1".
+        const counts = [...new Set(rs.map((r) => r.buffers))].sort((a, b) => a - b);
+        const modes = counts.map((n) => {
+          const at = rs.filter((r) => r.buffers === n);
+          return `${n} buffers ${median(at.map((r) => r.mb)).toFixed(0)} MB x${at.length}`;
+        }).join(', ');
         return {ms: median(rs.map((r) => r.ms)), cpu: median(rs.map((r) => r.cpu)),
-          mb: median(rs.map((r) => r.mb))};
+          mb: median(rs.map((r) => r.mb)), apart: median(rs.map((r) => r.mb - r.buffers * r.bufferMb)),
+          modes, bufferMb: rs[0].bufferMb};
       };
       const plus = (x) => `${x >= 0 ? '+' : ''}${x.toFixed(0)} MB`;
+      // Against another page at as many drawing buffers, then as the medians came.
+      const above = (a, b) => `${plus(a.apart - b.apart)} at as many drawing buffers ` +
+        `(${plus(a.mb - b.mb)} as measured)`;
       const bare = m('bare');
       const game = m('game');
       console.log(`ratio ${ratio}: bare page ${bare.ms.toFixed(2)} ms a frame, GPU process ` +
-        `${bare.cpu.toFixed(1)} ms CPU a frame, ${bare.mb.toFixed(0)} MB`);
+        `${bare.cpu.toFixed(1)} ms CPU a frame, ${bare.mb.toFixed(0)} MB (${bare.modes}; ` +
+        `a drawing buffer is ${bare.bufferMb.toFixed(1)} MB)`);
       console.log(`ratio ${ratio}: game frame ${game.ms.toFixed(2)} ms = ` +
         `${(game.ms / bare.ms).toFixed(2)}x bare, GPU process CPU ${game.cpu.toFixed(1)} ms = ` +
-        `${(game.cpu / bare.cpu).toFixed(2)}x bare, GPU memory ${game.mb.toFixed(0)} MB = bare ` +
-        plus(game.mb - bare.mb));
+        `${(game.cpu / bare.cpu).toFixed(2)}x bare, GPU memory ${game.mb.toFixed(0)} MB ` +
+        `(${game.modes}) = bare ${above(game, bare)}`);
       if (o.base) {
         const base = m('base');
         console.log(`ratio ${ratio}: older build's frame ${base.ms.toFixed(2)} ms = ` +
-          `${(base.ms / bare.ms).toFixed(2)}x bare, GPU memory bare ${plus(base.mb - bare.mb)}; ` +
+          `${(base.ms / bare.ms).toFixed(2)}x bare, GPU memory ${base.mb.toFixed(0)} MB ` +
+          `(${base.modes}) = bare ${above(base, bare)}; ` +
           `game against it: frame ${(game.ms / base.ms).toFixed(2)}x, GPU process CPU ` +
-          `${(game.cpu / base.cpu).toFixed(2)}x, GPU memory ${plus(game.mb - base.mb)}`);
+          `${(game.cpu / base.cpu).toFixed(2)}x, GPU memory ${above(game, base)}`);
       }
     }
   } finally {

@@ -4,7 +4,9 @@
 // blitted, the canvas's attributes), timed and weighed as frame-cost.js times
 // the game (read-back inside the time; the GPU process's CPU time per frame,
 // where the compositor's work shows, and its memory), turn about, at one
-// pixel ratio. What a part costs is its row against the row it adds to.
+// pixel ratio. What a part costs is its row against the row it adds to; in
+// memory, at as many of the canvas's drawing buffers (each visit's count is
+// listed, see drawingBuffers in frame-timing.js).
 // Usage: node bench/web/frame-parts.js [--ratio R] [--rounds N] [--seconds S]
 //                                      [--only REGEX]   (the parts whose names match)
 //                                      [--site DIR]     (the game's parts too: a test build)
@@ -187,11 +189,12 @@ async function main() {
         const i = (k + round) % parts.length;  // turn about: each round starts further on
         results[i].push(await visit(parts[i].url, o.ratio, o.seconds, parts[i].how));
       }
-    console.log('way through a frame                 frame ms  GPU CPU ms/frame  GPU MB   (medians)');
+    console.log('way through a frame                 frame ms  GPU CPU ms/frame  GPU MB  buffers  (medians)');
     for (let i = 0; i < parts.length; ++i) {
       const m = (key) => median(results[i].map((r) => r[key]));
       console.log(`${parts[i].name.padEnd(35)} ${m('ms').toFixed(2).padStart(8)} ` +
-        `${m('cpu').toFixed(1).padStart(17)} ${m('mb').toFixed(0).padStart(7)}`);
+        `${m('cpu').toFixed(1).padStart(17)} ${m('mb').toFixed(0).padStart(7)} ` +
+        `${results[i].map((r) => r.buffers).join(' ').padStart(8)}`);
     }
   } finally {
     server.close();

@@ -103,11 +103,43 @@ function threadCpuMs(pid) {
   return out;
 }
 
+// The canvas's drawing buffers that the GPU process holds, as Chromium's own
+// memory accounting lists them (a dump of it, taken through the browser's
+// tracing): its shared images of exactly the canvas's RGBA size. One is drawn
+// into, the others are on their way to the screen or kept for reuse; how
+// many there are follows the frames' pacing, not what the page draws (a page
+// that reads a pixel back every frame holds more than one that draws every
+// other frame), and it is settled within the first second. Each is a whole
+// canvas of memory, so two visits' memory compare like with like only at
+// the same count.
+async function drawingBuffers(browser, canvasBytes) {
+  const cdp = await browser.target().createCDPSession();
+  const events = [];
+  cdp.on('Tracing.dataCollected', (e) => events.push(...e.value));
+  const complete = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+  await cdp.send('Tracing.start', {traceConfig: {includedCategories: ['disabled-by-default-memory-infra'],
+    memoryDumpConfig: {triggers: []}}});
+  const dump = await cdp.send('Tracing.requestMemoryDump', {deterministic: false, levelOfDetail: 'light'});
+  await cdp.send('Tracing.end');
+  await complete;
+  await cdp.detach();
+  if (!dump.success) throw new Error('the browser made no memory dump');
+  const gpu = events.find((e) => e.ph === 'M' && e.name === 'process_name' && e.args.name === 'GPU Process');
+  if (!gpu) throw new Error('the memory dump has no GPU process');
+  let count = 0;
+  for (const e of events.filter((x) => x.ph === 'v' && x.pid === gpu.pid))
+    for (const [name, node] of Object.entries(e.args.dumps.allocators || {}))
+      if (/^gpu\/shared_images\/[^/]+\/mailbox_[^/]+$/.test(name) && node.attrs && node.attrs.size &&
+          parseInt(node.attrs.size.value, 16) === canvasBytes) ++count;
+  return count;
+}
+
 // One visit: a fresh browser at `ratio` (with Chromium's `args` added), the
 // page loaded and settled (the game's: until its board shows the hint; then
 // `setup`, given the page, if any), then
 // `seconds` of frames: the median frame, the GPU process's CPU time per frame
-// drawn and its memory, and the canvas's size.
+// drawn and its memory (and the canvas's drawing buffers in it, with the MB
+// of each), and the canvas's size.
 async function visit(url, ratio, seconds, {game = false, args = [], setup = null} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tapfort-frame-cost-'));
   const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -133,15 +165,19 @@ async function visit(url, ratio, seconds, {game = false, args = [], setup = null
     const times = await page.evaluate(() => window.__frameTimes.slice());
     const cpu = cpuMs(gpu) - cpuBefore;
     if (times.length < 5) throw new Error(`${url}: only ${times.length} frames drew`);
-    const size = await page.evaluate(() => {
+    const mb = residentMb(gpu);  // before the dump, which takes memory of its own
+    const [w, h] = await page.evaluate(() => {
       const c = document.querySelector('canvas');
-      return `${c.width}x${c.height}`;
+      return [c.width, c.height];
     });
-    return {ms: median(times), frames: times.length, cpu: cpu / times.length, mb: residentMb(gpu), size};
+    const buffers = await drawingBuffers(browser, w * h * 4);
+    return {ms: median(times), frames: times.length, cpu: cpu / times.length, mb, size: `${w}x${h}`,
+      buffers, bufferMb: w * h * 4 / 1048576};
   } finally {
     await browser.close();
     fs.rmSync(profile, {recursive: true, force: true});
   }
 }
 
-module.exports = {timeFrames, BARE, median, gpuProcess, residentMb, cpuMs, threadCpuMs, visit};
+module.exports = {timeFrames, BARE, median, gpuProcess, residentMb, cpuMs, threadCpuMs, drawingBuffers,
+  visit};
