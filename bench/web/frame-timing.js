@@ -139,8 +139,10 @@ async function drawingBuffers(browser, canvasBytes) {
 // `setup`, given the page, if any), then
 // `seconds` of frames: the median frame, the GPU process's CPU time per frame
 // drawn and its memory (and the canvas's drawing buffers in it, with the MB
-// of each), and the canvas's size.
-async function visit(url, ratio, seconds, {game = false, args = [], setup = null} = {}) {
+// of each), and the canvas's size. `init` runs in the page before its own
+// scripts, `report` in the page at the end (its answer is `report`).
+async function visit(url, ratio, seconds, {game = false, args = [], setup = null, init = null,
+  report = null} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tapfort-frame-cost-'));
   const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true, args: chromiumArgs(profile, args),
@@ -148,6 +150,7 @@ async function visit(url, ratio, seconds, {game = false, args = [], setup = null
   try {
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(timeFrames);
+    if (init) await page.evaluateOnNewDocument(init);
     await page.goto(url, {waitUntil: 'load'});
     if (game) {
       // The tutorial's board with its hint: the hand moves, so frames draw.
@@ -172,7 +175,7 @@ async function visit(url, ratio, seconds, {game = false, args = [], setup = null
     });
     const buffers = await drawingBuffers(browser, w * h * 4);
     return {ms: median(times), frames: times.length, cpu: cpu / times.length, mb, size: `${w}x${h}`,
-      buffers, bufferMb: w * h * 4 / 1048576};
+      buffers, bufferMb: w * h * 4 / 1048576, report: report ? await page.evaluate(report) : null};
   } finally {
     await browser.close();
     fs.rmSync(profile, {recursive: true, force: true});
