@@ -95,7 +95,10 @@ struct GlRenderer::LazyProgram {
 struct GlRenderer::Gpu {
   // The mesh program, for whole meshes and for dissolving ones.
   LazyProgram meshPrograms[2];
-  GlProgram blobProgram, spriteProgram, overlayProgram;
+  GlProgram blobProgram, spriteProgram;
+  // The overlay's, by the kind of quad and whether quads reach past their
+  // sides (over a multisampled scene): made when first drawn.
+  LazyProgram overlayPrograms[kOverlayKinds][2];
   Stream instances, blobs, overlayVertices, overlayIndices;
   GlBuffer spriteBuffer;  // particles move every frame: filled every time
   GlBuffer quadBuffer;    // a unit quad: corners -1..1
@@ -144,17 +147,17 @@ bool GlRenderer::Init(std::string* error) {
   if (gpu_) return true;
   auto gpu = std::make_unique<Gpu>();
   // What every frame draws with (a broken one stops us here, not in play):
-  // whole meshes of every material, blob shadows, particles, the overlay.
-  // While the driver's compiler is at hand each costs it well under a
-  // millisecond (made after the compiler is let go, one costs milliseconds).
-  // Dissolves are made only once something can melt, after the first frame
-  // is shown.
+  // whole meshes of every material, blob shadows, particles. While the
+  // driver's compiler is at hand each costs it well under a millisecond
+  // (made after the compiler is let go, one costs milliseconds). The
+  // overlay's glyphs and shapes are made on the first frame, before the
+  // compiler goes, for that frame's samples; dissolves only once something
+  // can melt, after the first frame is shown.
   LazyProgram& meshes = gpu->meshPrograms[0];
   meshes.built = meshes.program.Build(shaders::kMesh, "#define DISSOLVE 0\n", error);
   if (!meshes.built) return false;
   if (!gpu->blobProgram.Build(shaders::kBlobShadow, error) ||
-      !gpu->spriteProgram.Build(shaders::kParticle, error) ||
-      !gpu->overlayProgram.Build(shaders::kOverlay, error))
+      !gpu->spriteProgram.Build(shaders::kParticle, error))
     return false;
 
   GLint maxSamples = 0;
@@ -464,13 +467,21 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   EnsureTarget(framebuffer, SamplesFor(antiAliasing_, pixelRatio, gpu_->maxSamples));
   stats_.samples = gpu_->samples;
   stats_.intoWindow = gpu_->intoWindow;
+  const bool withOverlay = overlay && (passes_ & kOverlay) && !overlay->quads.empty();
+  // Over a multisampled scene the overlay is drawn in the window once the
+  // scene is resolved there, one sample a pixel: its shapes smooth their own
+  // edges and its text is coverage from the atlas, so more samples would
+  // only fill more. Into a target of one sample it goes before showing.
+  const bool overlayAfterResolve = withOverlay && gpu_->samples > 0;
+  // Nearly every screen has text and shapes: their programs are made while
+  // the compiler is still at hand.
+  if (withOverlay) {
+    OverlayProgram(OverlayKind::Glyphs, overlayAfterResolve);
+    OverlayProgram(OverlayKind::Shapes, overlayAfterResolve);
+  }
   // A program the first frame did not need is made in the frames after it;
   // the compiler goes before the first frame's draws if none is wanted.
   WarmUpOneProgram(queue.MayDissolve(), gpu_->framesDrawn++ == 0);
-
-  // The blob shadows', the particles' and the overlay's programs, and those made so far.
-  stats_.programs = 3 + static_cast<int>(gpu_->meshPrograms[0].built) +
-                    static_cast<int>(gpu_->meshPrograms[1].built);
 
   // Drop the GPU copies of meshes nobody holds any more.
   std::erase_if(gpu_->meshes, [](const auto& entry) { return entry.second.owner.expired(); });
@@ -533,12 +544,6 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   GL(glDisable(GL_DEPTH_TEST));
   GL(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
   overlayRuns_.clear();
-  const bool withOverlay = overlay && (passes_ & kOverlay) && !overlay->quads.empty();
-  // Over a multisampled scene the overlay is drawn in the window once the
-  // scene is resolved there, one sample a pixel: its shapes smooth their own
-  // edges and its text is coverage from the atlas, so more samples would
-  // only fill more. Into a target of one sample it goes before showing.
-  const bool overlayAfterResolve = withOverlay && gpu_->samples > 0;
   if (withOverlay) BuildOverlay(*overlay, framebuffer, windowPoints, overlayAfterResolve);
   if (withOverlay && !overlayAfterResolve) DrawOverlayRuns();
 
@@ -557,6 +562,12 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   GL(glDepthMask(GL_TRUE));
   GL(glBindVertexArray(0));
   GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+
+  // The blob shadows' and the particles' programs, and those made so far.
+  stats_.programs = 2;
+  for (const LazyProgram& made : gpu_->meshPrograms) stats_.programs += made.built ? 1 : 0;
+  for (const auto& kind : gpu_->overlayPrograms)
+    for (const LazyProgram& made : kind) stats_.programs += made.built ? 1 : 0;
 }
 
 GlProgram* GlRenderer::Made(LazyProgram& lazy, const GlShaderSource& source,
@@ -575,6 +586,14 @@ GlProgram* GlRenderer::MeshProgram(bool dissolving) {
   return Made(gpu_->meshPrograms[dissolving ? 1 : 0], shaders::kMesh,
               std::string("#define DISSOLVE ") + (dissolving ? "1" : "0") + "\n",
               "Meshes of that material are");
+}
+
+GlProgram* GlRenderer::OverlayProgram(OverlayKind kind, bool quadEdges) {
+  const int k = static_cast<int>(kind);
+  return Made(
+      gpu_->overlayPrograms[k][quadEdges ? 1 : 0], shaders::kOverlay,
+      "#define KIND " + std::to_string(k) + "\n#define EDGES " + (quadEdges ? "1" : "0") + "\n",
+      "Overlay quads of that kind are");
 }
 
 void GlRenderer::WarmUpOneProgram(bool mayDissolve, bool firstFrame) {
@@ -735,6 +754,14 @@ void GlRenderer::DrawSprites(const std::vector<DrawQueue::Sprite>& sprites, cons
 
 // ---- The UI overlay ----
 
+GlRenderer::OverlayKind GlRenderer::KindOf(const ui::DrawList::Quad& quad) {
+  if (quad.texture == ui::DrawList::FONT_ATLAS)
+    return quad.shape == ui::DrawList::Shape::Rectangle && quad.outlineWidth <= 0
+               ? OverlayKind::Glyphs
+               : OverlayKind::Any;
+  return quad.texture < 0 ? OverlayKind::Shapes : OverlayKind::Any;
+}
+
 void GlRenderer::BuildOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, Vec2 windowPoints,
                               bool quadEdges) {
   const auto& quads = overlay.quads;
@@ -819,7 +846,7 @@ void GlRenderer::BuildOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, 
   // Text and plain shapes share a draw, and read the atlas (shapes ignore it).
   const GLuint atlas = overlay.atlas ? AtlasTexture(*overlay.atlas) : gpu_->whiteTexture.Id();
 
-  // Runs of quads with the same texture and clip are one draw.
+  // Runs of quads of the same kind, texture and clip are one draw.
   auto sameClip = [](const ui::DrawList::Quad& a, const ui::DrawList::Quad& b) {
     return a.clipped == b.clipped && (!a.clipped || a.clip == b.clip);
   };
@@ -827,11 +854,14 @@ void GlRenderer::BuildOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, 
   while (start < quads.size()) {
     const auto& q = quads[start];
     const int texture = q.texture >= 0 ? q.texture : ui::DrawList::NO_TEXTURE;
+    const OverlayKind kind = KindOf(q);
     size_t end = start + 1;
     while (end < quads.size() && sameClip(quads[end], q) &&
-           (quads[end].texture >= 0 ? quads[end].texture : ui::DrawList::NO_TEXTURE) == texture)
+           (quads[end].texture >= 0 ? quads[end].texture : ui::DrawList::NO_TEXTURE) == texture &&
+           KindOf(quads[end]) == kind)
       ++end;
     OverlayRun run;
+    run.kind = kind;
     if (q.clipped) {
       run.clipped = true;
       run.clip = {static_cast<GLint>(std::floor(q.clip.xMin * scale.x)),
@@ -870,13 +900,17 @@ void GlRenderer::DrawOverlayRuns() {
   GL(glBlendEquation(GL_FUNC_ADD));
   GL(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
   GL(glBindVertexArray(gpu_->overlayVao.Id()));
-  GlProgram& program = gpu_->overlayProgram;
-  program.Use();
-  GL(glUniform2f(program.Uniform("uScreen"), overlayScreen_.x, overlayScreen_.y));
-  GL(glUniform1i(program.Uniform("uTexture"), 0));
-  GL(glUniform1f(program.Uniform("uQuadEdges"), overlayQuadEdges_ ? 1.0f : 0.0f));
   GL(glActiveTexture(GL_TEXTURE0));
+  GlProgram* current = nullptr;
   for (const OverlayRun& run : overlayRuns_) {
+    GlProgram* program = OverlayProgram(run.kind, overlayQuadEdges_);
+    if (!program) continue;
+    if (program != current) {
+      current = program;
+      program->Use();
+      GL(glUniform2f(program->Uniform("uScreen"), overlayScreen_.x, overlayScreen_.y));
+      GL(glUniform1i(program->Uniform("uTexture"), 0));
+    }
     if (run.clipped) {
       GL(glEnable(GL_SCISSOR_TEST));
       GL(glScissor(run.clip[0], run.clip[1], run.clip[2], run.clip[3]));

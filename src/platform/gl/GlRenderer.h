@@ -146,6 +146,13 @@ class GlRenderer {
   GlProgram* Made(LazyProgram& lazy, const GlShaderSource& source, const std::string& defines,
                   const char* leftOut);
   GlProgram* MeshProgram(bool dissolving);
+  // What an overlay quad needs of its program: glyphs read the atlas and
+  // nothing else, shapes are cut by their distance field and read nothing;
+  // any other (an image, an outlined glyph) the whole of it.
+  enum class OverlayKind { Any = 0, Glyphs = 1, Shapes = 2 };
+  static constexpr int kOverlayKinds = 3;
+  static OverlayKind KindOf(const ui::DrawList::Quad& quad);
+  GlProgram* OverlayProgram(OverlayKind kind, bool quadEdges);
   // One program a frame after the first, so that none the game needs is
   // compiled in play; then the driver's compiler is let go.
   void WarmUpOneProgram(bool mayDissolve, bool firstFrame);
@@ -178,6 +185,7 @@ class GlRenderer {
   std::vector<uint32_t> overlayIndices_;
   std::vector<size_t> overlayFirstIndex_;
   struct OverlayRun {
+    OverlayKind kind = OverlayKind::Any;
     GLuint texture = 0;
     bool clipped = false;
     std::array<GLint, 4> clip{};  // the scissor box in framebuffer pixels

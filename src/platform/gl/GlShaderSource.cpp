@@ -191,6 +191,12 @@ void main() {
 }
 )";
 
+// Compiled once per kind of quad (KIND): 0 any quad, 1 glyphs (plain
+// rectangles of the font atlas, no outline: only the atlas read), 2 shapes
+// (no texture: the atlas is not read). The software driver runs every branch
+// of a shader for every pixel, so a shader without what a kind never needs
+// costs less; each computes what the full one does for its quads. EDGES 1
+// over a multisampled scene (see below).
 const char* const kOverlayFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
@@ -199,7 +205,6 @@ in vec4 vShape;
 in vec4 vParams;
 // One texture per draw: the font atlas for text and plain shapes, or an image.
 uniform sampler2D uTexture;
-uniform float uQuadEdges;
 out vec4 fragColor;
 float box(vec2 p, vec2 b, float r) {
   vec2 q = abs(p) - b + r;
@@ -208,6 +213,11 @@ float box(vec2 p, vec2 b, float r) {
 void main() {
   vec2 p = vShape.xy;
   vec2 half_ = max(vShape.zw, vec2(1e-4));
+#if KIND == 1
+  const bool hard = true;
+  const int mode = 1;
+  float cover = 1.0;
+#else
   int shape = int(vParams.z + 0.5);
   int mode = int(vParams.w + 0.5);
   float d;
@@ -219,18 +229,25 @@ void main() {
   bool hard = shape == 0 && vParams.y <= 0.0;
   if (hard) cover = 1.0;
   if (vParams.y > 0.0) cover *= clamp(0.5 + (d + vParams.y) / aa, 0.0, 1.0);
+#endif
+#if EDGES
   // Over a multisampled scene the quad reaches a pixel past its sides: a
   // pixel there is shaded by the share of it inside the quad, as its
   // samples were (text, and shapes with smoothed edges; not images or
   // plain boxes, which are not made larger).
-  if (uQuadEdges > 0.5 && (!hard || mode == 1)) {
+  if (!hard || mode == 1) {
     float side = box(p, half_, 0.0);
     cover *= clamp(0.5 - side / max(fwidth(side), 1e-4), 0.0, 1.0);
   }
+#endif
   vec4 c = vColor;
+#if KIND == 1
+  c.a *= texture(uTexture, vUv).r;
+#elif KIND == 0
   vec4 texel = texture(uTexture, vUv);
   if (mode == 1) c.a *= texel.r;
   else if (mode == 2) c *= texel;
+#endif
   fragColor = vec4(c.rgb, c.a * cover);
 }
 )";

@@ -19,7 +19,8 @@ extern const GlShaderSource kMesh;
 extern const GlShaderSource kBlobShadow;
 // Particles as camera-facing round sprites.
 extern const GlShaderSource kParticle;
-// The UI's quads: shapes by distance field, text from the font atlas, textures.
+// The UI's quads: shapes by distance field, text from the font atlas,
+// textures; KIND and EDGES defined (see the source).
 extern const GlShaderSource kOverlay;
 
 }  // namespace shaders

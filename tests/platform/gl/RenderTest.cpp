@@ -632,12 +632,46 @@ TEST_F(RenderTest, TheDissolveIsReadiedOnlyWhereSomethingCanMelt) {
   ASSERT_NE(melting, nullptr);
   melting->SetActive(false);
   for (int i = 0; i < 10; ++i) Draw(renderer);
-  EXPECT_EQ(renderer.LastStats().programs, 4) << "meshes, blobs, overlay, particles";
+  EXPECT_EQ(renderer.LastStats().programs, 3) << "meshes, blobs, particles";
 
   melting->SetActive(true);
   melting->GetComponent<MeshRenderer>()->Material()->SetFloat("_Erode", 0);
   for (int i = 0; i < 3; ++i) Draw(renderer);
-  EXPECT_EQ(renderer.LastStats().programs, 5) << "the dissolve, ready before the ice melts";
+  EXPECT_EQ(renderer.LastStats().programs, 4) << "the dissolve, ready before the ice melts";
+}
+
+// The overlay's programs are cut to what a kind of quad needs: text and
+// shapes get theirs on the first frame that draws them, an image (or any
+// other quad) the whole program only once one is drawn.
+TEST_F(RenderTest, TheOverlayMakesAProgramForEachKindOfQuadItDraws) {
+  REQUIRE_DISPLAY();
+  REQUIRE_WINDOW(240, 320);
+  GlRenderer renderer;
+  ASSERT_NO_FATAL_FAILURE(StartScene(renderer));
+  ui::DrawList overlay;
+  auto& fonts = engine_.Service<ui::FontLibrary>();
+  overlay.atlas = &fonts.Atlas();
+  ui::DrawList::Quad panel, glyph, image;
+  panel.rect = ui::Rect{10, 10, 100, 40};
+  panel.shape = ui::DrawList::Shape::RoundedRectangle;
+  panel.cornerRadius = 8;
+  glyph.rect = ui::Rect{20, 15, 30, 30};
+  glyph.texture = ui::DrawList::FONT_ATLAS;
+  image.rect = ui::Rect{150, 10, 40, 40};
+  image.texture = overlay.TextureIndex("none such");
+  overlay.quads = {panel, glyph, panel};
+  const Vec2 points(window_.WindowSize());
+  DrawQueue nothing;
+  auto frame = [&] {
+    renderer.Render(nothing, GlRenderer::View{}, &overlay, window_.FramebufferSize(), points);
+  };
+  frame();
+  EXPECT_EQ(renderer.LastStats().programs, 5) << "meshes, blobs, particles, glyphs, shapes";
+  EXPECT_EQ(renderer.LastStats().drawCalls, 3) << "a panel, its text, a panel over it";
+  overlay.quads.push_back(image);
+  frame();
+  EXPECT_EQ(renderer.LastStats().programs, 6) << "and the whole one for the image";
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // The same frame again sends only the particles (they move every frame in
