@@ -4,6 +4,11 @@ namespace engine::shaders {
 
 namespace {
 
+// Every fragment stage asks for highp: the software driver works mediump out
+// in half floats, converting every value there and back, which costs it more
+// than full floats (about a tenth of the busiest frame's processor time, in
+// the blob shadows and particles).
+
 // Meshes: soft half-lambert with a faint rim, flat, or lit with a glow; the
 // dissolve cuts holes by a noise threshold that sticks to the model and
 // lights their rims. One program draws every kind of material (lit, flat or
@@ -128,7 +133,7 @@ void main() {
 )";
 
 const char* const kBlobFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 vCorner;
 in float vStrength;
 out vec4 fragColor;
@@ -157,7 +162,7 @@ void main() {
 )";
 
 const char* const kSpriteFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 vCorner;
 in vec4 vColor;
 out vec4 fragColor;
