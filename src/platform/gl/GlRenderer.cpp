@@ -34,6 +34,10 @@ constexpr int kOverlayFloats = 16;   // position, uv, colour, shape, params
 constexpr int kBlobFloats = 5;       // centre x and z, radius, strength, reach
 constexpr int kBlobVertices = 18;    // an octagon: six triangles
 constexpr float kPi = 3.14159265358979f;
+// A draw of the overlay costs the driver's calling thread some microseconds;
+// a program cut to a kind of quad saves its raster threads a few nanoseconds
+// a pixel: below this many pixels a kind is not worth a draw of its own.
+constexpr double kPixelsForAKindOfQuad = 16384;
 
 // `t` of the way from `a` to `b`, and exactly `a` or `b` at the ends.
 float Between(float a, float b, float t) { return t == 0 ? a : t == 1 ? b : a + t * (b - a); }
@@ -150,9 +154,9 @@ bool GlRenderer::Init(std::string* error) {
   // whole meshes of every material, blob shadows, particles. While the
   // driver's compiler is at hand each costs it well under a millisecond
   // (made after the compiler is let go, one costs milliseconds). The
-  // overlay's glyphs and shapes are made on the first frame, before the
-  // compiler goes, for that frame's samples; dissolves only once something
-  // can melt, after the first frame is shown.
+  // overlay's are made on the first frame, before the compiler goes, for
+  // that frame's samples; dissolves only once something can melt, after the
+  // first frame is shown.
   LazyProgram& meshes = gpu->meshPrograms[0];
   meshes.built = meshes.program.Build(shaders::kMesh, "#define DISSOLVE 0\n", error);
   if (!meshes.built) return false;
@@ -473,12 +477,11 @@ void GlRenderer::Render(const DrawQueue& queue, const View& view, const ui::Draw
   // edges and its text is coverage from the atlas, so more samples would
   // only fill more. Into a target of one sample it goes before showing.
   const bool overlayAfterResolve = withOverlay && gpu_->samples > 0;
-  // Nearly every screen has text and shapes: their programs are made while
-  // the compiler is still at hand.
-  if (withOverlay) {
-    OverlayProgram(OverlayKind::Glyphs, overlayAfterResolve);
-    OverlayProgram(OverlayKind::Shapes, overlayAfterResolve);
-  }
+  // Nearly every screen has text and shapes, in stretches large and small:
+  // the overlay's programs are made while the compiler is still at hand.
+  if (withOverlay)
+    for (const OverlayKind kind : {OverlayKind::Any, OverlayKind::Glyphs, OverlayKind::Shapes})
+      OverlayProgram(kind, overlayAfterResolve);
   // A program the first frame did not need is made in the frames after it;
   // the compiler goes before the first frame's draws if none is wanted.
   WarmUpOneProgram(queue.MayDissolve(), gpu_->framesDrawn++ == 0);
@@ -846,6 +849,24 @@ void GlRenderer::BuildOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, 
   // Text and plain shapes share a draw, and read the atlas (shapes ignore it).
   const GLuint atlas = overlay.atlas ? AtlasTexture(*overlay.atlas) : gpu_->whiteTexture.Id();
 
+  // Each quad's kind; a stretch of quads of one kind that covers too few
+  // pixels to pay for a draw of its own goes with its neighbours, drawn by
+  // the whole program.
+  std::vector<OverlayKind>& kinds = overlayKinds_;
+  kinds.clear();
+  for (const auto& q : quads) kinds.push_back(KindOf(q));
+  for (size_t from = 0; from < quads.size();) {
+    size_t to = from;
+    double pixels = 0;
+    for (; to < quads.size() && kinds[to] == kinds[from]; ++to)
+      pixels +=
+          static_cast<double>(quads[to].rect.width * quads[to].rect.height) * scale.x * scale.y;
+    if (pixels < kPixelsForAKindOfQuad)
+      std::fill(kinds.begin() + static_cast<std::ptrdiff_t>(from),
+                kinds.begin() + static_cast<std::ptrdiff_t>(to), OverlayKind::Any);
+    from = to;
+  }
+
   // Runs of quads of the same kind, texture and clip are one draw.
   auto sameClip = [](const ui::DrawList::Quad& a, const ui::DrawList::Quad& b) {
     return a.clipped == b.clipped && (!a.clipped || a.clip == b.clip);
@@ -854,11 +875,11 @@ void GlRenderer::BuildOverlay(const ui::DrawList& overlay, Vec2Int framebuffer, 
   while (start < quads.size()) {
     const auto& q = quads[start];
     const int texture = q.texture >= 0 ? q.texture : ui::DrawList::NO_TEXTURE;
-    const OverlayKind kind = KindOf(q);
+    const OverlayKind kind = kinds[start];
     size_t end = start + 1;
     while (end < quads.size() && sameClip(quads[end], q) &&
            (quads[end].texture >= 0 ? quads[end].texture : ui::DrawList::NO_TEXTURE) == texture &&
-           KindOf(quads[end]) == kind)
+           kinds[end] == kind)
       ++end;
     OverlayRun run;
     run.kind = kind;

@@ -148,7 +148,8 @@ class GlRenderer {
   GlProgram* MeshProgram(bool dissolving);
   // What an overlay quad needs of its program: glyphs read the atlas and
   // nothing else, shapes are cut by their distance field and read nothing;
-  // any other (an image, an outlined glyph) the whole of it.
+  // any other (an image, an outlined glyph, a few quads between larger
+  // stretches) the whole of it.
   enum class OverlayKind { Any = 0, Glyphs = 1, Shapes = 2 };
   static constexpr int kOverlayKinds = 3;
   static OverlayKind KindOf(const ui::DrawList::Quad& quad);
@@ -184,6 +185,7 @@ class GlRenderer {
   // scratch_, so that a frame allocates none).
   std::vector<uint32_t> overlayIndices_;
   std::vector<size_t> overlayFirstIndex_;
+  std::vector<OverlayKind> overlayKinds_;  // of each quad, as drawn
   struct OverlayRun {
     OverlayKind kind = OverlayKind::Any;
     GLuint texture = 0;

@@ -640,37 +640,65 @@ TEST_F(RenderTest, TheDissolveIsReadiedOnlyWhereSomethingCanMelt) {
   EXPECT_EQ(renderer.LastStats().programs, 4) << "the dissolve, ready before the ice melts";
 }
 
-// The overlay's programs are cut to what a kind of quad needs: text and
-// shapes get theirs on the first frame that draws them, an image (or any
-// other quad) the whole program only once one is drawn.
-TEST_F(RenderTest, TheOverlayMakesAProgramForEachKindOfQuadItDraws) {
+// Stretches of glyphs or of shapes large enough to pay for a draw get a
+// program cut to their kind; a few quads between them go to the whole
+// program. Either way a quad looks the same to the bit.
+TEST_F(RenderTest, AnOverlayQuadLooksTheSameWhicheverProgramDrawsIt) {
   REQUIRE_DISPLAY();
   REQUIRE_WINDOW(240, 320);
   GlRenderer renderer;
   ASSERT_NO_FATAL_FAILURE(StartScene(renderer));
-  ui::DrawList overlay;
   auto& fonts = engine_.Service<ui::FontLibrary>();
-  overlay.atlas = &fonts.Atlas();
-  ui::DrawList::Quad panel, glyph, image;
-  panel.rect = ui::Rect{10, 10, 100, 40};
-  panel.shape = ui::DrawList::Shape::RoundedRectangle;
-  panel.cornerRadius = 8;
-  glyph.rect = ui::Rect{20, 15, 30, 30};
+  const ui::FontAtlas::Glyph g = fonts.Atlas().Get(fonts.Default(), U'W', 64);
+  const float aw = float(fonts.Atlas().Width()), ah = float(fonts.Atlas().Height());
+  ui::DrawList::Quad glyph, pill;
+  glyph.rect = ui::Rect{20, 200, 40, 40};
+  glyph.color = Vec4(1, 1, 0, 1);
   glyph.texture = ui::DrawList::FONT_ATLAS;
-  image.rect = ui::Rect{150, 10, 40, 40};
-  image.texture = overlay.TextureIndex("none such");
-  overlay.quads = {panel, glyph, panel};
-  const Vec2 points(window_.WindowSize());
-  DrawQueue nothing;
-  auto frame = [&] {
-    renderer.Render(nothing, GlRenderer::View{}, &overlay, window_.FramebufferSize(), points);
+  glyph.uv = Vec4(g.x / aw, g.y / ah, (g.x + g.width) / aw, (g.y + g.height) / ah);
+  pill.rect = ui::Rect{80, 200, 60, 30};
+  pill.color = Vec4(0.2f, 0.4f, 1, 0.9f);
+  pill.shape = ui::DrawList::Shape::RoundedRectangle;
+  pill.cornerRadius = 15;
+  pill.outlineWidth = 3;
+  // The same glyph and pill in a stretch of their own kind: twenty glyphs
+  // and twenty pills below them, far more pixels than a draw costs.
+  auto kin = [](ui::DrawList::Quad q, int i) {
+    q.rect.xMin = 5.0f + static_cast<float>(i % 10) * 23;
+    q.rect.yMin = 10.0f + static_cast<float>(i / 10) * 45;
+    return q;
   };
-  frame();
-  EXPECT_EQ(renderer.LastStats().programs, 5) << "meshes, blobs, particles, glyphs, shapes";
-  EXPECT_EQ(renderer.LastStats().drawCalls, 3) << "a panel, its text, a panel over it";
-  overlay.quads.push_back(image);
-  frame();
-  EXPECT_EQ(renderer.LastStats().programs, 6) << "and the whole one for the image";
+  auto frame = [&](const std::vector<ui::DrawList::Quad>& quads) {
+    ui::DrawList overlay;
+    overlay.atlas = &fonts.Atlas();
+    overlay.quads = quads;
+    DrawQueue nothing;
+    renderer.Render(nothing, GlRenderer::View{}, &overlay, window_.FramebufferSize(),
+                    Vec2(window_.WindowSize()));
+    return renderer.ReadPixels();
+  };
+  const RgbaImage alone = frame({glyph, pill});
+  EXPECT_EQ(renderer.LastStats().drawCalls, 1) << "two small quads: one draw";
+  std::vector<ui::DrawList::Quad> stretches{glyph};
+  for (int i = 0; i < 20; ++i) stretches.push_back(kin(glyph, i));
+  stretches.push_back(pill);
+  for (int i = 0; i < 20; ++i) stretches.push_back(kin(pill, i + 20));
+  const RgbaImage among = frame(stretches);
+  EXPECT_EQ(renderer.LastStats().drawCalls, 2) << "a stretch of glyphs, one of shapes";
+  EXPECT_EQ(renderer.LastStats().programs, 6) << "meshes, blobs, particles; whole, glyphs, shapes";
+
+  const RgbaImage empty = frame({});
+  const Vec2Int fb = window_.FramebufferSize();
+  const float toPixels = static_cast<float>(fb.x) / static_cast<float>(window_.WindowSize().x);
+  int differ = 0, shown = 0;
+  for (float y = 195; y < 245; y += 0.5f)
+    for (float x = 15; x < 145; x += 0.5f) {
+      const int px = static_cast<int>(x * toPixels), py = fb.y - 1 - static_cast<int>(y * toPixels);
+      differ += alone.At(px, py) != among.At(px, py);
+      shown += alone.At(px, py) != empty.At(px, py);
+    }
+  EXPECT_GT(shown, 200) << "the glyph and the pill show";
+  EXPECT_EQ(differ, 0);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
