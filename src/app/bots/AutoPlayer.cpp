@@ -210,6 +210,7 @@ bool AutoPlayer::StepBot() {
         lastProgress = now;
         pending.reset();
         listRenewed = false;
+        emptySince = -1;
         pressedGame.Reset();
       } else if (pressedGame && now - pressedAt > BUTTON_RETRY) {
         // The press did not take (the interface was resting): press again.
@@ -250,7 +251,10 @@ bool AutoPlayer::StepBot() {
     EndLevel("stuck");
     return true;
   }
-  if (!watch.Settled()) return true;
+  if (!watch.Settled()) {
+    emptySince = -1;
+    return true;
+  }
 
   GridManager* grid = watch.Grid();
   if (!grid) return true;
@@ -264,6 +268,11 @@ bool AutoPlayer::StepBot() {
     return true;
   }
   if (pending->empty()) {
+    if (emptySince < 0) emptySince = now;
+    if (now - emptySince < DEAD_BOARD_SECONDS) {
+      pending.reset();
+      return true;
+    }
     EndLevel("stuck");
     return true;
   }
@@ -272,6 +281,7 @@ bool AutoPlayer::StepBot() {
   if (TapNode(node)) {
     pending.reset();
     listRenewed = false;
+    emptySince = -1;
     lastProgress = engine::Time::RealNow();
   }
   return true;

@@ -47,6 +47,11 @@ class AutoPlayer {
   static constexpr double BUTTON_RETRY = 1.0;
   // Simulated seconds without a turn after which a level counts as stuck.
   static constexpr double STUCK_AFTER = 120.0;
+  // Simulated seconds a settled board may offer no tap before the level
+  // counts as stuck. The input can be released while a turn still runs
+  // (one queue's part of a wave ends after the tap), showing the board
+  // before its re-pack; the turn's own end follows within a second.
+  static constexpr double DEAD_BOARD_SECONDS = 2.0;
 
   static std::unique_ptr<AutoPlayer> Bot(engine::HeadlessRunner& runner, TurnWatch& watch,
                                          int levels, std::ostream& out,
@@ -102,6 +107,9 @@ class AutoPlayer {
   // Whether the list of taps was made again since the last turn: a list made
   // on one board can go stale when a late step of the last turn moves enemies.
   bool listRenewed = false;
+  // Since when the settled board has offered no tap (simulated seconds), or
+  // below zero.
+  double emptySince = -1;
   std::vector<engine::Vec2Int> cells;
   size_t next = 0;
 };

@@ -5,7 +5,11 @@
 //   settled;
 // - Level_31, seed 5194: every tap of the bot's list failed, because a late
 //   step of the last turn had moved the enemies after the list was made,
-//   and the bot gave up with a pair of greens still on the board.
+//   and the bot gave up with a pair of greens still on the board;
+// - Level_82, seed 9319: one queue's part of a wave ended while the other's
+//   went on, the bot's tap started a turn, and the late queue's end opened
+//   the input during it; shown the board before its re-pack (thirteen lone
+//   enemies, no tap to take), the bot gave up while the turn went on.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -46,7 +50,8 @@ TEST_P(StuckPlays, EndWonOrLost) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, StuckPlays,
                          ::testing::Values(StuckCase{"Level_54", 1002}, StuckCase{"Level_54", 1168},
-                                           StuckCase{"Level_31", 5194}),
+                                           StuckCase{"Level_31", 5194},
+                                           StuckCase{"Level_82", 9319}),
                          [](const auto& info) {
                            return std::string(info.param.level) + "_seed_" +
                                   std::to_string(info.param.seed);
