@@ -88,7 +88,8 @@
 //   in enabling order (DEFAULT): EnemyManager::PrepSecondTutorial, SecondTutorial::ShowTutorial,
 //   GUIGameplay::ShowTutorial2
 // NoMoves               EnemyManager, when a settled board accepted no tap and its
-//                       enemies were re-coloured
+//                       enemies were re-coloured (how many), or one of them became a
+//                       modifier, or they marched on (0)
 //   GUIManager::ShowNoMoves (DEFAULT); the log line is the enemy manager's
 //
 // The bot's TurnWatch also hears OnTap (OBSERVER_FIRST and OBSERVER_LAST), LockInput and

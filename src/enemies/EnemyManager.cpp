@@ -2,7 +2,7 @@
 //   Set-up        injection, the bus listeners, queries over every enemy
 //   Level start   the wait queues of a new level or of the tutorial
 //   Waves         filling the grid's empty cells, refilling the queues, a
-//                 dead board re-coloured, vikings
+//                 dead board re-coloured, given a modifier or marched on, vikings
 //   First tutorial  the one enemy that may be tapped
 //   Resumed level the snapshot's enemies rebuilt in place
 //   The enemies' turn  the castle attack, the advance, the flight of a won level
@@ -27,6 +27,7 @@
 #include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
+#include "types/EnemyType.h"
 #include "types/Layers.h"
 #include "util/CollectionsExtensions.h"
 #include "util/MatrixExtensions.h"
@@ -125,6 +126,7 @@ void EnemyManager::InitQueues() {
 // ---- Waves -----------------------------------------------------------------
 
 engine::Routine EnemyManager::SpawnEnemiesCoroutine(int32_t spawnHeight) {
+  const int32_t marches = deadBoardMarches;
   if (vikingFrequency == 0) vikingFrequency = gameManager->CurrentLevelData->VikingsFrequency;
   Messenger::Broadcast<Message::LockInput>(true);
 
@@ -153,8 +155,8 @@ engine::Routine EnemyManager::SpawnEnemiesCoroutine(int32_t spawnHeight) {
   co_await engine::NextFrame();
   gameManager->SaveLevelData();
   for (size_t q = 0; q < WaitQueues.size(); ++q)
-    StartRoutine(
-        GetOnPositions(static_cast<int32_t>(q), std::move(leaving[q]), std::move(groups[q])));
+    StartRoutine(GetOnPositions(static_cast<int32_t>(q), std::move(leaving[q]),
+                                std::move(groups[q]), marches));
 }
 
 std::vector<GridNode*> EnemyManager::GetTargetNodes(int32_t height) const {
@@ -199,7 +201,7 @@ std::vector<std::vector<GridNode*>> EnemyManager::GroupNodes(
 
 engine::Routine EnemyManager::GetOnPositions(int32_t queue,
                                              std::vector<engine::Weak<Enemy>> enemies,
-                                             std::vector<GridNode*> nodes) {
+                                             std::vector<GridNode*> nodes, int32_t marches) {
   for (size_t i = 0; i < enemies.size(); ++i) {
     if (Enemy* e = enemies[i].Get()) {
       e->RunPath({WaitQueues[queue].StartPoint + QUEUE_EXIT, nodes[i]->Position});
@@ -207,10 +209,10 @@ engine::Routine EnemyManager::GetOnPositions(int32_t queue,
     }
     co_await engine::WaitSeconds(gameplayConfig->SpawnInterval);
   }
-  StartRoutine(FillQueue(queue));
+  StartRoutine(FillQueue(queue, marches));
 }
 
-engine::Routine EnemyManager::FillQueue(int32_t queue) {
+engine::Routine EnemyManager::FillQueue(int32_t queue, int32_t marches) {
   for (int32_t i = 0; i < QUEUE_SIZE; ++i) {
     if (i < WaitQueues[queue].Count()) {
       WaitQueues[queue][i]->RunPath({WaitQueues[queue].SlotPosition(i)});
@@ -227,9 +229,12 @@ engine::Routine EnemyManager::FillQueue(int32_t queue) {
   }
   auto settled = [this] { return !AnyEnemyMoving(); };  // named: see Routine.h
   co_await engine::WaitUntil(settled);
+  // Another queue's end of this wave found a dead board and marches on: the
+  // next wave's own end opens the input.
+  if (deadBoardMarches != marches) co_return;
   ShowTutorial();
   if (gameManager->GetGameState() == GameState::Gameplay) {
-    ReshuffleIfNoMoves();
+    if (!ReshuffleIfNoMoves() && MarchIfNoMoves()) co_return;
     Messenger::Broadcast<Message::LockInput>(false);
   }
 }
@@ -257,10 +262,16 @@ bool EnemyManager::ReshuffleIfNoMoves() {
               std::abs(recolourable[i]->Y - recolourable[k]->Y) ==
           1)
         neighbours = {recolourable[i], recolourable[k]};
+  // Lone enemies apart from each other: one of them becomes a modifier,
+  // which a tap always takes.
   if (!neighbours.first) {
-    engine::Log::Warning("No moves on level \"" + level +
-                         "\", and no two enemies stand together to be given one colour");
-    return false;
+    const Enemy* turned = gridManager->SpawnModifierOnDeadBoard(mask);
+    if (!turned) return false;
+    engine::Log::Info("No moves on level \"" + level + "\": an enemy turned into a " +
+                      EnemyTypeName(turned->Type) + " enemy");
+    gameManager->SaveLevelData();
+    Messenger::Broadcast<Message::NoMoves>(0);
+    return true;
   }
   int rounds = 0;
   bool moves = false;
@@ -277,6 +288,30 @@ bool EnemyManager::ReshuffleIfNoMoves() {
   gameManager->SaveLevelData();
   Messenger::Broadcast<Message::NoMoves>(static_cast<int32_t>(recolourable.size()));
   return true;
+}
+
+bool EnemyManager::MarchIfNoMoves() {
+  if (gridManager->AnyTapAccepted(gameplayConfig->InputLayerMask)) return false;
+  const std::string level =
+      gameManager->CurrentLevelData ? gameManager->CurrentLevelData->Name() : std::string("?");
+  engine::Log::Info("No moves on level \"" + level + "\": the enemies march on");
+  ++deadBoardMarches;
+  // No tap until the march's wave has come (a resumed board has its input open).
+  Messenger::Broadcast<Message::LockInput>(true);
+  Messenger::Broadcast<Message::NoMoves>(0);
+  StartRoutine(MarchOnDeadBoard());
+  return true;
+}
+
+engine::Routine EnemyManager::MarchOnDeadBoard() {
+  co_await engine::WaitSeconds(DEAD_BOARD_PAUSE);
+  if (gameManager->GetGameState() == GameState::Gameplay) gridManager->MarchWithoutTap();
+}
+
+engine::Routine EnemyManager::MarchAfterResume() {
+  // The level has taken the snapshot's counters when the next frame comes.
+  co_await engine::NextFrame();
+  if (gameManager->GetGameState() == GameState::Gameplay && !AnyEnemyMoving()) MarchIfNoMoves();
 }
 
 void EnemyManager::TryMakeViking(Enemy* enemy) {
@@ -405,8 +440,10 @@ void EnemyManager::LoadEnemies(const GameData& gameData) {
       q.Add(e);
     }
   }
-  // A board saved without a move (by an older game) is not resumed stuck.
-  ReshuffleIfNoMoves();
+  // A board saved without a move (by an older game) is not resumed stuck;
+  // one that can be given none marches once the level has started.
+  if (!ReshuffleIfNoMoves() && !gridManager->AnyTapAccepted(gameplayConfig->InputLayerMask))
+    StartRoutine(MarchAfterResume());
 }
 
 // ---- The enemies' turn -----------------------------------------------------

@@ -67,9 +67,20 @@ class EnemyManager : public engine::Component {
 
   // When the settled board would take no tap (no two neighbours of one colour,
   // no special enemy), re-colours the grid's enemies from the level's colour
-  // set until it takes one, keeping their places, kinds and the counters;
-  // logs it and broadcasts NoMoves. Returns whether it re-coloured.
+  // set until it takes one, keeping their places, kinds and the counters.
+  // Where no two enemies stand together to be given one colour, one enemy
+  // turns into a modifier instead (GridManager::SpawnModifierOnDeadBoard).
+  // Logs it, takes the snapshot and broadcasts NoMoves. Returns whether the
+  // board was changed.
   bool ReshuffleIfNoMoves();
+  // A board still without a move (the first level has no modifiers, or no
+  // enemy could become one) marches on as after a turn, DEAD_BOARD_PAUSE
+  // later, and the next wave comes (GridManager::MarchWithoutTap); logged,
+  // with NoMoves. Returns whether it will march.
+  bool MarchIfNoMoves();
+  // The beat between the "No moves" notice and the march, as a turn's arrows
+  // take one: a board nothing can change at once would march every frame.
+  static constexpr float DEAD_BOARD_PAUSE = 0.5f;
   // The most random re-colourings tried before two neighbours are given one
   // colour outright.
   static constexpr int MAX_RESHUFFLE_ROUNDS = 16;
@@ -92,13 +103,18 @@ class EnemyManager : public engine::Component {
   // Per queue (in WaitQueues order) the cells it serves, deepest first.
   std::vector<std::vector<GridNode*>> GroupNodes(const std::vector<GridNode*>& targetNodes) const;
   // Sends one queue's leaving enemies to their cells, SpawnInterval apart,
-  // then refills the queue.
+  // then refills the queue. `marches`: the dead-board marches when the wave began.
   engine::Routine GetOnPositions(int32_t queue, std::vector<engine::Weak<Enemy>> enemies,
-                                 std::vector<GridNode*> nodes);
-  // Moves a queue up and tops it up to ten at its spawn point.
-  engine::Routine FillQueue(int32_t queue);
+                                 std::vector<GridNode*> nodes, int32_t marches);
+  // Moves a queue up and tops it up to ten at its spawn point; the last to
+  // settle opens the input, unless the wave's board marches on.
+  engine::Routine FillQueue(int32_t queue, int32_t marches);
   // Every VikingsFrequency-th enemy made at a spawn point becomes a viking.
   void TryMakeViking(Enemy* enemy);
+  // A resumed dead board marches a frame after the start, when every start
+  // listener has rebuilt its part.
+  engine::Routine MarchAfterResume();
+  engine::Routine MarchOnDeadBoard();
   Enemy* CreateEnemy(engine::Vec3 position);
 
   AssetsConfiguration* assetsConfig = nullptr;
@@ -112,4 +128,7 @@ class EnemyManager : public engine::Component {
   // asks whether any of them moves, and a search of the manager's whole
   // subtree (every enemy's five models) would cost more than the frame.
   mutable std::vector<engine::Weak<Enemy>> made;
+  // How many times a dead board has marched on: a queue whose wave ended in
+  // a march leaves the input to the next wave.
+  int32_t deadBoardMarches = 0;
 };

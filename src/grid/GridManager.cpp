@@ -11,6 +11,7 @@
 #include "core/Level.h"
 #include "core/LevelsConfiguration.h"
 #include "core/ListenerSet.h"
+#include "core/Messenger.h"
 #include "enemies/Enemy.h"
 #include "grid/ParticleManager.h"
 #include "grid/TurnRules.h"
@@ -261,9 +262,11 @@ bool GridManager::AcceptsTap(GridNode* node, int layerMask) {
 }
 
 bool GridManager::AnyTapAccepted(int layerMask) {
-  for (GridNode* node : GridToList())
-    if (AcceptsTap(node, layerMask)) return true;
-  return false;
+  FillRulesBoard(rules);
+  GridNode* const* cells = Grid.begin();
+  return TurnRules::AnyAccepted(rules, [cells, layerMask](int cell) {
+    return engine::Physics::LayerInMask(cells[cell]->Enemy->gameObject().Layer(), layerMask);
+  });
 }
 
 void GridManager::FreezeColumn(GridNode* ice) {
@@ -285,24 +288,54 @@ void GridManager::ShowFreeze(int ice, const std::vector<int>& frozen) {
   particleManager->SpawnIceTrail(column.front()->Position, column.back()->Position);
 }
 
-Enemy* GridManager::GetRandomEnemy() {
-  std::vector<GridNode*> candidates;
+std::vector<GridNode*> GridManager::RegularNodes() const {
+  std::vector<GridNode*> regulars;
   for (GridNode* n : GridToList())
-    if (n->Enemy && n->Enemy->Type == EnemyType::Regular) candidates.push_back(n);
+    if (n->Enemy && n->Enemy->Type == EnemyType::Regular) regulars.push_back(n);
+  return regulars;
+}
+
+Enemy* GridManager::GetRandomEnemy() {
+  const std::vector<GridNode*> candidates = RegularNodes();
   if (candidates.empty()) return nullptr;
   return CollectionsExtensions::RandomElement(candidates)->Enemy;
 }
 
-Enemy* GridManager::SpawnRandomModifier() {
+Enemy* GridManager::SpawnRandomModifier() { return TurnIntoModifier(RegularNodes()); }
+
+Enemy* GridManager::TurnIntoModifier(const std::vector<GridNode*>& candidates) {
   const int32_t level = gameManager->Progress.Level;
-  if (level == 0) return nullptr;
-  Enemy* e = GetRandomEnemy();
-  if (!e) return nullptr;
+  if (level == 0 || candidates.empty()) return nullptr;
+  Enemy* e = CollectionsExtensions::RandomElement(candidates)->Enemy;
   if (level == 1)
     e->ChangeType(EnemyType::Lighting);
   else
     e->ChangeType(static_cast<EnemyType>(engine::Random::Range(1, 4)));
   return e;
+}
+
+Enemy* GridManager::SpawnModifierOnDeadBoard(int layerMask) {
+  std::vector<GridNode*> tappable = RegularNodes();
+  std::erase_if(tappable, [layerMask](const GridNode* n) {
+    return n->Frozen || !engine::Physics::LayerInMask(n->Enemy->gameObject().Layer(), layerMask);
+  });
+  Enemy* turned = TurnIntoModifier(tappable);
+  if (turned) IntroduceModifier(turned);
+  return turned;
+}
+
+void GridManager::MarchWithoutTap() {
+  // As a taken tap does, the march thaws the grid before the formation moves.
+  for (GridNode* n : GridToList()) {
+    if (!n->Frozen) continue;
+    n->Frozen = false;
+    if (n->Enemy) n->Enemy->Unfreeze();
+  }
+  marchLength = TurnRules::MarchLength(Rules(), levelConfig->StartHeight);
+  UpdateGrid(marchLength);
+  moved = true;
+  Messenger::Broadcast<Message::AttackCastle>(GetAttackers());
+  Messenger::Broadcast<Message::EnemiesApproach>(marchLength);
 }
 
 std::vector<GridNode*> GridManager::GetBestCombo() {

@@ -92,6 +92,15 @@ class GridManager : public engine::Component {
   // Turns a random regular enemy into a modifier (never on the first level,
   // only lightning on the second); the enemy turned, or nullptr.
   Enemy* SpawnRandomModifier();
+  // A board that takes no tap gets a way on: a random regular enemy the
+  // player can tap (on a layer of `layerMask`, not frozen) turns into a
+  // modifier as a big combo's reward does, for a lone modifier always goes
+  // off; the second tutorial follows if modifiers are new to the player.
+  // The enemy turned, or nullptr (the first level, or no such enemy).
+  Enemy* SpawnModifierOnDeadBoard(int layerMask);
+  // The other way on, where no modifier can be given: the grid thaws and the
+  // enemies march and strike as after a turn, and the next wave comes.
+  void MarchWithoutTap();
   // A random regular enemy on the grid, or nullptr.
   Enemy* GetRandomEnemy();
   // The largest regular cluster on the grid; the first found wins a tie.
@@ -157,6 +166,14 @@ class GridManager : public engine::Component {
   std::vector<std::unique_ptr<GridNode>> nodes;
 
   bool IsOnGrid(const GridNode* node) const;
+  // The nodes holding a regular enemy, in grid order.
+  std::vector<GridNode*> RegularNodes() const;
+  // One of the candidates, drawn at random, turned into a modifier of the
+  // kinds the level may have; nullptr on the first level or with none.
+  Enemy* TurnIntoModifier(const std::vector<GridNode*>& candidates);
+  // The second tutorial points at the player's first modifier, a second
+  // after it appears.
+  void IntroduceModifier(Enemy* turned);
   // Freezes the cells (board indices) of the ice's column and sends the trail.
   void ShowFreeze(int ice, const std::vector<int>& frozen);
   // The board indices (x * Height + y) of the listed nodes on this grid, and

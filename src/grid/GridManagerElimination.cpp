@@ -102,20 +102,22 @@ engine::Routine GridManager::EliminationSeq(GridNode* node) {
   const bool introduced = gameManager->Progress.ModIntroduced;
   if ((comboCount >= gameplayConfig->MinComboForModifier && turn.ChainSteps() == 0) ||
       (comboCount >= INTRODUCTION_COMBO && !introduced)) {
-    Enemy* turned = SpawnRandomModifier();
-    if (turned && !introduced) {
-      engine::Weak<Enemy> weak(turned);
-      engine::Tweens::DelayedCall(*this, SECOND_TUTORIAL_DELAY, [weak] {
-        if (Enemy* e = weak.Get())
-          Messenger::Broadcast<Message::ShowSecondTutorial>(e->transform().Position());
-      });
-    }
+    if (Enemy* turned = SpawnRandomModifier()) IntroduceModifier(turned);
   }
 
   CelebrateCombo(node->Position);
   moved = false;
   Messenger::Broadcast<Message::OnCombo>(comboCount, vikingCombo,
                                          [this](bool levelWon) { OnComboAnswer(levelWon); });
+}
+
+void GridManager::IntroduceModifier(Enemy* turned) {
+  if (gameManager->Progress.ModIntroduced) return;
+  engine::Weak<Enemy> weak(turned);
+  engine::Tweens::DelayedCall(*this, SECOND_TUTORIAL_DELAY, [weak] {
+    if (Enemy* e = weak.Get())
+      Messenger::Broadcast<Message::ShowSecondTutorial>(e->transform().Position());
+  });
 }
 
 void GridManager::RefuseTap(GridNode* node) {

@@ -34,6 +34,17 @@ class TurnRules {
   static bool IsLone(const RulesBoard& board, int tapped);
   // Whether a tap on the cell starts a turn: a known enemy, not frozen, not lone.
   static bool Accepts(const RulesBoard& board, int tapped);
+  // Whether any cell the player can reach (`reachable(cell)`) takes a tap: a
+  // board without one waits for a tap that never comes.
+  template <class Reachable>
+  static bool AnyAccepted(const RulesBoard& board, Reachable&& reachable) {
+    for (int i = 0; i < board.Size(); ++i)
+      if (Accepts(board, i) && reachable(i)) return true;
+    return false;
+  }
+  static bool AnyAccepted(const RulesBoard& board) {
+    return AnyAccepted(board, [](int) { return true; });
+  }
 
   // The eight cells around a fire that hold an enemy (x -1..1 outer, y -1..1
   // inner); nothing when the fire's own cell is already listed.

@@ -132,9 +132,11 @@ TEST_F(WaveTest, EachQueueServesItsNearestColumnsDeepestCellFirstOuterColumnsFir
 // colour of its own instead of grey, and once empty makes the rest at its
 // spawn point in the same wave.
 TEST_F(WaveTest, ALaterWaveEmptiesAQueueFromItsHeadThenMakesNewEnemiesAtItsSpawnPoint) {
+  // A pair in the front row keeps the resumed board playable (one without a
+  // move would march on by itself) and leaves rows 0 to 3 to the wave.
   PlayerProgress empty =
       TurnHarness::Resume(2, "Wave",
-                          {".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. ..",
+                          {"nr nr .. .. ..", ".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. ..",
                            ".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. .."});
   empty.GameData->Enemies.push_back(EnemyData(EnemyType::Regular, MatColor::Blue, false,
                                               engine::Vec2Int(0, 0), 0, 0));  // the head of a queue
@@ -224,7 +226,9 @@ TEST_F(WaveTest, EveryNthEnemyMadeAtASpawnPointIsAVikingInALevelWithVikings) {
 TEST_F(WaveTest, LeavingMovingUpAndRefillingFollowTheSpawnInterval) {
   h.content->Gameplay->SpawnInterval = 0.2f;
   h.AddLevel("Pair", 2, 7, 4);
-  PlayerProgress empty = TurnHarness::Resume(2, "Pair", {"..", "..", "..", "..", "..", "..", ".."});
+  // The front row's pair keeps the board playable and rows 0 to 3 free.
+  PlayerProgress empty =
+      TurnHarness::Resume(2, "Pair", {"nr nr", "..", "..", "..", "..", "..", ".."});
   empty.GameData->Enemies.push_back(EnemyData(EnemyType::Regular, MatColor::Blue, false,
                                               engine::Vec2Int(0, 0), 0, 0));  // the head of a queue
   h.WriteProgress(empty);

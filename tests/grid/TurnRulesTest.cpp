@@ -162,6 +162,35 @@ TEST(TurnRulesTest, TheClusterOfATapAndWhetherTheTapIsTaken) {
   }
 }
 
+// A board without a move waits for a tap that never comes: the game must
+// find it to give the player a way on.
+TEST(TurnRulesTest, WhetherAnyCellTakesATap) {
+  struct Case {
+    const char* what;
+    Rows rows;
+    bool move;
+  };
+  const Case cases[] = {
+      {"lone enemies, vikings among them, apart", {"R . B . #2", ". VG . Y .", "B . R . G"}, false},
+      {"every cell taken, no two neighbours alike", {"R B R", "B VR B", "R B R"}, false},
+      {"one pair", {"R . B . #2", ". G . Y .", "B . R R G"}, true},
+      {"a pair of one colour, one of them a viking", {"R . B", "VB . .", "B . R"}, true},
+      {"a lone modifier", {"R . B", ". LG .", "B . R"}, true},
+      {"a frozen pair", {"R* R*", ". B"}, false},
+      {"a frozen lone modifier", {"R . B", ". F* .", "B . R"}, false},
+      {"a pair half frozen", {"R* R", ". B"}, true},
+      {"a pair of enemies not known yet", {"?R ?R", ". B"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(TurnRules::AnyAccepted(Board(c.rows)), c.move);
+  }
+  // Only a cell the player can reach counts.
+  const RulesBoard pair = Board({"R R", "B G"});
+  EXPECT_TRUE(TurnRules::AnyAccepted(pair, [&pair](int cell) { return pair.X(cell) == 1; }));
+  EXPECT_FALSE(TurnRules::AnyAccepted(pair, [&pair](int cell) { return pair.Y(cell) == 0; }));
+}
+
 TEST(TurnRulesTest, ListedCellsAreTakenAlready) {
   const RulesBoard board = Board({"R R R", "R . R"});
   // (2,1) was listed already: the fill does not pass through it to (2,0).

@@ -140,11 +140,12 @@ TEST_F(PlayToolsTest, TheBotReportsAWonLevelWithItsTurnsHitPointsAndTime) {
   EXPECT_EQ(h.Game().Progress.Level, 3) << "the win counted";
 }
 
-// A settled board the player cannot tap is stuck once it has stayed so for
-// DEAD_BOARD_SECONDS; a moment of it is not, as the input may be released
-// while a turn still runs.
+// A settled board the player cannot tap (here: no enemy on the tap layers)
+// is stuck once it has stayed so for DEAD_BOARD_SECONDS; a moment of it is
+// not, as the input may be released while a turn still runs.
 TEST_F(PlayToolsTest, WithNoTapTheGridWouldTakeTheLevelIsStuck) {
-  Resume({".. .. .. ..", ".. .. .. ..", ".. .. vr ..", ".. .. .. ..", "nr .. nb .."});
+  Resume({".. .. .. ..", ".. .. .. ..", ".. .. vr ..", ".. .. .. ..", "nr nr nb .."});
+  for (Enemy* e : h.Enemies().AllEnemies()) e->gameObject().SetLayer(Layers::DEFAULT_INT);
   const std::string report = Play(1);
   EXPECT_EQ(report.rfind("level 2 Tools stuck turns 0 hp 10 time 2.", 0), 0u) << report;
 }
