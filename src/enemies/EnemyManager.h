@@ -106,8 +106,9 @@ class EnemyManager : public engine::Component {
   // then refills the queue. `marches`: the dead-board marches when the wave began.
   engine::Routine GetOnPositions(int32_t queue, std::vector<engine::Weak<Enemy>> enemies,
                                  std::vector<GridNode*> nodes, int32_t marches);
-  // Moves a queue up and tops it up to ten at its spawn point; the last to
-  // settle opens the input, unless the wave's board marches on.
+  // Moves a queue up and tops it up to ten at its spawn point; once nothing
+  // moves it opens the input (each queue's end does), unless the wave's
+  // board marches on.
   engine::Routine FillQueue(int32_t queue, int32_t marches);
   // Every VikingsFrequency-th enemy made at a spawn point becomes a viking.
   void TryMakeViking(Enemy* enemy);

@@ -209,7 +209,6 @@ bool AutoPlayer::StepBot() {
         phase = Phase::Playing;
         lastProgress = now;
         pending.reset();
-        listRenewed = false;
         emptySince = -1;
         pressedGame.Reset();
       } else if (pressedGame && now - pressedAt > BUTTON_RETRY) {
@@ -261,13 +260,10 @@ bool AutoPlayer::StepBot() {
   if (!pending)
     pending = skill == Skill::Skilled ? SkilledCandidates(*grid, LayerMask())
                                       : Candidates(*grid, LayerMask());
-  if (pending->empty() && !listRenewed) {
-    // Every tap of the list failed: look at the board again before giving up.
-    listRenewed = true;
-    pending.reset();
-    return true;
-  }
   if (pending->empty()) {
+    // Every tap of the list failed, or none was there: look at the board
+    // again each step (a list made on one board goes stale when a late step
+    // of the last turn moves enemies) until it has stayed so too long.
     if (emptySince < 0) emptySince = now;
     if (now - emptySince < DEAD_BOARD_SECONDS) {
       pending.reset();
@@ -280,7 +276,6 @@ bool AutoPlayer::StepBot() {
   pending->erase(pending->begin());
   if (TapNode(node)) {
     pending.reset();
-    listRenewed = false;
     emptySince = -1;
     lastProgress = engine::Time::RealNow();
   }

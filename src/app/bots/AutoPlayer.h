@@ -104,9 +104,6 @@ class AutoPlayer {
   double lastProgress = 0;
   // The bot's remaining candidates of the current settled board.
   std::optional<std::vector<GridNode*>> pending;
-  // Whether the list of taps was made again since the last turn: a list made
-  // on one board can go stale when a late step of the last turn moves enemies.
-  bool listRenewed = false;
   // Since when the settled board has offered no tap (simulated seconds), or
   // below zero.
   double emptySince = -1;
